@@ -1,0 +1,13 @@
+# quillmere_set_warnings(target): the project's warning set, as errors when QUILLMERE_WERROR is on.
+function(quillmere_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+  if(QUILLMERE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# quillmere_strict_float(target): no contraction of a*b+c into a fused multiply-add, so the
+# network's numbers are the same bits whatever the optimisation level or target CPU.
+function(quillmere_strict_float target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+endfunction()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// Texts for numbers that have no digits to show. The lenient reader reads them back as the
+// same non-finite values, so a blown-up network never reads back as a small error.
+inline constexpr std::string_view kNotANumberText = "NaN";
+inline constexpr std::string_view kInfinityText = "Inf";
+inline constexpr std::string_view kMinusInfinityText = "-Inf";
+
+// Writes value rounded to `decimals` places in the "#.00…" style: a minus sign when the rounded
+// value is negative, the integer digits without leading zeros and none at all for an integer
+// part of 0, a full stop, then exactly `decimals` digits. Independent of the locale.
+std::string FormatPattern(double value, int decimals);
+
+// "##.0000": the row errors and the total error (0.1234 -> ".1234", 1.05 -> "1.0500").
+std::string FormatError(double value);
+
+// "###.000": the learning rate (4 -> "4.000", 0.4234 -> ".423").
+std::string FormatLearnRate(double value);
+
+// The display text of a weight or bias: first rounded to four decimals as a fixed-point
+// amount, then written with `decimals` places (0.12349 -> 0.1235 -> ".124" for 3).
+std::string FormatFixed(double number, int decimals);
+
+// The lenient reader: the leading number of the text, 0 when it has none. Leading white space
+// is skipped; then an optional sign and digits with an optional point and exponent, or one of
+// "inf", "infinity", "nan" in any case (so the non-finite texts above read back as themselves).
+// A number beyond the double range reads as an infinity of its sign.
+double ReadLeadingNumber(std::string_view text);
+
+// The strict reader: the whole text, apart from surrounding white space, is one finite decimal
+// number within the double range; anything else (empty, letters, "1e400", "inf", "nan") is
+// refused. A number too small for a double reads as 0 of its sign.
+std::optional<double> ReadWholeNumber(std::string_view text);
+
+}  // namespace quillmere
