@@ -12,9 +12,14 @@ inline constexpr std::string_view kNotANumberText = "NaN";
 inline constexpr std::string_view kInfinityText = "Inf";
 inline constexpr std::string_view kMinusInfinityText = "-Inf";
 
+// The most decimals the writers give; a larger count is taken as this, a negative one as 0.
+inline constexpr int kMaxDecimals = 20;
+
 // Writes value rounded to `decimals` places in the "#.00…" style: a minus sign when the rounded
 // value is negative, the integer digits without leading zeros and none at all for an integer
-// part of 0, a full stop, then exactly `decimals` digits. Independent of the locale.
+// part of 0, a full stop, then exactly `decimals` digits. Independent of the locale. The exact
+// value of the double is rounded, a tie to the even neighbour; a result of zero has no minus
+// sign (-0.00001 -> ".0000"); 0 decimals keep the point of the "#." pattern (12.5 -> "12.").
 std::string FormatPattern(double value, int decimals);
 
 // "##.0000": the row errors and the total error (0.1234 -> ".1234", 1.05 -> "1.0500").
@@ -24,7 +29,8 @@ std::string FormatError(double value);
 std::string FormatLearnRate(double value);
 
 // The display text of a weight or bias: first rounded to four decimals as a fixed-point
-// amount, then written with `decimals` places (0.12349 -> 0.1235 -> ".124" for 3).
+// amount, then written with `decimals` places (0.12349 -> 0.1235 -> ".124" for 3). The second
+// step also rounds a tie to even (0.1225 -> ".122"); no step ever loses an integer digit.
 std::string FormatFixed(double number, int decimals);
 
 // The lenient reader: the leading number of the text, 0 when it has none. Leading white space

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "single.h"
+
 namespace quillmere {
 namespace {
 
@@ -74,7 +76,7 @@ void TrainStep(Network& net, double learnRate, double input1, double input2, dou
   // only, the cap compared in single precision.
   const double o = on.Output;
   on.Delta = o * (1.0 - o) * (target - o) * (eta * 0.5);
-  if (static_cast<float>(on.Delta) > kDeltaCapSingle) on.Delta = kDeltaCap;
+  if (ToSingle(on.Delta) > kDeltaCapSingle) on.Delta = kDeltaCap;
 
   // Hidden error terms, back-propagated through the output weights as they were before this
   // step, capped on both sides.

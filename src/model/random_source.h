@@ -13,7 +13,8 @@ class RandomSource {
  public:
   static constexpr std::uint64_t kDefaultSeed = 0x5175696C6C6D6572ULL;
 
-  explicit RandomSource(std::uint64_t seed = kDefaultSeed) : m_state(seed) {}
+  RandomSource() : RandomSource(kDefaultSeed) {}
+  explicit RandomSource(std::uint64_t seed) : m_state(seed) {}
 
   // The next value: a multiple of 2^-24 in [0, 1); 1.0 itself never occurs.
   float Next();

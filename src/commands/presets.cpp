@@ -1,0 +1,47 @@
+#include <array>
+#include <string_view>
+
+#include "commands/commands.h"
+
+namespace quillmere {
+namespace {
+
+// Targets of rows (0,0), (0,1), (1,0), (1,1): 0.1 for false, 0.9 for true.
+struct PresetTargets {
+  Preset preset;
+  std::array<std::string_view, 4> targets;
+};
+
+constexpr std::array<PresetTargets, 4> kPresets{{
+    {Preset::And, {"0.1", "0.1", "0.1", "0.9"}},
+    {Preset::Or, {"0.1", "0.9", "0.9", "0.9"}},
+    {Preset::Xor, {"0.1", "0.9", "0.9", "0.1"}},
+    {Preset::Nxor, {"0.9", "0.1", "0.1", "0.9"}},
+}};
+
+}  // namespace
+
+void SetTrainInputs(Panel& panel) {
+  constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{{
+      {0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
+  for (const auto& [cell, text] : kInputs) panel.SetTrainCell(cell, text);
+}
+
+void ApplyPreset(Panel& panel, Preset preset) {
+  SetTrainInputs(panel);
+  for (const PresetTargets& p : kPresets) {
+    if (p.preset != preset) continue;
+    for (int row = 0; row < 4; ++row) {
+      panel.SetTrainCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
+    }
+  }
+}
+
+void RandomTrain(Session& s, Panel& panel) {
+  // r < 1, so k runs from 1 to 4.
+  const int k = 1 + static_cast<int>(4.0f * s.random.Next());
+  constexpr std::array<Preset, 4> kByNumber{Preset::And, Preset::Xor, Preset::Nxor, Preset::Or};
+  panel.PressPreset(kByNumber[static_cast<std::size_t>(k - 1)]);
+}
+
+}  // namespace quillmere

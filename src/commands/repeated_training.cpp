@@ -1,0 +1,48 @@
+#include "commands/commands.h"
+#include "commands/number_text.h"
+
+namespace quillmere {
+namespace {
+
+constexpr int kBatchRuns = 400;
+constexpr double kLearntBelow = 0.1;
+
+}  // namespace
+
+void ContinuousClick(Panel& panel) {
+  if (panel.ContinuousTimerEnabled()) {
+    panel.SetContinuousTimerEnabled(false);
+    panel.SetContinuousCaption("Continuous");
+  } else {
+    panel.SetContinuousTimerEnabled(true);
+    panel.SetContinuousCaption("stop");
+  }
+}
+
+void ContinuousTick(Session& s, Panel& panel) {
+  // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
+  // nest inside each other.
+  if (s.tickUnderWay) return;
+  s.tickUnderWay = true;
+  const bool goOn = TrainCommand(s, panel);
+  s.tickUnderWay = false;
+  if (!goOn) return;
+
+  // Learnt: move on to a new problem from the weights reached so far. A total error that is
+  // not a number never counts as learnt.
+  const double largestError = ReadLeadingNumber(panel.TotalErrorText());
+  if (largestError < kLearntBelow) RandomTrain(s, panel);
+}
+
+void BatchClick(Session& s, Panel& panel) {
+  if (s.batchUnderWay) return;  // the disabled button keeps a second batch out; so does this
+  s.batchUnderWay = true;
+  panel.SetBatchEnabled(false);
+  for (int run = 0; run < kBatchRuns; ++run) {
+    if (!TrainCommand(s, panel)) break;
+  }
+  panel.SetBatchEnabled(true);
+  s.batchUnderWay = false;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "ui/main_form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  quillmere::MainForm window;
+  QObject::connect(&window, &quillmere::MainForm::closed, &app, [] { QCoreApplication::exit(0); });
+  window.show();
+  return QApplication::exec();
+}

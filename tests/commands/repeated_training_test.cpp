@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "commands/commands.h"
+#include "fake_panel.h"
+
+namespace quillmere {
+namespace {
+
+using testing::FakePanel;
+
+TEST(ContinuousClick, TogglesTheTimerAndCaption) {
+  FakePanel panel;
+  ContinuousClick(panel);
+  EXPECT_TRUE(panel.timer);
+  EXPECT_EQ(panel.caption, "stop");
+  ContinuousClick(panel);
+  EXPECT_FALSE(panel.timer);
+  EXPECT_EQ(panel.caption, "Continuous");
+}
+
+struct TickFixture : ::testing::Test {
+  Session session;
+  FakePanel panel;
+};
+
+TEST_F(TickFixture, ALearntTableLoadsANewPresetWithinTheTick) {
+  // The all-zero network answers 0.5; targets of 0.5 are learnt from the start.
+  ApplyPreset(panel, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  const double rateBefore = session.LearnRate;
+  ContinuousTick(session, panel);
+  ASSERT_EQ(panel.presses.size(), 1u);
+  EXPECT_NE(panel.cells[2], "0.5");  // the table now holds a preset
+  EXPECT_NE(session.LearnRate, rateBefore);
+  EXPECT_EQ(session.net.ON.Bias, 0.0);  // the preset touched no weight
+}
+
+TEST_F(TickFixture, AnUnlearntTableIsKept) {
+  ApplyPreset(panel, Preset::Xor);
+  ContinuousTick(session, panel);
+  EXPECT_TRUE(panel.presses.empty());
+}
+
+// The learnt check reads the total-error text after the run; the fake lets a test choose it.
+struct ShownErrorPanel : FakePanel {
+  std::string shownAfterRun;
+  void SetLearnRateText(std::string_view text) override {
+    FakePanel::SetLearnRateText(text);
+    totalError = shownAfterRun;
+  }
+};
+
+TEST(ContinuousTick, LearntMeansStrictlyBelowPointOne) {
+  struct Case {
+    const char* shown;
+    bool learnt;
+  };
+  for (const Case c : {Case{".0999", true}, Case{".1000", false}, Case{".1001", false},
+                       Case{".0000", true}, Case{"NaN", false}, Case{"Inf", false}}) {
+    Session session;
+    ShownErrorPanel panel;
+    ApplyPreset(panel, Preset::Xor);
+    panel.shownAfterRun = c.shown;
+    ContinuousTick(session, panel);
+    EXPECT_EQ(panel.presses.size(), c.learnt ? 1u : 0u) << c.shown;
+  }
+}
+
+TEST_F(TickFixture, TicksNeverNestInsideAnEarlierTicksYield) {
+  ApplyPreset(panel, Preset::Xor);
+  int yields = 0;
+  panel.onYield = [&] {
+    if (++yields < 50) ContinuousTick(session, panel);  // a tick falls due while yielding
+    return true;
+  };
+  ContinuousTick(session, panel);
+  EXPECT_EQ(panel.count("DrawError"), 1);
+  EXPECT_FALSE(session.tickUnderWay);
+}
+
+TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
+  ApplyPreset(panel, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  panel.onYield = [] { return false; };
+  ContinuousTick(session, panel);
+  EXPECT_TRUE(panel.presses.empty());
+  EXPECT_FALSE(session.tickUnderWay);
+}
+
+struct BatchFixture : ::testing::Test {
+  Session session;
+  FakePanel panel;
+  void SetUp() override { ApplyPreset(panel, Preset::Xor); }
+};
+
+TEST_F(BatchFixture, RunsFourHundredTimesWithTheButtonDisabledMeanwhile) {
+  bool alwaysDisabled = true;
+  panel.onYield = [&] {
+    alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
+    BatchClick(session, panel);  // a second batch cannot start inside the first
+    return true;
+  };
+  BatchClick(session, panel);
+  EXPECT_EQ(panel.count("DrawError"), 400);
+  EXPECT_TRUE(alwaysDisabled);
+  EXPECT_TRUE(panel.batchEnabled);
+  EXPECT_FALSE(session.batchUnderWay);
+}
+
+TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFourHundred) {
+  int ticks = 0;
+  panel.onYield = [&] {
+    if (!session.tickUnderWay) {
+      ++ticks;
+      ContinuousTick(session, panel);
+    }
+    return true;
+  };
+  BatchClick(session, panel);
+  EXPECT_EQ(ticks, 400);
+  EXPECT_EQ(panel.count("DrawError"), 800);
+  EXPECT_TRUE(panel.batchEnabled);
+}
+
+TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
+  int yields = 0;
+  panel.onYield = [&] { return ++yields < 10; };
+  BatchClick(session, panel);
+  EXPECT_EQ(panel.count("DrawError"), 9);
+  EXPECT_TRUE(panel.batchEnabled);
+}
+
+TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
+  Session session;
+  FakePanel panel;
+  ApplyPreset(panel, Preset::Xor);
+  TrainCommand(session, panel);
+  const Network trained = session.net;
+  const std::string total = panel.totalError;
+  const std::string rate = panel.learnRate;
+  panel.log.clear();
+
+  RandomSource expectedDraws = session.random;
+  Network expected = trained;
+  RandomizeWeights(expected, expectedDraws);
+  ResetWeightsCommand(session, panel);
+
+  EXPECT_EQ(session.LearnRate, 0.0);
+  for (const NodeRecord* node : {&session.net.hidden[0], &session.net.hidden[1], &session.net.ON}) {
+    EXPECT_EQ(node->Delta, 0.0);
+  }
+  EXPECT_EQ(session.net.HN(1).weights, expected.HN(1).weights);
+  EXPECT_EQ(session.net.ON.Bias, expected.ON.Bias);
+  EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "ShowWeights", "DrawNetwork"}));
+  EXPECT_EQ(panel.totalError, total);
+  EXPECT_EQ(panel.learnRate, rate);
+
+  // The next run trains at rate 4.
+  double rateDuringRun = 0;
+  panel.onYield = [&] {
+    rateDuringRun = session.LearnRate;
+    return true;
+  };
+  TrainCommand(session, panel);
+  EXPECT_EQ(rateDuringRun, 4.0);
+}
+
+TEST(HalveNet, ShrinksEveryNumberByThreeQuarters) {
+  Session session;
+  session.net.HN(1).Bias = 0.4;
+  session.net.HN(2).Weight(2) = -2.0;
+  session.net.ON.Delta = 0.1;
+  session.net.ON.Output = 0.8;
+  HalveNetCommand(session);
+  HalveNetCommand(session);
+  EXPECT_DOUBLE_EQ(session.net.HN(1).Bias, 0.4 * 0.5625);
+  EXPECT_DOUBLE_EQ(session.net.HN(2).Weight(2), -2.0 * 0.5625);
+  EXPECT_DOUBLE_EQ(session.net.ON.Delta, 0.1 * 0.5625);
+  EXPECT_DOUBLE_EQ(session.net.ON.Output, 0.8 * 0.5625);
+}
+
+}  // namespace
+}  // namespace quillmere

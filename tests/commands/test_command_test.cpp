@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "commands/commands.h"
+#include "fake_panel.h"
+
+namespace quillmere {
+namespace {
+
+using testing::FakePanel;
+
+struct TestCommandFixture : ::testing::Test {
+  Session session;  // every weight and bias 0: the network answers 0.5 to everything
+  FakePanel panel;
+  void SetUp() override { ApplyPreset(panel, Preset::Xor); }
+};
+
+TEST_F(TestCommandFixture, WritesTwiceTheDistanceToEachTargetAndTheLargest) {
+  session.net.ON.Bias = 1.0;  // output sigmoid(1) = 0.7310585786300049 for every row
+  panel.cells[2] = "0.1";
+  panel.cells[5] = "0.9";
+  panel.cells[8] = "0.75";
+  panel.cells[11] = "2";
+  TestCommand(session, panel);
+  EXPECT_EQ(panel.rowErrors[0], "1.2621");  // |0.1 - 0.73106| x 2
+  EXPECT_EQ(panel.rowErrors[1], ".3379");
+  EXPECT_EQ(panel.rowErrors[2], ".0379");
+  EXPECT_EQ(panel.rowErrors[3], "2.5379");
+  EXPECT_EQ(panel.totalError, "2.5379");
+  const float e0 = static_cast<float>((0.1 - 0.7310585786300049) * -2);
+  const float e1 = static_cast<float>((0.9 - 0.7310585786300049) * 2);
+  const float e2 = static_cast<float>((0.75 - 0.7310585786300049) * 2);
+  const float e3 = static_cast<float>((2 - 0.7310585786300049) * 2);
+  EXPECT_FLOAT_EQ(session.MeanError, (e0 + e1 + e2 + e3) / 4.0f);
+}
+
+TEST_F(TestCommandFixture, ExactOutputsGiveZeroErrorsEverywhere) {
+  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  TestCommand(session, panel);
+  for (const std::string& text : panel.rowErrors) EXPECT_EQ(text, ".0000");
+  EXPECT_EQ(panel.totalError, ".0000");
+  EXPECT_EQ(session.MeanError, 0.0f);
+}
+
+TEST_F(TestCommandFixture, ReadsTargetsLenientlyAndNeverTheInputs) {
+  panel.cells[2] = "";          // empty: target 0, error twice the output
+  panel.cells[5] = "0.9 and";   // leading number
+  panel.cells[8] = "abc";       // no number: 0
+  panel.cells[0] = "1e300";     // inputs are never read
+  panel.cells[10] = "garbage";
+  TestCommand(session, panel);
+  EXPECT_EQ(panel.rowErrors[0], "1.0000");
+  EXPECT_EQ(panel.rowErrors[1], ".8000");
+  EXPECT_EQ(panel.rowErrors[2], "1.0000");
+  EXPECT_EQ(panel.rowErrors[3], ".8000");
+}
+
+TEST_F(TestCommandFixture, LeavesOutputsAtTheLastRowAndChangesNoWeight) {
+  session.net.HN(1).Weight(1) = 0.7;
+  session.net.HN(2).Weight(2) = -0.4;
+  session.net.ON.Weight(1) = 1.5;
+  const Network before = session.net;
+  TestCommand(session, panel);
+  Network expected = before;
+  Evaluate(expected, 1, 1);
+  EXPECT_TRUE(testing::SameNetwork(session.net, expected));
+  const std::array<std::string, 4> first = panel.rowErrors;
+  const float mean = session.MeanError;
+  TestCommand(session, panel);
+  EXPECT_EQ(panel.rowErrors, first);
+  EXPECT_EQ(session.MeanError, mean);
+}
+
+TEST_F(TestCommandFixture, ABrokenRowMakesTheTotalNotANumberWhereverItStands) {
+  for (int brokenRow = 0; brokenRow < 4; ++brokenRow) {
+    ApplyPreset(panel, Preset::Xor);
+    panel.cells[3 * brokenRow + 2] = "nan";
+    TestCommand(session, panel);
+    EXPECT_EQ(panel.rowErrors[brokenRow], "NaN");
+    EXPECT_EQ(panel.totalError, "NaN") << "broken row " << brokenRow;
+  }
+  ApplyPreset(panel, Preset::Xor);
+  panel.cells[5] = "1e400";
+  TestCommand(session, panel);
+  EXPECT_EQ(panel.totalError, "Inf");
+}
+
+}  // namespace
+}  // namespace quillmere
