@@ -3,6 +3,11 @@ function(quillmere_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   if(QUILLMERE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 reports std::string copies at -O3 as overlapping memcpy calls (a known false
+    # positive of its -Wrestrict); keep it visible but not fatal.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 

@@ -32,6 +32,7 @@ void ContinuousTick(Session& s, Panel& panel) {
   // not a number never counts as learnt.
   const double largestError = ReadLeadingNumber(panel.TotalErrorText());
   if (largestError < kLearntBelow) RandomTrain(s, panel);
+  ++s.ticksCompleted;
 }
 
 void BatchClick(Session& s, Panel& panel) {

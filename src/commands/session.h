@@ -21,6 +21,8 @@ struct Session {
   int deepestRun = 0;     // the largest runDepth seen, for tests and the soak
   bool tickUnderWay = false;   // a continuous-training tick is running
   bool batchUnderWay = false;  // "Train 400 times" is running
+  long long runsCompleted = 0;   // training runs that reached their end
+  long long ticksCompleted = 0;  // continuous-training ticks that reached their end
 };
 
 }  // namespace quillmere

@@ -73,6 +73,7 @@ bool TrainCommand(Session& s, Panel& panel) {
   const double shownError = ReadLeadingNumber(panel.TotalErrorText());
   s.LearnRate = 1.0 * shownError + 0.3;
   panel.SetLearnRateText(FormatLearnRate(s.LearnRate));
+  ++s.runsCompleted;
   return true;
 }
 

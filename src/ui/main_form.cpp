@@ -43,8 +43,8 @@ QString objectNameOf(const ControlSpec& spec) {
 QFont fontFor(TextStyle style, const QFont& windowFont) {
   QFont font = windowFont;
   const QStringList arial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-  const QStringList tahoma{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                           QStringLiteral("Liberation Sans")};
+  const QStringList tahoma{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                           QStringLiteral("DejaVu Sans")};
   auto set = [&font](const QStringList& families, qreal points, bool bold) {
     font.setFamilies(families);
     font.setPointSizeF(points);
@@ -85,9 +85,11 @@ void colourLabel(QLabel* label, TextStyle style) {
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Quillmere"));
+  // The window's default font, for buttons, the list and the status labels: small enough that
+  // "Train 400 times" fits its button.
   QFont windowFont = font();
   windowFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  windowFont.setPointSizeF(8.25);
+  windowFont.setPointSizeF(7);
   setFont(windowFont);
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
@@ -133,6 +135,8 @@ void MainForm::createControls() {
         bar->setSingleStep(kWeightArrowStep);
         bar->setPageStep(kWeightPageStep);
         bar->setValue(0);
+        bar->setFocusPolicy(Qt::StrongFocus);  // the bars are in the keyboard order
+        bar->setInvertedControls(false);       // the Right key moves the thumb right
         bar->setAccessibleName(QString::fromLatin1(spec.caption));
         widget = bar;
         break;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The shipped program under a real X server: Train changes the chart and the diagram, and a
+# close request from the window system ends the process at once with status 0, also in the
+# middle of "Train 400 times".
+set -euo pipefail
+app=$1
+closer=$2
+out=$3
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/xvfb_session.sh"
+trap stop_session EXIT
+mkdir -p "$out"
+
+start_xvfb
+start_app "$app"
+import -window root "$out/start.png"
+
+click_at 208 289  # btnTrain
+sleep 0.5
+import -window root "$out/after-train.png"
+chart=$(region_difference "$out/start.png" "$out/after-train.png" 290x59+7+212)
+diagram=$(region_difference "$out/start.png" "$out/after-train.png" 389x199+8+11)
+echo "pixels changed: chart $chart, diagram $diagram"
+[[ "$chart" =~ ^[0-9]+$ && "$chart" -gt 0 ]] || { echo "the chart did not change"; exit 1; }
+[[ "$diagram" =~ ^[0-9]+$ && "$diagram" -gt 0 ]] || { echo "the diagram did not change"; exit 1; }
+
+"$closer" "$APP_WINDOW"
+elapsed=$(wait_exit 5)
+status=0
+wait "$APP_PID" || status=$?
+echo "closed after ${elapsed}s with status $status"
+[[ $status -eq 0 ]] || exit 1
+
+# Again, closing in the middle of a batch.
+start_app "$app"
+click_at 129 289  # Command1, "Train 400 times"
+sleep 0.05
+"$closer" "$APP_WINDOW"
+elapsed=$(wait_exit 5)
+status=0
+wait "$APP_PID" || status=$?
+echo "closed during a batch after ${elapsed}s with status $status"
+[[ $status -eq 0 ]] || exit 1

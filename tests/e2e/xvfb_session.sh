@@ -1,0 +1,64 @@
+# Sourced by the window tests: starts a private Xvfb and the program on it.
+# Sets DISPLAY, APP_PID and APP_WINDOW; stop_session ends both.
+
+start_xvfb() {
+  local displayfile
+  displayfile="$(mktemp)"
+  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$displayfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [[ -s "$displayfile" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$displayfile" ]] || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+  rm -f "$displayfile"
+}
+
+# start_app BINARY [env assignments...]: starts the program and waits for its window.
+start_app() {
+  local binary=$1
+  shift
+  env QT_QPA_PLATFORM=xcb "$@" "$binary" &
+  APP_PID=$!
+  APP_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmere$' | head -n 1)"
+  [[ -n "$APP_WINDOW" ]] || { echo "no Quillmere window appeared"; return 1; }
+  sleep 0.3  # let the first paint land
+}
+
+# wait_exit SECONDS: waits for the program to end; prints the elapsed seconds; fails on a timeout.
+wait_exit() {
+  local limit=$1 start now
+  start=$(date +%s.%N)
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    now=$(date +%s.%N)
+    if (($(echo "$now - $start > $limit" | bc -l))); then
+      echo "still running after ${limit}s"
+      return 1
+    fi
+    sleep 0.005
+  done
+  now=$(date +%s.%N)
+  echo "$now - $start" | bc -l
+}
+
+stop_session() {
+  [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null || true
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# Centre of a control, from its place in the window (pixels).
+click_at() {
+  xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# Pixels that differ between the same region of two screenshots: REGION is WxH+X+Y.
+region_difference() {
+  local a=$1 b=$2 region=$3 dir
+  dir="$(mktemp -d)"
+  convert "$a" -crop "$region" +repage "$dir/a.png"
+  convert "$b" -crop "$region" +repage "$dir/b.png"
+  compare -metric AE "$dir/a.png" "$dir/b.png" null: 2>&1 || true
+  rm -rf "$dir"
+}
