@@ -1,0 +1,114 @@
+#include "drawing/network_diagram.h"
+
+#include <algorithm>
+
+#include "drawing/whole_number.h"
+
+namespace quillmere {
+namespace {
+
+constexpr Color kGreen = Color::Rgb(0, 255, 0);
+constexpr Color kRed = Color::Rgb(255, 0, 0);
+constexpr Color kBlue = Color::Rgb(0, 0, 255);
+constexpr Color kBlack = Color::Rgb(0, 0, 0);
+constexpr Color kDeltaColor = Color::System(12);
+
+struct Place {
+  int x = 0;
+  int y = 0;
+};
+
+// |t| capped at limit, also for INT32_MIN.
+std::int32_t cappedMagnitude(std::int32_t t, std::int32_t limit) {
+  const std::int64_t magnitude = t < 0 ? -static_cast<std::int64_t>(t) : t;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(magnitude, limit));
+}
+
+std::int16_t drawWidth(std::int32_t width) {
+  return static_cast<std::int16_t>(width);
+}
+
+// Either end of a link lies at a node inside the area; a pen of kMaxDrawWidth already covers
+// everything of the area within 16383 pixels of the line, as any wider pen would.
+std::int16_t linkWidth(std::int32_t t) {
+  return drawWidth(cappedMagnitude(t, kMaxDrawWidth));
+}
+
+void drawLink(PictureArea& tPic, double weight, Place from, Place to) {
+  SetColorAndDrawWidth(tPic, ToWholeNumber(-2.0 * weight));
+  tPic.DrawLine(from.x, from.y, to.x, to.y);
+}
+
+}  // namespace
+
+void DrawNetwork(PictureArea& tPic, const Network& net) {
+  const double w = tPic.InnerWidth();
+  const double h = tPic.InnerHeight();
+  const int inputColumn = ToPixel(0.1 * w);
+  const int hiddenColumn = ToPixel(0.55 * w);
+  const int outputColumn = ToPixel(0.85 * w);
+  const int topRow = ToPixel(0.15 * h);
+  const int middleRow = ToPixel(0.5 * h);
+  const int bottomRow = ToPixel(0.85 * h);
+
+  const Place input1{inputColumn, topRow};
+  const Place input2{inputColumn, bottomRow};
+  const Place hidden1{hiddenColumn, topRow};
+  const Place hidden2{hiddenColumn, bottomRow};
+  const Place output{outputColumn, middleRow};
+
+  tPic.Clear();
+
+  DrawDelta(tPic, ToWholeNumber(-2000.0 * net.HN(1).Delta), hidden1.x, hidden1.y);
+  DrawDelta(tPic, ToWholeNumber(-2000.0 * net.HN(2).Delta), hidden2.x, hidden2.y);
+  DrawDelta(tPic, ToWholeNumber(-300.0 * net.ON.Delta), output.x, output.y);
+
+  drawLink(tPic, net.HN(2).Weight(1), input1, hidden2);
+  drawLink(tPic, net.HN(1).Weight(1), input1, hidden1);
+  drawLink(tPic, net.HN(1).Weight(2), input2, hidden1);
+  drawLink(tPic, net.HN(2).Weight(2), input2, hidden2);
+  drawLink(tPic, net.ON.Weight(1), hidden1, output);
+  drawLink(tPic, net.ON.Weight(2), hidden2, output);
+
+  DrawNode(tPic, ToWholeNumber(-2.0 * net.HN(1).Bias), hidden1.x, hidden1.y);
+  DrawNode(tPic, ToWholeNumber(-2.0 * net.HN(2).Bias), hidden2.x, hidden2.y);
+  DrawNode(tPic, ToWholeNumber(-2.0 * net.ON.Bias), output.x, output.y);
+}
+
+void SetColorAndDrawWidth(PictureArea& tPic, std::int32_t tWeight) {
+  if (tWeight < 0) {
+    tPic.SetPenColor(kGreen);
+    tPic.SetDrawWidth(linkWidth(tWeight));
+  } else if (tWeight > 0) {
+    tPic.SetPenColor(kRed);
+    tPic.SetDrawWidth(linkWidth(tWeight));
+  } else {
+    tPic.SetPenColor(kBlue);
+    tPic.SetDrawWidth(1);
+  }
+}
+
+void DrawNode(PictureArea& tPic, std::int32_t tWeight, int tX, int tY) {
+  Color color = kBlue;
+  std::int32_t s = 1;
+  if (tWeight < 0) {
+    color = kGreen;
+    s = cappedMagnitude(tWeight, kMaxDiscSize);
+  } else if (tWeight > 0) {
+    color = kRed;
+    s = cappedMagnitude(tWeight, kMaxDiscSize);
+  }
+  tPic.SetPenColor(color);
+  tPic.SetDrawWidth(drawWidth(2 * s));
+  tPic.DrawCircle(tX, tY, s + 1, kBlack);
+  tPic.DrawCircle(tX, tY, s);
+}
+
+void DrawDelta(PictureArea& tPic, std::int32_t tWeight, int tX, int tY) {
+  const std::int32_t s = tWeight == 0 ? 1 : cappedMagnitude(tWeight, kMaxDiscSize);
+  tPic.SetDrawWidth(drawWidth(2 * s));
+  tPic.DrawCircle(tX, tY, s + 1, kBlack);
+  tPic.DrawCircle(tX, tY, s, kDeltaColor);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,275 @@
+#include "picture_widget.h"
+
+#include <qdrawutil.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "ui/system_colors.h"
+
+namespace quillmere {
+namespace {
+
+using std::int64_t;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kEdge = 1e-9;  // keeps pixel centres that lie on a stroke's edge despite rounding
+
+void plot(QImage& image, int64_t x, int64_t y, QRgb rgb) {
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
+  reinterpret_cast<QRgb*>(image.scanLine(int(y)))[x] = rgb;
+}
+
+// Columns from..to of row y, cut to the image.
+void fillColumns(QImage& image, int y, int64_t from, int64_t to, QRgb rgb) {
+  from = std::max<int64_t>(from, 0);
+  to = std::min<int64_t>(to, image.width() - 1);
+  if (from > to) return;
+  auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+  std::fill(line + from, line + to + 1, rgb);
+}
+
+// The pixel centres of row y that lie in [lo, hi].
+void fillRange(QImage& image, int y, double lo, double hi, QRgb rgb) {
+  lo = std::max(std::ceil(lo - kEdge), 0.0);
+  hi = std::min(std::floor(hi + kEdge), double(image.width() - 1));
+  if (lo > hi) return;
+  fillColumns(image, y, int64_t(lo), int64_t(hi), rgb);
+}
+
+// Rows [first, last] of the image that a shape reaching from top to bottom can touch.
+bool rowsWithin(const QImage& image, double top, double bottom, int& first, int& last) {
+  top = std::max(std::floor(top), 0.0);
+  bottom = std::min(std::ceil(bottom), double(image.height() - 1));
+  if (top > bottom) return false;
+  first = int(top);
+  last = int(bottom);
+  return true;
+}
+
+// A one-pixel line: along the longer axis one pixel per step, on the other axis the pixel
+// nearest to the exact line. Only the steps inside the image are walked.
+void drawThinLine(QImage& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, QRgb rgb) {
+  const int64_t dx = x2 - x1;
+  const int64_t dy = y2 - y1;
+  if (dx == 0 && dy == 0) {
+    plot(image, x1, y1, rgb);
+    return;
+  }
+  const bool steep = std::abs(dy) > std::abs(dx);
+  const int64_t major1 = steep ? y1 : x1;
+  const int64_t major2 = steep ? y2 : x2;
+  const int64_t minor1 = steep ? x1 : y1;
+  const double minorStep = double(steep ? dx : dy);
+  const double majorStep = double(steep ? dy : dx);
+  const int64_t extent = steep ? image.height() : image.width();
+  const int64_t from = std::max<int64_t>(std::min(major1, major2), 0);
+  const int64_t to = std::min<int64_t>(std::max(major1, major2), extent - 1);
+  for (int64_t major = from; major <= to; ++major) {
+    const int64_t minor =
+        minor1 + int64_t(std::floor(double(major - major1) * minorStep / majorStep + 0.5));
+    if (steep) {
+      plot(image, minor, major, rgb);
+    } else {
+      plot(image, major, minor, rgb);
+    }
+  }
+}
+
+// The pixels whose centres lie within `radius` of the segment from a to b. Each row of that
+// convex shape is one run: the union of the runs of its two end discs and of its middle band.
+void fillCapsule(QImage& image, double ax, double ay, double bx, double by, double radius,
+                 QRgb rgb) {
+  int first = 0;
+  int last = 0;
+  if (!rowsWithin(image, std::min(ay, by) - radius, std::max(ay, by) + radius, first, last)) {
+    return;
+  }
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double across = radius * std::sqrt(length2);
+  for (int y = first; y <= last; ++y) {
+    double lo = kInfinity;
+    double hi = -kInfinity;
+    auto add = [&](double from, double to) {
+      if (from > to) return;
+      lo = std::min(lo, from);
+      hi = std::max(hi, to);
+    };
+    auto disc = [&](double cx, double cy) {
+      const double rest = radius * radius - (y - cy) * (y - cy);
+      if (rest < 0) return;
+      const double half = std::sqrt(rest);
+      add(cx - half, cx + half);
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    if (length2 > 0) {
+      // With u = x - ax and e = y - ay: along the segment 0 <= u dx + e dy <= |d|^2, across
+      // it |u dy - e dx| <= radius |d|. Each condition bounds u from both sides.
+      const double e = y - ay;
+      double uLo = -kInfinity;
+      double uHi = kInfinity;
+      auto bound = [&](double c, double from, double to) {  // c u in [from, to]
+        if (c > 0) {
+          uLo = std::max(uLo, from / c);
+          uHi = std::min(uHi, to / c);
+        } else if (c < 0) {
+          uLo = std::max(uLo, to / c);
+          uHi = std::min(uHi, from / c);
+        } else if (from > 0 || to < 0) {
+          uLo = kInfinity;
+        }
+      };
+      bound(dx, -e * dy, length2 - e * dy);
+      bound(dy, e * dx - across, e * dx + across);
+      add(ax + uLo, ax + uHi);
+    }
+    if (lo <= hi) fillRange(image, y, lo, hi, rgb);
+  }
+}
+
+// The pixels whose centre distance d from (cx, cy) satisfies radius - width/2 <= d <=
+// radius + width/2. Distances are compared doubled and squared, which is exact for every circle
+// that fits a screen; for each row the ring is the run of column offsets kIn..kOut on each side.
+void fillRing(QImage& image, int64_t cx, int64_t cy, int64_t radius, int width, QRgb rgb) {
+  const int64_t outer = 2 * radius + width;  // twice the outer edge's distance
+  const int64_t inner = 2 * radius - width;  // twice the inner edge's distance
+  if (outer < 0) return;
+  const int64_t reach = outer / 2;
+  const int64_t top = std::max<int64_t>(cy - reach, 0);
+  const int64_t bottom = std::min<int64_t>(cy + reach, image.height() - 1);
+  const double outerD = double(outer);
+  const double innerD = double(inner);
+  for (int64_t y = top; y <= bottom; ++y) {
+    const double t = 2.0 * double(y - cy);
+    const double outerRest = (outerD - t) * (outerD + t);  // largest (2k)^2 allowed
+    if (outerRest < 0) continue;
+    int64_t kOut = int64_t(std::floor(std::sqrt(outerRest) / 2));
+    for (int i = 0; i < 2 && kOut > 0 && 4.0 * double(kOut) * double(kOut) > outerRest; ++i) {
+      --kOut;
+    }
+    for (int i = 0; i < 2 && 4.0 * double(kOut + 1) * double(kOut + 1) <= outerRest; ++i) {
+      ++kOut;
+    }
+    int64_t kIn = 0;
+    if (inner > 0) {
+      const double innerRest = (innerD - t) * (innerD + t);  // smallest (2k)^2 allowed
+      if (innerRest > 0) {
+        kIn = int64_t(std::ceil(std::sqrt(innerRest) / 2));
+        for (int i = 0; i < 2 && kIn > 0 && 4.0 * double(kIn - 1) * double(kIn - 1) >= innerRest;
+             ++i) {
+          --kIn;
+        }
+        for (int i = 0; i < 2 && 4.0 * double(kIn) * double(kIn) < innerRest; ++i) ++kIn;
+      }
+    }
+    if (kIn > kOut) continue;
+    fillColumns(image, int(y), cx + kIn, cx + kOut, rgb);
+    fillColumns(image, int(y), cx - kOut, cx - kIn, rgb);
+  }
+}
+
+}  // namespace
+
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::TabFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+float PictureWidget::InnerWidth() const {
+  return float(image().width());
+}
+
+float PictureWidget::InnerHeight() const {
+  return float(image().height());
+}
+
+void PictureWidget::Clear() {
+  canvas().fill(resolve(Color::System(11)));
+  update();
+}
+
+void PictureWidget::SetPenColor(Color color) {
+  m_penColor = color;
+}
+
+void PictureWidget::SetDrawWidth(std::int16_t width) {
+  m_drawWidth = std::max<int>(width, 1);
+}
+
+void PictureWidget::DrawLine(int x1, int y1, int x2, int y2, std::optional<Color> color) {
+  const QRgb rgb = resolve(color.value_or(m_penColor));
+  if (m_drawWidth == 1) {
+    drawThinLine(canvas(), x1, y1, x2, y2, rgb);
+  } else {
+    fillCapsule(canvas(), x1, y1, x2, y2, m_drawWidth / 2.0, rgb);
+  }
+  update();
+}
+
+void PictureWidget::DrawCircle(int cx, int cy, int radius, std::optional<Color> color) {
+  fillRing(canvas(), cx, cy, radius, m_drawWidth, resolve(color.value_or(m_penColor)));
+  update();
+}
+
+void PictureWidget::DrawPoint(int x, int y, Color color) {
+  const QRgb rgb = resolve(color);
+  if (m_drawWidth == 1) {
+    plot(canvas(), x, y, rgb);
+  } else {
+    fillCapsule(canvas(), x, y, x, y, m_drawWidth / 2.0, rgb);
+  }
+  update();
+}
+
+void PictureWidget::ScrollLeft() {
+  QImage& pixels = canvas();
+  const int w = pixels.width();
+  if (w < 2) return;
+  for (int y = 0; y < pixels.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+    std::memmove(line, line + 1, std::size_t(w - 1) * sizeof(QRgb));
+  }
+  update();
+}
+
+const QImage& PictureWidget::image() const {
+  return canvas();
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  qDrawWinPanel(&painter, rect(), palette(), true);
+  // Scaled for the screen without smoothing, so that every pixel stays a crisp square.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QImage& pixels = image();
+  painter.drawImage(QRect(QPoint(kBorder, kBorder), pixels.size()), pixels);
+}
+
+QImage& PictureWidget::canvas() const {
+  const QSize inside(std::max(width() - 2 * kBorder, 0), std::max(height() - 2 * kBorder, 0));
+  if (m_image.size() != inside) {
+    QImage resized(inside, QImage::Format_RGB32);
+    resized.fill(resolve(Color::System(11)));
+    const int rows = std::min(resized.height(), m_image.height());
+    const int columns = std::min(resized.width(), m_image.width());
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(resized.scanLine(y), m_image.constScanLine(y),
+                  std::size_t(columns) * sizeof(QRgb));
+    }
+    m_image = std::move(resized);
+  }
+  return m_image;
+}
+
+QRgb PictureWidget::resolve(const Color& color) const {
+  return ToQColor(color, palette()).rgb();
+}
+
+}  // namespace quillmere
