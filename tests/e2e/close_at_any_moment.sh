@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Closing at any moment: the program is started under a real X server, set training (a batch
+# or continuous training, chosen by a seeded random draw), and asked to close by the window
+# system after a seeded random delay. Every process must end within LIMIT seconds of the close
+# request, with exit status 0.
+#
+# usage: close_at_any_moment.sh PROGRAM CLOSER [COUNT] [SEED] [LIMIT]
+set -euo pipefail
+app=$1
+closer=$2
+count=${3:-50}
+seed=${4:-20261220}
+limit=${5:-0.2}
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/xvfb_session.sh"
+trap stop_session EXIT
+
+RANDOM=$seed
+start_xvfb
+slowest=0
+for ((i = 1; i <= count; i++)); do
+  start_app "$app"
+  mode=$((RANDOM % 3))
+  case $mode in
+    0) click_at 131 289 ;;  # Train 400 times
+    1) click_at 444 21 ;;   # Continuous
+    2) click_at 444 21; click_at 131 289 ;;  # both
+  esac
+  delay=$(printf '0.%03d' $((RANDOM % 400)))
+  sleep "$delay"
+  "$closer" "$APP_WINDOW"
+  if ! elapsed=$(wait_exit "$limit"); then
+    echo "close $i (mode $mode, after ${delay}s): the process did not end within ${limit}s"
+    exit 1
+  fi
+  status=0
+  wait "$APP_PID" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "close $i (mode $mode, after ${delay}s): exit status $status"
+    exit 1
+  fi
+  if (($(echo "$elapsed > $slowest" | bc -l))); then slowest=$elapsed; fi
+done
+echo "$count closes, every one ended with status 0; the slowest took ${slowest}s (limit ${limit}s)"
