@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmere.Quillmere"));
   quillmere::MainForm window;
   QObject::connect(&window, &quillmere::MainForm::closed, &app, [] { QCoreApplication::exit(0); });
   window.show();

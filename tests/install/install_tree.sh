@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# `cmake --install` of the build tree, once with the prefix /usr as a package installs it, once
+# with a prefix of its own: the program and the three desktop files land in the standard places
+# of that prefix and nowhere else, unchanged, and the launcher they form holds together (its
+# command and icon are installed, and the software-centre entry finds its launcher).
+# Usage: install_tree.sh CMAKE BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID
+set -euo pipefail
+cmake=$1
+build=$2
+program=$3
+data=$4
+id=$5
+
+[[ -x "$program" ]] || { echo "the program is not built: $program"; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# check_tree ROOT: ROOT is what the prefix became on disk.
+check_tree() {
+  local root=$1
+  local desktop="$root/share/applications/$id.desktop"
+  local icon="$root/share/icons/hicolor/scalable/apps/$id.svg"
+  local metainfo="$root/share/metainfo/$id.metainfo.xml"
+  local binary="$root/bin/quillmere"
+
+  [[ -f "$binary" && -x "$binary" ]] || fail "no executable $binary"
+  file -b "$binary" | grep -q '^ELF .* executable' || fail "$binary is not an ELF executable"
+  for f in "$desktop" "$icon" "$metainfo"; do
+    if [[ ! -f "$f" ]]; then
+      fail "missing $f"
+    elif [[ -x "$f" ]]; then
+      fail "$f is installed executable"
+    fi
+  done
+  [[ -f "$desktop" ]] && ! cmp -s "$desktop" "$data/$id.desktop" && fail "$desktop differs from its source"
+  [[ -f "$icon" ]] && ! cmp -s "$icon" "$data/$id.svg" && fail "$icon differs from its source"
+  [[ -f "$metainfo" ]] && ! cmp -s "$metainfo" "$data/$id.metainfo.xml" && fail "$metainfo differs from its source"
+  [[ -f "$desktop" ]] || return 0
+
+  desktop-file-validate "$desktop" || fail "the installed desktop file does not validate"
+  # The launcher runs a command that is installed beside it and shows an icon that is too.
+  local exec icon_name
+  exec="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+  icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
+  [[ -x "$root/bin/$exec" ]] || fail "Exec=$exec is not in $root/bin"
+  [[ -f "$root/share/icons/hicolor/scalable/apps/$icon_name.svg" ]] ||
+    fail "Icon=$icon_name is not an installed icon"
+  # validate-tree also checks that the metainfo's launchable names an installed desktop file.
+  appstreamcli validate-tree --no-net --strict "$root" || fail "the installed tree does not validate"
+}
+
+# install_under PREFIX: installs into a fresh DESTDIR and checks what PREFIX became there. A
+# DESTDIR also for a private prefix keeps a rule with an absolute destination off this system.
+install_under() {
+  local prefix=$1 stage
+  stage="$(mktemp -d "$work/stage.XXXX")"
+  echo "== prefix $prefix"
+  DESTDIR="$stage" "$cmake" --install "$build" --prefix "$prefix"
+  check_tree "$stage$prefix"
+  local outside
+  outside="$(cd "$stage" && find . -type f ! -path ".$prefix/*")"
+  [[ -z "$outside" ]] || fail "installed outside the prefix $prefix: $outside"
+}
+
+install_under /usr
+install_under /opt/quillmere
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all installed files are in place"
