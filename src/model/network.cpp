@@ -44,64 +44,102 @@ void DampNetwork(Network& net) {
   DampNode(net.hidden[1]);
 }
 
-double Activation(double value) { return 1.0 / (1.0 + std::exp(value * -1.0)); }
+namespace {
+
+// e^-value, the exponential of value x -1: the first half of the sigmoid.
+double expOfMinus(double value) {
+  return std::exp(value * -1.0);
+}
+
+// 1 / (1 + e), the second half of the sigmoid, given e = e^-value.
+double logistic(double e) {
+  return 1.0 / (1.0 + e);
+}
+
+}  // namespace
+
+double Activation(double value) {
+  return logistic(expOfMinus(value));
+}
 
 double Evaluate(Network& net, double input1, double input2) {
-  for (NodeRecord& h : net.hidden) {
-    h.Output = Activation(h.Bias + h.weights[0] * input1 + h.weights[1] * input2);
-  }
+  NodeRecord& h1 = net.hidden[0];
+  NodeRecord& h2 = net.hidden[1];
   NodeRecord& on = net.ON;
-  on.Output = Activation(on.Bias + on.weights[0] * net.hidden[0].Output +
-                         on.weights[1] * net.hidden[1].Output);
+  // Both hidden exponentials are formed before either division, so that the two independent
+  // calls follow each other directly; the output node needs both results.
+  const double e1 = expOfMinus(h1.Bias + h1.weights[0] * input1 + h1.weights[1] * input2);
+  const double e2 = expOfMinus(h2.Bias + h2.weights[0] * input1 + h2.weights[1] * input2);
+  const double out1 = logistic(e1);
+  const double out2 = logistic(e2);
+  h1.Output = out1;
+  h2.Output = out2;
+  on.Output = Activation(on.Bias + on.weights[0] * out1 + on.weights[1] * out2);
   return on.Output;
 }
+
+namespace {
+
+// A hidden error term limited to [-cap, cap], compared in double precision.
+double capHiddenDelta(double delta) {
+  if (delta > kDeltaCap) return kDeltaCap;
+  if (delta < -kDeltaCap) return -kDeltaCap;
+  return delta;
+}
+
+}  // namespace
 
 void TrainStep(Network& net, double learnRate, double input1, double input2, double target) {
   const double eta = learnRate;
 
-  // Weight decay: shrinks the network only while the rate is far from its floor of 0.3.
+  // Weight decay: shrinks the network only while the rate is far from its floor of 0.3. A
+  // factor that counts as 1 would multiply every number by 1, which changes no bit.
   const double off = eta - kRateOffset;
   const double offSquared = off * off;
-  ScaleNetwork(net, 1.0 - offSquared * offSquared * kDecayScale);
+  const double factor = 1.0 - offSquared * offSquared * kDecayScale;
+  if (!(factor > kNoDecayAbove)) ScaleNetwork(net, factor);
 
-  // Forward pass (inputs before weights, as the step has always multiplied them).
+  // Forward pass (inputs before weights, as the step has always multiplied them). Every
+  // number is read once and kept in a local until the records are written at the end.
   NodeRecord& h1 = net.hidden[0];
   NodeRecord& h2 = net.hidden[1];
   NodeRecord& on = net.ON;
-  h1.Output = Activation(h1.Bias + input1 * h1.weights[0] + input2 * h1.weights[1]);
-  h2.Output = Activation(h2.Bias + input1 * h2.weights[0] + input2 * h2.weights[1]);
-  on.Output = Activation(on.Bias + h1.Output * on.weights[0] + h2.Output * on.weights[1]);
+  const double b1 = h1.Bias, w11 = h1.weights[0], w12 = h1.weights[1];
+  const double b2 = h2.Bias, w21 = h2.weights[0], w22 = h2.weights[1];
+  const double bo = on.Bias, wo1 = on.weights[0], wo2 = on.weights[1];
+  const double out1 = Activation(b1 + input1 * w11 + input2 * w12);
+  const double out2 = Activation(b2 + input1 * w21 + input2 * w22);
+  const double o = Activation(bo + out1 * wo1 + out2 * wo2);
 
   // Output error term: the sigmoid's derivative o(1 - o) times the error, capped from above
   // only, the cap compared in single precision.
-  const double o = on.Output;
-  on.Delta = o * (1.0 - o) * (target - o) * (eta * 0.5);
-  if (ToSingle(on.Delta) > kDeltaCapSingle) on.Delta = kDeltaCap;
+  double deltaO = o * (1.0 - o) * (target - o) * (eta * 0.5);
+  if (ToSingle(deltaO) > kDeltaCapSingle) deltaO = kDeltaCap;
 
   // Hidden error terms, back-propagated through the output weights as they were before this
-  // step, capped on both sides.
-  for (int i = 0; i < 2; ++i) {
-    NodeRecord& h = net.hidden[static_cast<std::size_t>(i)];
-    const double hOut = h.Output;
-    h.Delta = hOut * (1.0 - hOut) * (on.weights[static_cast<std::size_t>(i)] * on.Delta) * eta;
-    if (h.Delta > kDeltaCap) {
-      h.Delta = kDeltaCap;
-    } else if (h.Delta < -kDeltaCap) {
-      h.Delta = -kDeltaCap;
-    }
-  }
+  // step, capped on both sides: h(1 - h) times the share of the output's error term.
+  const double delta1 = capHiddenDelta(out1 * (1.0 - out1) * (wo1 * deltaO) * eta);
+  const double delta2 = capHiddenDelta(out2 * (1.0 - out2) * (wo2 * deltaO) * eta);
 
   // Hidden updates.
-  for (NodeRecord& h : net.hidden) {
-    h.Bias = h.Bias + eta * h.Delta;
-    h.weights[0] = h.weights[0] + eta * input1 * h.Delta;
-    h.weights[1] = h.weights[1] + eta * input2 * h.Delta;
-  }
+  h1.Bias = b1 + eta * delta1;
+  h1.weights[0] = w11 + eta * input1 * delta1;
+  h1.weights[1] = w12 + eta * input2 * delta1;
+  h2.Bias = b2 + eta * delta2;
+  h2.weights[0] = w21 + eta * input1 * delta2;
+  h2.weights[1] = w22 + eta * input2 * delta2;
 
   // Output updates, with the hidden outputs of this step's forward pass.
-  on.Bias = on.Bias + eta * on.Delta;
-  on.weights[0] = on.weights[0] + eta * h1.Output * on.Delta;
-  on.weights[1] = on.weights[1] + eta * h2.Output * on.Delta;
+  on.Bias = bo + eta * deltaO;
+  on.weights[0] = wo1 + eta * out1 * deltaO;
+  on.weights[1] = wo2 + eta * out2 * deltaO;
+
+  h1.Output = out1;
+  h2.Output = out2;
+  on.Output = o;
+  h1.Delta = delta1;
+  h2.Delta = delta2;
+  on.Delta = deltaO;
 }
 
 }  // namespace quillmere

@@ -7,10 +7,10 @@ namespace quillmere {
 
 // One node of the 2-2-1 network.
 struct NodeRecord {
-  double Bias = 0.0;                 // added to the weighted input sum; trained like a weight on input 1
-  std::array<double, 2> weights{};   // incoming weights; reach them as Weight(1) and Weight(2)
-  double Output = 0.0;               // activation from the most recent forward pass
-  double Delta = 0.0;                // error term of the most recent training step, times the learning rate
+  double Bias = 0.0;  // added to the weighted input sum; trained like a weight on input 1
+  std::array<double, 2> weights{};  // incoming weights; reach them as Weight(1) and Weight(2)
+  double Output = 0.0;              // activation from the most recent forward pass
+  double Delta = 0.0;  // error term of the most recent training step, times the learning rate
 
   // Weight(j), j = 1 or 2: in a hidden node it multiplies network input j, in the output node
   // the output of hidden node j.
