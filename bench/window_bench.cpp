@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/main_form.h"
+#include "ui/periodic_timer.h"
 
 namespace {
 
@@ -50,10 +51,9 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
   settle(form);
   for (auto _ : state) {
     long long ticks = 0;
-    QTimer bare;
-    bare.setTimerType(Qt::PreciseTimer);
+    quillmere::PeriodicTimer bare;  // the same kind of timer as tmrContinuous, doing nothing
     bare.setInterval(1);
-    QObject::connect(&bare, &QTimer::timeout, &form, [&ticks] { ++ticks; });
+    QObject::connect(&bare, &quillmere::PeriodicTimer::timeout, &form, [&ticks] { ++ticks; });
     QElapsedTimer clock;
     bare.start();
     clock.start();

@@ -1,28 +1,38 @@
 #include "main_form.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QToolTip>
+#include <algorithm>
 
 #include "commands/commands.h"
 #include "commands/number_text.h"
 #include "commands/ranking.h"
+#include "commands/report.h"
+#include "drawing/diagram_geometry.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
 #include "ui/background_image.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
 #include "ui/system_colors.h"
+#include "ui/value_label.h"
 
 namespace quillmere {
 namespace {
 
-constexpr int kClientWidth = 694;   // the background image's size
+constexpr int kClientWidth = 694;  // the background image's size
 constexpr int kClientHeight = 492;
 constexpr int kWeightMinimum = -50;
 constexpr int kWeightMaximum = 50;
@@ -32,6 +42,21 @@ const QColor kNotANumberTint(255, 205, 205);
 
 QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString exact(double value) {
+  return QString::fromStdString(RoundTripText(value));
+}
+
+// The logical inputs of output row r, as the Test command evaluates them.
+int rowInput(int row, int input) {
+  return input == 1 ? row / 2 : row % 2;
+}
+
+// Labels whose text is a value read out under a fixed accessible name.
+bool showsValue(const ControlSpec& spec) {
+  return spec.style == TextStyle::Value || spec.style == TextStyle::Status ||
+         spec.style == TextStyle::RowInput;
 }
 
 QString objectNameOf(const ControlSpec& spec) {
@@ -51,15 +76,30 @@ QFont fontFor(TextStyle style, const QFont& windowFont) {
     font.setBold(bold);
   };
   switch (style) {
-    case TextStyle::TableTitle: set(arial, 9.75, true); break;
-    case TextStyle::TableHeading: set(arial, 8.25, true); break;
-    case TextStyle::RowInput: set(arial, 8.25, true); break;
-    case TextStyle::NodeName: set(arial, 9.75, true); break;
-    case TextStyle::LinkCaption: set(arial, 9, true); break;
-    case TextStyle::Value: set(tahoma, 8.25, false); break;
-    case TextStyle::Cell: set(arial, 9, true); break;
+    case TextStyle::TableTitle:
+      set(arial, 9.75, true);
+      break;
+    case TextStyle::TableHeading:
+      set(arial, 8.25, true);
+      break;
+    case TextStyle::RowInput:
+      set(arial, 8.25, true);
+      break;
+    case TextStyle::NodeName:
+      set(arial, 9.75, true);
+      break;
+    case TextStyle::LinkCaption:
+      set(arial, 9, true);
+      break;
+    case TextStyle::Value:
+      set(tahoma, 8.25, false);
+      break;
+    case TextStyle::Cell:
+      set(arial, 9, true);
+      break;
     case TextStyle::Default:
-    case TextStyle::Status: break;
+    case TextStyle::Status:
+      break;
   }
   return font;
 }
@@ -72,9 +112,14 @@ void colourLabel(QLabel* label, TextStyle style) {
       palette.setColor(QPalette::Window, SystemColor(5, palette));
       palette.setColor(QPalette::WindowText, SystemColor(8, palette));
       break;
-    case TextStyle::NodeName: palette.setColor(QPalette::WindowText, QColor(192, 64, 0)); break;
-    case TextStyle::LinkCaption: palette.setColor(QPalette::WindowText, QColor(0, 0, 255)); break;
-    default: break;
+    case TextStyle::NodeName:
+      palette.setColor(QPalette::WindowText, QColor(192, 64, 0));
+      break;
+    case TextStyle::LinkCaption:
+      palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+      break;
+    default:
+      break;
   }
   label->setPalette(palette);
   label->setAutoFillBackground(true);  // every label fills its rectangle
@@ -94,11 +139,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);
-  m_tmrContinuous.setTimerType(Qt::PreciseTimer);
 
   createControls();
+  describeControls();
   chainTabOrder();
   connectEvents();
+  createShortcuts();
   startUp();
 }
 
@@ -109,7 +155,9 @@ void MainForm::createControls() {
     QWidget* widget = nullptr;
     switch (spec.kind) {
       case ControlKind::Label: {
-        auto* label = new QLabel(QString::fromLatin1(spec.caption), this);
+        // Built empty, so that assistive technology meets the label only as the class it is.
+        QLabel* label = showsValue(spec) ? new ValueLabel(this) : new QLabel(this);
+        label->setText(QString::fromLatin1(spec.caption));
         label->setAlignment(Qt::AlignCenter);
         colourLabel(label, spec.style);
         widget = label;
@@ -122,8 +170,8 @@ void MainForm::createControls() {
         auto* cell = new QLineEdit(this);
         const int row = spec.index / 3;
         const int column = spec.index % 3;
-        const QString columnName = column == 2 ? QStringLiteral("target")
-                                               : QStringLiteral("input %1").arg(column + 1);
+        const QString columnName =
+            column == 2 ? QStringLiteral("target") : QStringLiteral("input %1").arg(column + 1);
         cell->setAccessibleName(QStringLiteral("Train %1 %2").arg(row + 1).arg(columnName));
         m_trainData[static_cast<std::size_t>(spec.index)] = cell;
         widget = cell;
@@ -143,7 +191,7 @@ void MainForm::createControls() {
       }
       case ControlKind::ListBox:
         m_list1 = new QListWidget(this);
-        m_list1->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
+        m_list1->setUniformItemSizes(true);  // every entry is one short line: lay out once
         widget = m_list1;
         break;
       case ControlKind::Picture: {
@@ -187,8 +235,11 @@ void MainForm::createControls() {
   for (int row = 0; row < 4; ++row) {
     m_lblNetOut[static_cast<std::size_t>(row)] = label(QStringLiteral("lblNetOut_%1").arg(row));
   }
-  m_picNetork->setAccessibleName(QStringLiteral("Network diagram"));
-  m_picError->setAccessibleName(QStringLiteral("Error chart"));
+  const std::array<const char*, 8> rowInputs{"Label19", "Label18", "Label20", "Label21",
+                                             "Label22", "Label23", "Label24", "Label25"};
+  for (std::size_t i = 0; i < rowInputs.size(); ++i) {
+    m_rowInputs[i] = label(QString::fromLatin1(rowInputs[i]));
+  }
 
   // The user cannot press Test; every training run performs it anyway.
   m_btnTest->setEnabled(false);
@@ -209,15 +260,64 @@ void MainForm::createControls() {
     const QString barName = QString::fromLatin1(weights[i].first);
     QString labelName = barName;
     labelName.replace(QStringLiteral("sld"), QStringLiteral("lbl"));
-    m_weights[i] = WeightControl{bar(barName), label(labelName), weights[i].second};
-    m_weights[i].label->setAccessibleName(m_weights[i].bar->accessibleName() +
-                                          QStringLiteral(" value"));
+    const auto found =
+        std::find_if(LayoutTable().begin(), LayoutTable().end(),
+                     [&](const ControlSpec& spec) { return objectNameOf(spec) == barName; });
+    m_weights[i] = WeightControl{bar(barName), label(labelName), weights[i].second, found->caption};
   }
+}
+
+// Names and descriptions for assistive technology, beyond the captions the controls read as.
+void MainForm::describeControls() {
+  setAccessibleName(windowTitle());
+  setAccessibleDescription(QStringLiteral(
+      "A 2-2-1 network learning its training table. Ctrl+C copies a report of the network."));
   for (std::size_t row = 0; row < m_lblNetOut.size(); ++row) {
     m_lblNetOut[row]->setAccessibleName(QStringLiteral("Error of row %1").arg(row));
+    m_lblNetOut[row]->setAccessibleDescription(
+        QStringLiteral("How far the output for inputs %1 and %2 is from the target of Train %3")
+            .arg(rowInput(int(row), 1))
+            .arg(rowInput(int(row), 2))
+            .arg(row + 1));
+    for (int input = 1; input <= 2; ++input) {
+      m_rowInputs[2 * row + std::size_t(input - 1)]->setAccessibleName(
+          QStringLiteral("Row %1 input %2").arg(row).arg(input));
+    }
   }
   m_lblTotError->setAccessibleName(QStringLiteral("Largest row error"));
   m_lblLearnRate->setAccessibleName(QStringLiteral("Learning rate"));
+  for (const WeightControl& weight : m_weights) {
+    const QString caption = QString::fromLatin1(weight.caption);
+    const bool bias = caption.endsWith(QStringLiteral("Bias"));
+    weight.label->setAccessibleName(caption + QStringLiteral(" value"));
+    weight.bar->setAccessibleDescription(
+        QStringLiteral("Drag to set the %1 from -5 to 5")
+            .arg(bias ? QStringLiteral("bias") : QStringLiteral("weight")));
+  }
+  for (const char* heading : {"Label4", "Label10"}) {
+    findChild<QLabel*>(QString::fromLatin1(heading))
+        ->setAccessibleDescription(QStringLiteral("Input 1 column"));
+  }
+  for (const char* heading : {"Label5", "Label1"}) {
+    findChild<QLabel*>(QString::fromLatin1(heading))
+        ->setAccessibleDescription(QStringLiteral("Input 2 column"));
+  }
+  m_list1->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
+  m_list1->setAccessibleDescription(
+      QStringLiteral("Each entry is a row's error and the row's number, the largest error last"));
+  m_picNetork->setAccessibleName(QStringLiteral("Network diagram"));
+  m_picNetork->setAccessibleDescription(QStringLiteral(
+      "Links coloured and widened by their weights, discs for the biases and deltas"));
+  m_picError->setAccessibleName(QStringLiteral("Error chart"));
+  m_picError->setAccessibleDescription(
+      QStringLiteral("The largest row error of each run, the newest on the right"));
+
+  // A button's tooltip is also its description.
+  m_btnTest->setToolTip(QStringLiteral("Every training run tests the network"));
+  m_command3->setToolTip(QStringLiteral("Shrink the whole network by the factor 0.75"));
+  for (QPushButton* preset : {m_btnAND, m_btnOR, m_btnXOR, m_btnNXOR}) {
+    preset->setToolTip(QStringLiteral("Fill the training table with %1").arg(preset->text()));
+  }
 }
 
 void MainForm::chainTabOrder() {
@@ -237,7 +337,7 @@ void MainForm::connectEvents() {
   connect(m_btnTest, &QPushButton::clicked, this, [this] { TestCommand(m_session, *this); });
   connect(m_command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
   connect(m_continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
-  connect(&m_tmrContinuous, &QTimer::timeout, this, [this] {
+  connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
     if (!m_closing) ContinuousTick(m_session, *this);
   });
   connect(m_btnReset, &QPushButton::clicked, this,
@@ -251,6 +351,42 @@ void MainForm::connectEvents() {
     connect(m_weights[i].bar, &QScrollBar::sliderMoved, this,
             [this, i](int position) { weightDragged(i, position); });
   }
+  // Return and Enter press the focused button, as Space does.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
+  // The read-outs.
+  for (const WeightControl& weight : m_weights) {
+    weight.label->installEventFilter(this);
+    weight.bar->installEventFilter(this);
+  }
+  for (QLabel* label : m_lblNetOut) label->installEventFilter(this);
+  for (QLabel* label : m_rowInputs) label->installEventFilter(this);
+  m_picNetork->installEventFilter(this);
+}
+
+void MainForm::createShortcuts() {
+  // Each presses its button, so a shortcut does what the click does, and nothing while the
+  // button is disabled.
+  struct Binding {
+    QPushButton* button;
+    QKeySequence keys;
+    const char* action;
+  };
+  const std::array<Binding, 4> bindings{{
+      {m_btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
+      {m_command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
+      {m_continuous, QKeySequence(Qt::CTRL | Qt::Key_R), "Start or stop continuous training"},
+      {m_btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
+  }};
+  for (const Binding& binding : bindings) {
+    auto* shortcut = new QShortcut(binding.keys, this);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, binding.button, &QPushButton::click);
+    binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        QString::fromLatin1(binding.action), binding.keys.toString(QKeySequence::NativeText)));
+  }
+  // A training cell with the focus takes Copy itself and copies its own selection.
+  auto* copy = new QShortcut(QKeySequence::Copy, this);
+  connect(copy, &QShortcut::activated, this, &MainForm::copyReport);
 }
 
 void MainForm::startUp() {
@@ -272,15 +408,102 @@ void MainForm::weightDragged(std::size_t control, int position) {
 
 QPushButton* MainForm::presetButton(Preset preset) const {
   switch (preset) {
-    case Preset::And: return m_btnAND;
-    case Preset::Or: return m_btnOR;
-    case Preset::Xor: return m_btnXOR;
-    case Preset::Nxor: return m_btnNXOR;
+    case Preset::And:
+      return m_btnAND;
+    case Preset::Or:
+      return m_btnOR;
+    case Preset::Xor:
+      return m_btnXOR;
+    case Preset::Nxor:
+      return m_btnNXOR;
   }
   return m_btnXOR;
 }
 
-void MainForm::RandomTrain() { quillmere::RandomTrain(m_session, *this); }
+void MainForm::RandomTrain() {
+  quillmere::RandomTrain(m_session, *this);
+}
+
+std::optional<QString> MainForm::liveToolTip(const QWidget* widget, QPoint pos) const {
+  for (const WeightControl& weight : m_weights) {
+    if (widget == weight.label || widget == weight.bar) {
+      return QString::fromLatin1(weight.caption) + QStringLiteral(" = ") + exact(*weight.value);
+    }
+  }
+  for (int row = 0; row < 4; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (widget == m_lblNetOut[at] || widget == m_rowInputs[2 * at] ||
+        widget == m_rowInputs[2 * at + 1]) {
+      return rowToolTip(row);
+    }
+  }
+  if (widget == m_picNetork) return diagramToolTip(pos);
+  return std::nullopt;
+}
+
+QString MainForm::rowToolTip(int row) const {
+  Network copy = m_session.net;  // the live network's outputs stay as the last pass left them
+  const double output = Evaluate(copy, rowInput(row, 1), rowInput(row, 2));
+  QString target = toQString(TrainCell(3 * row + 2));
+  if (target.isEmpty()) target = QStringLiteral("(empty)");
+  return QStringLiteral("Row %1: inputs %2 and %3\nNetwork output = %4\nTarget = %5")
+      .arg(row)
+      .arg(rowInput(row, 1))
+      .arg(rowInput(row, 2))
+      .arg(exact(output), target);
+}
+
+QString MainForm::diagramToolTip(QPoint pos) const {
+  const Network& net = m_session.net;
+  const QPoint pixel = pos - QPoint(PictureWidget::kBorder, PictureWidget::kBorder);
+  const DiagramItem item = DiagramItemAt(net, m_picNetork->InnerWidth(), m_picNetork->InnerHeight(),
+                                         pixel.x(), pixel.y());
+  auto node = [](const char* name, const char* what, const NodeRecord& record) {
+    return QStringLiteral("%1: %2\nBias = %3\nOutput = %4\nDelta = %5")
+        .arg(QString::fromLatin1(name), QString::fromLatin1(what), exact(record.Bias),
+             exact(record.Output), exact(record.Delta));
+  };
+  auto link = [](const char* name, double weight, const char* from, const char* to) {
+    return QStringLiteral("%1 = %2\n%3 to %4")
+        .arg(QString::fromLatin1(name), exact(weight), QString::fromLatin1(from),
+             QString::fromLatin1(to));
+  };
+  switch (item) {
+    case DiagramItem::Hidden1:
+      return node("HN(1)", "hidden node 1", net.HN(1));
+    case DiagramItem::Hidden2:
+      return node("HN(2)", "hidden node 2", net.HN(2));
+    case DiagramItem::Output:
+      return node("ON", "output node", net.ON);
+    case DiagramItem::Hidden1Weight1:
+      return link("HN(1).Weight(1)", net.HN(1).Weight(1), "Input 1", "Hidden 1");
+    case DiagramItem::Hidden1Weight2:
+      return link("HN(1).Weight(2)", net.HN(1).Weight(2), "Input 2", "Hidden 1");
+    case DiagramItem::Hidden2Weight1:
+      return link("HN(2).Weight(1)", net.HN(2).Weight(1), "Input 1", "Hidden 2");
+    case DiagramItem::Hidden2Weight2:
+      return link("HN(2).Weight(2)", net.HN(2).Weight(2), "Input 2", "Hidden 2");
+    case DiagramItem::OutputWeight1:
+      return link("ON.Weight(1)", net.ON.Weight(1), "Hidden 1", "Output");
+    case DiagramItem::OutputWeight2:
+      return link("ON.Weight(2)", net.ON.Weight(2), "Hidden 2", "Output");
+    case DiagramItem::None:
+      break;
+  }
+  return QString();
+}
+
+void MainForm::copyReport() {
+  ShownTexts shown;
+  for (int i = 0; i < 12; ++i) shown.cells[static_cast<std::size_t>(i)] = TrainCell(i);
+  for (int row = 0; row < 4; ++row) {
+    shown.rowErrors[static_cast<std::size_t>(row)] = RowErrorText(row);
+  }
+  shown.totalError = TotalErrorText();
+  shown.learnRate = m_lblLearnRate->text().toStdString();
+  const std::string report = NetworkReport(m_session.net, shown, m_session.LearnRate);
+  QGuiApplication::clipboard()->setText(toQString(report));
+}
 
 // --- Panel ---------------------------------------------------------------------------------
 
@@ -300,7 +523,8 @@ void MainForm::MarkTrainCell(int index, bool notANumber) {
   QPalette palette = cell->palette();
   if (notANumber) {
     palette.setColor(QPalette::Base, kNotANumberTint);
-    cell->setToolTip(QStringLiteral("Not a number: this row is not trained until the cell holds one."));
+    cell->setToolTip(
+        QStringLiteral("Not a number: this row is not trained until the cell holds one."));
     cell->setAccessibleDescription(QStringLiteral("Not a number"));
   } else {
     palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
@@ -318,11 +542,17 @@ void MainForm::SetRowErrorText(int row, std::string_view text) {
   m_lblNetOut.at(static_cast<std::size_t>(row))->setText(toQString(text));
 }
 
-std::string MainForm::TotalErrorText() const { return m_lblTotError->text().toStdString(); }
+std::string MainForm::TotalErrorText() const {
+  return m_lblTotError->text().toStdString();
+}
 
-void MainForm::SetTotalErrorText(std::string_view text) { m_lblTotError->setText(toQString(text)); }
+void MainForm::SetTotalErrorText(std::string_view text) {
+  m_lblTotError->setText(toQString(text));
+}
 
-void MainForm::SetLearnRateText(std::string_view text) { m_lblLearnRate->setText(toQString(text)); }
+void MainForm::SetLearnRateText(std::string_view text) {
+  m_lblLearnRate->setText(toQString(text));
+}
 
 void MainForm::ClearRanking() {
   m_rankingEntries.clear();
@@ -336,7 +566,9 @@ void MainForm::AddRanking(std::string_view entry) {
   m_list1->insertItem(static_cast<int>(at), toQString(entry));
 }
 
-int MainForm::RankingCount() const { return static_cast<int>(m_rankingEntries.size()); }
+int MainForm::RankingCount() const {
+  return static_cast<int>(m_rankingEntries.size());
+}
 
 std::string MainForm::RankingEntry(int index) const {
   return m_list1->item(index) ? m_list1->item(index)->text().toStdString() : std::string();
@@ -360,7 +592,9 @@ void MainForm::ShowWeights() {
   m_showingWeights = false;
 }
 
-void MainForm::DrawNetwork() { quillmere::DrawNetwork(*m_picNetork, m_session.net); }
+void MainForm::DrawNetwork() {
+  quillmere::DrawNetwork(*m_picNetork, m_session.net);
+}
 
 void MainForm::DrawError() {
   quillmere::DrawError(*m_picError, ReadLeadingNumber(TotalErrorText()), m_session.MeanError);
@@ -371,9 +605,13 @@ bool MainForm::Yield() {
   return !m_closing;
 }
 
-void MainForm::PressPreset(Preset preset) { presetButton(preset)->click(); }
+void MainForm::PressPreset(Preset preset) {
+  presetButton(preset)->click();
+}
 
-bool MainForm::ContinuousTimerEnabled() const { return m_tmrContinuous.isActive(); }
+bool MainForm::ContinuousTimerEnabled() const {
+  return m_tmrContinuous.isActive();
+}
 
 void MainForm::SetContinuousTimerEnabled(bool enabled) {
   if (enabled && !m_closing) {
@@ -387,9 +625,36 @@ void MainForm::SetContinuousCaption(std::string_view caption) {
   m_continuous->setText(toQString(caption));
 }
 
-void MainForm::SetBatchEnabled(bool enabled) { m_command1->setEnabled(enabled); }
+void MainForm::SetBatchEnabled(bool enabled) {
+  m_command1->setEnabled(enabled);
+}
 
 // --- window events -------------------------------------------------------------------------
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const std::optional<QString> text = liveToolTip(widget, help->pos())) {
+      if (text->isEmpty()) {
+        QToolTip::hideText();
+      } else {
+        QToolTip::showText(help->globalPos(), *text, widget);
+      }
+      return true;
+    }
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (button && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      (void)button;
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void MainForm::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();

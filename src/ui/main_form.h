@@ -10,17 +10,24 @@
 // training steps on the worst row and 24 on the second, asks the window to ShowWeights, yields once
 // to pending events (where other clicks, ticks and drags run to their ends), tests again, asks the
 // window to draw the network diagram into picNetork and advance the error chart in picError, and
-// finally reads lblTotError back as the next learning rate plus 0.3. The texts of the window are the
-// state: the total error exists only in lblTotError, the training table only in the twelve cells.
+// finally reads lblTotError back as the next learning rate plus 0.3. The texts of the window are
+// the state: the total error exists only in lblTotError, the training table only in the twelve
+// cells.
+//
+// The tooltips of the value labels, the output rows and the diagram are read-outs worked out when
+// they are shown; they, the copied report and the keyboard shortcuts (which press the buttons)
+// read the session and the texts and change neither.
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "commands/panel.h"
 #include "commands/session.h"
+#include "ui/periodic_timer.h"
 
 class QLabel;
 class QLineEdit;
@@ -77,6 +84,7 @@ class MainForm : public QWidget, public Panel {
   void closed();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -86,12 +94,22 @@ class MainForm : public QWidget, public Panel {
     QScrollBar* bar = nullptr;
     QLabel* label = nullptr;
     double* value = nullptr;
+    const char* caption = "";  // "HN(1).Weight(1)", ...
   };
 
   void createControls();
+  void describeControls();
   void chainTabOrder();
   void connectEvents();
+  void createShortcuts();
   void startUp();
+  // The read-out of a control with live values at `pos`, worked out now; nothing for a control
+  // without them, an empty text where such a control shows nothing.
+  std::optional<QString> liveToolTip(const QWidget* widget, QPoint pos) const;
+  QString rowToolTip(int row) const;
+  QString diagramToolTip(QPoint pos) const;
+  // Puts the plain-text report of the network and the tables on the clipboard.
+  void copyReport();
   void weightDragged(std::size_t control, int position);
   QPushButton* presetButton(Preset preset) const;
 
@@ -101,6 +119,7 @@ class MainForm : public QWidget, public Panel {
 
   std::array<QLineEdit*, 12> m_trainData{};
   std::array<QLabel*, 4> m_lblNetOut{};
+  std::array<QLabel*, 8> m_rowInputs{};  // the output table's input captions, two per row
   std::array<bool, 12> m_markedCells{};
   QLabel* m_lblTotError = nullptr;
   QLabel* m_lblLearnRate = nullptr;
@@ -119,7 +138,7 @@ class MainForm : public QWidget, public Panel {
   QPushButton* m_btnXOR = nullptr;
   QPushButton* m_btnNXOR = nullptr;
   std::array<WeightControl, 9> m_weights{};  // in ShowWeights' order: six weights, three biases
-  QTimer m_tmrContinuous;
+  PeriodicTimer m_tmrContinuous;
   QImage m_background;
 };
 

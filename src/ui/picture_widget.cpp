@@ -1,7 +1,6 @@
 #include "picture_widget.h"
 
-#include <qdrawutil.h>
-
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -192,7 +191,7 @@ float PictureWidget::InnerHeight() const {
 
 void PictureWidget::Clear() {
   canvas().fill(resolve(Color::System(11)));
-  update();
+  updateInside();
 }
 
 void PictureWidget::SetPenColor(Color color) {
@@ -210,12 +209,12 @@ void PictureWidget::DrawLine(int x1, int y1, int x2, int y2, std::optional<Color
   } else {
     fillCapsule(canvas(), x1, y1, x2, y2, m_drawWidth / 2.0, rgb);
   }
-  update();
+  updateInside();
 }
 
 void PictureWidget::DrawCircle(int cx, int cy, int radius, std::optional<Color> color) {
   fillRing(canvas(), cx, cy, radius, m_drawWidth, resolve(color.value_or(m_penColor)));
-  update();
+  updateInside();
 }
 
 void PictureWidget::DrawPoint(int x, int y, Color color) {
@@ -225,7 +224,7 @@ void PictureWidget::DrawPoint(int x, int y, Color color) {
   } else {
     fillCapsule(canvas(), x, y, x, y, m_drawWidth / 2.0, rgb);
   }
-  update();
+  updateInside();
 }
 
 void PictureWidget::ScrollLeft() {
@@ -236,20 +235,48 @@ void PictureWidget::ScrollLeft() {
     auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     std::memmove(line, line + 1, std::size_t(w - 1) * sizeof(QRgb));
   }
-  update();
+  updateInside();
+}
+
+void PictureWidget::updateInside() { update(QRect(QPoint(kBorder, kBorder), image().size())); }
+
+void PictureWidget::drawSunkenFrame(QPainter& painter) const {
+  // Two bevels of one pixel: dark above and to the left, light below and to the right.
+  const QPalette& colours = palette();
+  const int w = width();
+  const int h = height();
+  auto bevel = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+    const int span = w - 2 * inset;
+    const int tall = h - 2 * inset;
+    if (span <= 0 || tall <= 0) return;
+    painter.fillRect(inset, inset, span, 1, topLeft);
+    painter.fillRect(inset, inset, 1, tall, topLeft);
+    painter.fillRect(inset, h - 1 - inset, span, 1, bottomRight);
+    painter.fillRect(w - 1 - inset, inset, 1, tall, bottomRight);
+  };
+  bevel(0, colours.color(QPalette::Mid), colours.color(QPalette::Light));
+  bevel(1, colours.color(QPalette::Dark), colours.color(QPalette::Midlight));
 }
 
 const QImage& PictureWidget::image() const {
   return canvas();
 }
 
-void PictureWidget::paintEvent(QPaintEvent*) {
+void PictureWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  qDrawWinPanel(&painter, rect(), palette(), true);
+  const QRect inside(QPoint(kBorder, kBorder), image().size());
+  if (!inside.contains(event->rect())) drawSunkenFrame(painter);
   // Scaled for the screen without smoothing, so that every pixel stays a crisp square.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QImage& pixels = image();
-  painter.drawImage(QRect(QPoint(kBorder, kBorder), pixels.size()), pixels);
+  // Only the part that needs painting, in strips of at most 64 rows: the raster engine hands
+  // taller copies to worker threads, whose wake-ups cost more than the copy itself.
+  constexpr int kStripRows = 64;
+  const QRect dirty = event->rect() & inside;
+  for (int top = dirty.top(); top <= dirty.bottom(); top += kStripRows) {
+    const QRect strip(dirty.left(), top, dirty.width(), std::min(kStripRows, dirty.bottom() - top + 1));
+    painter.drawImage(strip, pixels, strip.translated(-kBorder, -kBorder));
+  }
 }
 
 QImage& PictureWidget::canvas() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,8 @@ class PictureWidget : public QWidget, public PictureArea {
 
  private:
   QImage& canvas() const;
+  void updateInside();
+  void drawSunkenFrame(QPainter& painter) const;
   QRgb resolve(const Color& color) const;
 
   // The pixels follow the widget's size lazily: a hidden widget gets no resize events.

@@ -1,0 +1,60 @@
+// Ctrl+C outside the training cells copies the report; inside one, the cell's selection.
+#include <QClipboard>
+#include <QListWidget>
+
+#include "commands/report.h"
+#include "shown_form.h"
+
+namespace quillmere {
+namespace {
+
+using CopyFixture = ShownFormFixture;
+
+// The report built from what the window shows right now.
+QString expectedReport(MainForm& form) {
+  ShownTexts shown;
+  for (int i = 0; i < 12; ++i) shown.cells[std::size_t(i)] = form.TrainCell(i);
+  for (int row = 0; row < 4; ++row) shown.rowErrors[std::size_t(row)] = form.RowErrorText(row);
+  shown.totalError = form.TotalErrorText();
+  shown.learnRate = form.findChild<QLabel*>("lblLearnRate")->text().toStdString();
+  return QString::fromStdString(NetworkReport(form.session().net, shown, form.session().LearnRate));
+}
+
+TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
+  control<QPushButton>("btnTrain")->click();
+  control<QLineEdit>("TrainData_7")->setText("typed");
+  for (const char* focus : {"btnTrain", "List1", "sldBias1", "picNetork"}) {
+    QGuiApplication::clipboard()->setText("stale");
+    control(focus)->setFocus();
+    const auto bits = NetworkBits(form.session().net);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied, expectedReport(form)) << focus;
+    EXPECT_EQ(NetworkBits(form.session().net), bits) << focus;
+  }
+  // It is what the window shows: the numbers at full precision and the tables' texts.
+  const QString copied = QGuiApplication::clipboard()->text();
+  const Network& net = form.session().net;
+  EXPECT_TRUE(copied.contains(QString::fromStdString(RoundTripText(net.HN(1).Weight(1)))));
+  EXPECT_TRUE(copied.contains(QString::fromStdString(RoundTripText(net.ON.Bias))));
+  EXPECT_TRUE(copied.contains("typed"));
+  EXPECT_TRUE(copied.contains(control<QLabel>("lblNetOut_2")->text()));
+  EXPECT_TRUE(copied.contains("Learning rate  " + control<QLabel>("lblLearnRate")->text()));
+  EXPECT_TRUE(copied.contains("Total error    " + control<QLabel>("lblTotError")->text()));
+}
+
+TEST_F(CopyFixture, CtrlCInATrainingCellCopiesTheCellsSelection) {
+  QLineEdit* cell = control<QLineEdit>("TrainData_5");
+  cell->setText("0.875");
+  cell->setFocus();
+  cell->setSelection(1, 3);  // ".87"
+  QGuiApplication::clipboard()->setText("stale");
+  QTest::keyClick(cell, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), ".87");
+  cell->selectAll();
+  QTest::keyClick(cell, Qt::Key_Insert, Qt::ControlModifier);  // the other Copy key
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.875");
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <ostream>
+
+#include "ui/main_form.h"
+
+// Failure messages show a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace quillmere {
+
+// Every field of the network as bits, so that "unchanged" also holds for NaN and -0.
+inline std::array<std::uint64_t, 15> NetworkBits(const Network& net) {
+  std::array<std::uint64_t, 15> bits{};
+  std::size_t at = 0;
+  for (const NodeRecord* node : {&net.HN(1), &net.HN(2), &net.ON}) {
+    for (double value : {node->Bias, node->Weight(1), node->Weight(2), node->Output, node->Delta}) {
+      bits[at++] = std::bit_cast<std::uint64_t>(value);
+    }
+  }
+  return bits;
+}
+
+// The window shown and active, as the user has it in front of them: tooltips, shortcuts and
+// the keyboard reach it.
+struct ShownFormFixture : ::testing::Test {
+  MainForm form;
+
+  void SetUp() override {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override { dropToolTip(); }
+
+  template <typename T = QWidget>
+  T* control(const QString& name) const {
+    T* widget = form.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+
+  // Takes any tooltip off the screen at once, so the next one is shown afresh.
+  static void dropToolTip() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel")) top->hide();
+    }
+  }
+
+  // What the user reads after resting the mouse at `pos` of `widget` (its centre by default);
+  // empty when no tooltip shows.
+  static QString toolTipAt(QWidget* widget, QPoint pos = QPoint(-1, -1)) {
+    dropToolTip();
+    if (pos == QPoint(-1, -1)) pos = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
+};
+
+}  // namespace quillmere
