@@ -26,12 +26,23 @@ void settle(MainForm& form) {
   while (wait.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// One training run as the user meets it: the weights are reset every 200 runs (outside the
+// timing), so most runs change every number on show, as while a table is being learnt.
 void BM_TrainRun(benchmark::State& state) {
   MainForm form;
   settle(form);
   QPushButton* train = button(form, "btnTrain");
-  for (auto _ : state) train->click();
-  state.counters["runs"] = static_cast<double>(form.session().runsCompleted);
+  QPushButton* reset = button(form, "btnReset");
+  long long runs = 0;
+  for (auto _ : state) {
+    if (++runs % 200 == 0) {
+      state.PauseTiming();
+      reset->click();
+      QCoreApplication::processEvents();
+      state.ResumeTiming();
+    }
+    train->click();
+  }
 }
 BENCHMARK(BM_TrainRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

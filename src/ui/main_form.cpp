@@ -26,6 +26,7 @@
 #include "ui/background_image.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
+#include "ui/weight_scroll_bar.h"
 #include "ui/system_colors.h"
 #include "ui/value_label.h"
 
@@ -178,7 +179,7 @@ void MainForm::createControls() {
         break;
       }
       case ControlKind::ScrollBar: {
-        auto* bar = new QScrollBar(Qt::Horizontal, this);
+        auto* bar = new WeightScrollBar(this);
         bar->setRange(kWeightMinimum, kWeightMaximum);
         bar->setSingleStep(kWeightArrowStep);
         bar->setPageStep(kWeightPageStep);
@@ -649,7 +650,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* button = qobject_cast<QPushButton*>(watched);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (button && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      (void)button;
+      if (!key->isAutoRepeat()) button->click();
       return true;
     }
   }

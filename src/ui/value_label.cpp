@@ -16,7 +16,7 @@ class ValueLabelAccessible : public QAccessibleWidget {
       case QAccessible::Name: {
         const QString name = label->accessibleName();
         if (name.isEmpty()) return label->text();
-        return label->text().isEmpty() ? name : name;
+        return label->text().isEmpty() ? name : name + QStringLiteral(": ") + label->text();
       }
       case QAccessible::Value:
         return label->text();
@@ -35,7 +35,7 @@ QAccessibleInterface* valueLabelFactory(const QString& className, QObject* objec
 
 }  // namespace
 
-ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {
+ValueLabel::ValueLabel(QWidget* parent) : NumberLabel(parent) {
   QAccessible::installFactory(valueLabelFactory);  // once: a factory already known is skipped
 }
 

@@ -1,10 +1,11 @@
 # Sourced by the window tests: starts a private Xvfb and the program on it.
 # Sets DISPLAY, APP_PID and APP_WINDOW; stop_session ends both.
 
+# start_xvfb [WIDTHxHEIGHT]: a screen of that size (1024x768 when not given), 24 bits deep.
 start_xvfb() {
-  local displayfile
+  local screen=${1:-1024x768} displayfile
   displayfile="$(mktemp)"
-  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$displayfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "${screen}x24" -nolisten tcp 7>"$displayfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [[ -s "$displayfile" ]] && break
