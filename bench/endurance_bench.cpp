@@ -54,11 +54,3 @@ void BM_HundredThousandRuns(benchmark::State& state) {
 BENCHMARK(BM_HundredThousandRuns)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

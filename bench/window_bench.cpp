@@ -90,11 +90,3 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
 BENCHMARK(BM_ContinuousVersusBareTimer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

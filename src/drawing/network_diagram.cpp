@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/diagram_geometry.h"
 #include "drawing/whole_number.h"
 
 namespace quillmere {
@@ -13,10 +14,7 @@ constexpr Color kBlue = Color::Rgb(0, 0, 255);
 constexpr Color kBlack = Color::Rgb(0, 0, 0);
 constexpr Color kDeltaColor = Color::System(12);
 
-struct Place {
-  int x = 0;
-  int y = 0;
-};
+using Place = DiagramPlace;
 
 // |t| capped at limit, also for INT32_MIN.
 std::int32_t cappedMagnitude(std::int32_t t, std::int32_t limit) {
@@ -42,20 +40,8 @@ void drawLink(PictureArea& tPic, double weight, Place from, Place to) {
 }  // namespace
 
 void DrawNetwork(PictureArea& tPic, const Network& net) {
-  const double w = tPic.InnerWidth();
-  const double h = tPic.InnerHeight();
-  const int inputColumn = ToPixel(0.1 * w);
-  const int hiddenColumn = ToPixel(0.55 * w);
-  const int outputColumn = ToPixel(0.85 * w);
-  const int topRow = ToPixel(0.15 * h);
-  const int middleRow = ToPixel(0.5 * h);
-  const int bottomRow = ToPixel(0.85 * h);
-
-  const Place input1{inputColumn, topRow};
-  const Place input2{inputColumn, bottomRow};
-  const Place hidden1{hiddenColumn, topRow};
-  const Place hidden2{hiddenColumn, bottomRow};
-  const Place output{outputColumn, middleRow};
+  const auto [input1, input2, hidden1, hidden2, output] =
+      DiagramNodePlaces(tPic.InnerWidth(), tPic.InnerHeight());
 
   tPic.Clear();
 

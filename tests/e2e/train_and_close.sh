@@ -24,20 +24,19 @@ echo "pixels changed: chart $chart, diagram $diagram"
 [[ "$chart" =~ ^[0-9]+$ && "$chart" -gt 0 ]] || { echo "the chart did not change"; exit 1; }
 [[ "$diagram" =~ ^[0-9]+$ && "$diagram" -gt 0 ]] || { echo "the diagram did not change"; exit 1; }
 
-"$closer" "$APP_WINDOW"
-elapsed=$(wait_exit 5)
-status=0
-wait "$APP_PID" || status=$?
-echo "closed after ${elapsed}s with status $status"
-[[ $status -eq 0 ]] || exit 1
+# A close request from the window system ends the program with status 0.
+close_and_check() {
+  local when=$1 elapsed status=0
+  "$closer" "$APP_WINDOW"
+  elapsed=$(wait_exit 5)
+  wait "$APP_PID" || status=$?
+  echo "closed $when after ${elapsed}s with status $status"
+  [[ $status -eq 0 ]] || exit 1
+}
+close_and_check "when idle"
 
 # Again, closing in the middle of a batch.
 start_app "$app"
-click_at 129 289  # Command1, "Train 400 times"
+click_at 131 289  # Command1, "Train 400 times"
 sleep 0.05
-"$closer" "$APP_WINDOW"
-elapsed=$(wait_exit 5)
-status=0
-wait "$APP_PID" || status=$?
-echo "closed during a batch after ${elapsed}s with status $status"
-[[ $status -eq 0 ]] || exit 1
+close_and_check "during a batch"
