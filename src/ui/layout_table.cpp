@@ -9,7 +9,7 @@ using K = ControlKind;
 using S = TextStyle;
 
 // clang-format off
-constexpr std::array kLayout = std::to_array<ControlSpec>({
+constexpr std::array kLayout = std::to_array<ControlEntry>({
     // Training table area
     {"Label26", -1, K::Label, 660, 4590, 2265, 255, "Training Data Table", S::TableTitle},
     {"Label2", -1, K::Label, 1530, 4965, 675, 225, "Inputs", S::TableHeading},
@@ -109,6 +109,6 @@ constexpr std::array kLayout = std::to_array<ControlSpec>({
 
 }  // namespace
 
-std::span<const ControlSpec> LayoutTable() { return kLayout; }
+std::span<const ControlEntry> LayoutTable() { return kLayout; }
 
 }  // namespace quillmere

@@ -22,7 +22,7 @@ enum class TextStyle {
 
 // One control of the window: its name (and item number within its array, or -1), kind, place
 // and size in twips from the top-left of the client area, caption and style.
-struct ControlSpec {
+struct ControlEntry {
   const char* name;
   int index;
   ControlKind kind;
@@ -35,7 +35,7 @@ struct ControlSpec {
 };
 
 // Every control of the main window, in creation order.
-std::span<const ControlSpec> LayoutTable();
+std::span<const ControlEntry> LayoutTable();
 
 // The window's layout unit: twips at 15 per pixel.
 inline constexpr int kTwipsPerPixel = 15;

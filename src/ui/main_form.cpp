@@ -55,14 +55,14 @@ int rowInput(int row, int input) {
 }
 
 // Labels whose text is a value read out under a fixed accessible name.
-bool showsValue(const ControlSpec& spec) {
-  return spec.style == TextStyle::Value || spec.style == TextStyle::Status ||
-         spec.style == TextStyle::RowInput;
+bool showsValue(const ControlEntry& entry) {
+  return entry.style == TextStyle::Value || entry.style == TextStyle::Status ||
+         entry.style == TextStyle::RowInput;
 }
 
-QString objectNameOf(const ControlSpec& spec) {
-  QString name = QString::fromLatin1(spec.name);
-  if (spec.index >= 0) name += QLatin1Char('_') + QString::number(spec.index);
+QString objectNameOf(const ControlEntry& entry) {
+  QString name = QString::fromLatin1(entry.name);
+  if (entry.index >= 0) name += QLatin1Char('_') + QString::number(entry.index);
   return name;
 }
 
@@ -152,29 +152,29 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 MainForm::~MainForm() = default;
 
 void MainForm::createControls() {
-  for (const ControlSpec& spec : LayoutTable()) {
+  for (const ControlEntry& entry : LayoutTable()) {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
       case ControlKind::Label: {
         // Built empty, so that assistive technology meets the label only as the class it is.
-        QLabel* label = showsValue(spec) ? new ValueLabel(this) : new QLabel(this);
-        label->setText(QString::fromLatin1(spec.caption));
+        QLabel* label = showsValue(entry) ? new ValueLabel(this) : new QLabel(this);
+        label->setText(QString::fromLatin1(entry.caption));
         label->setAlignment(Qt::AlignCenter);
-        colourLabel(label, spec.style);
+        colourLabel(label, entry.style);
         widget = label;
         break;
       }
       case ControlKind::Button:
-        widget = new QPushButton(QString::fromLatin1(spec.caption), this);
+        widget = new QPushButton(QString::fromLatin1(entry.caption), this);
         break;
       case ControlKind::TextBox: {
         auto* cell = new QLineEdit(this);
-        const int row = spec.index / 3;
-        const int column = spec.index % 3;
+        const int row = entry.index / 3;
+        const int column = entry.index % 3;
         const QString columnName =
             column == 2 ? QStringLiteral("target") : QStringLiteral("input %1").arg(column + 1);
         cell->setAccessibleName(QStringLiteral("Train %1 %2").arg(row + 1).arg(columnName));
-        m_trainData[static_cast<std::size_t>(spec.index)] = cell;
+        m_trainData[static_cast<std::size_t>(entry.index)] = cell;
         widget = cell;
         break;
       }
@@ -186,7 +186,7 @@ void MainForm::createControls() {
         bar->setValue(0);
         bar->setFocusPolicy(Qt::StrongFocus);  // the bars are in the keyboard order
         bar->setInvertedControls(false);       // the Right key moves the thumb right
-        bar->setAccessibleName(QString::fromLatin1(spec.caption));
+        bar->setAccessibleName(QString::fromLatin1(entry.caption));
         widget = bar;
         break;
       }
@@ -197,17 +197,17 @@ void MainForm::createControls() {
         break;
       case ControlKind::Picture: {
         auto* picture = new PictureWidget(this);
-        (std::string_view(spec.name) == "picNetork" ? m_picNetork : m_picError) = picture;
+        (std::string_view(entry.name) == "picNetork" ? m_picNetork : m_picError) = picture;
         widget = picture;
         break;
       }
     }
-    widget->setObjectName(objectNameOf(spec));
-    widget->setFont(fontFor(spec.style, font()));
-    widget->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top),
-                        TwipsToPixels(spec.width), TwipsToPixels(spec.height));
-    if (widget->accessibleName().isEmpty() && spec.caption[0] != '\0') {
-      widget->setAccessibleName(QString::fromLatin1(spec.caption));
+    widget->setObjectName(objectNameOf(entry));
+    widget->setFont(fontFor(entry.style, font()));
+    widget->setGeometry(TwipsToPixels(entry.left), TwipsToPixels(entry.top),
+                        TwipsToPixels(entry.width), TwipsToPixels(entry.height));
+    if (widget->accessibleName().isEmpty() && entry.caption[0] != '\0') {
+      widget->setAccessibleName(QString::fromLatin1(entry.caption));
     }
   }
 
@@ -263,7 +263,7 @@ void MainForm::createControls() {
     labelName.replace(QStringLiteral("sld"), QStringLiteral("lbl"));
     const auto found =
         std::find_if(LayoutTable().begin(), LayoutTable().end(),
-                     [&](const ControlSpec& spec) { return objectNameOf(spec) == barName; });
+                     [&](const ControlEntry& entry) { return objectNameOf(entry) == barName; });
     m_weights[i] = WeightControl{bar(barName), label(labelName), weights[i].second, found->caption};
   }
 }

@@ -53,11 +53,11 @@ void PeriodicTimer::stop() {
 void PeriodicTimer::arm(bool on) {
   // An interval of 0 still needs a first expiry: a timerfd with a zero value is disarmed.
   const long nanoseconds = on ? (m_interval > 0 ? m_interval * 1000000L : 1000L) : 0;
-  itimerspec spec{};
-  spec.it_interval.tv_sec = nanoseconds / 1000000000L;
-  spec.it_interval.tv_nsec = nanoseconds % 1000000000L;
-  spec.it_value = spec.it_interval;
-  timerfd_settime(m_fd, 0, &spec, nullptr);
+  itimerspec entry{};
+  entry.it_interval.tv_sec = nanoseconds / 1000000000L;
+  entry.it_interval.tv_nsec = nanoseconds % 1000000000L;
+  entry.it_value = entry.it_interval;
+  timerfd_settime(m_fd, 0, &entry, nullptr);
   m_notifier->setEnabled(on);
   if (!on) {
     std::uint64_t pending = 0;

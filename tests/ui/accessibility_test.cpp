@@ -23,9 +23,9 @@ void walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterf
   }
 }
 
-QString layoutName(const ControlSpec& spec) {
-  QString name = QString::fromLatin1(spec.name);
-  if (spec.index >= 0) name += QStringLiteral("_%1").arg(spec.index);
+QString layoutName(const ControlEntry& entry) {
+  QString name = QString::fromLatin1(entry.name);
+  if (entry.index >= 0) name += QStringLiteral("_%1").arg(entry.index);
   return name;
 }
 
@@ -44,8 +44,8 @@ TEST_F(AccessibilityFixture, EveryControlInTheAccessibleTreeHasAName) {
   });
   EXPECT_TRUE(nameless.isEmpty()) << nameless.join(", ").toStdString();
   // The walk reached every control of the layout.
-  for (const ControlSpec& spec : LayoutTable()) {
-    EXPECT_TRUE(named.contains(layoutName(spec))) << layoutName(spec).toStdString();
+  for (const ControlEntry& entry : LayoutTable()) {
+    EXPECT_TRUE(named.contains(layoutName(entry))) << layoutName(entry).toStdString();
   }
   // List1's entries are read as the texts they show.
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(control("List1"));
