@@ -326,13 +326,16 @@ TEST_F(MainFormFixture, AStormOfPostedClicksStaysWithinTheNestingBound) {
 TEST_F(MainFormFixture, ClosingDuringABatchStopsItAtOnce) {
   QSignalSpy closed(&form, &MainForm::closed);
   form.show();
-  QTimer::singleShot(20, &form, [this] { form.close(); });
+  // The close waits in the queue and is handled in the yield of the batch's first run.
+  QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
   const long long runs = form.session().runsCompleted;
   click("Command1");
   EXPECT_EQ(closed.count(), 1);
   EXPECT_TRUE(form.isClosing());
-  EXPECT_LT(form.session().runsCompleted - runs, 400);
+  EXPECT_EQ(form.session().runsCompleted - runs, 0);  // the first run stopped at its yield
   EXPECT_EQ(form.session().runDepth, 0);
+  EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
+  EXPECT_FALSE(form.ContinuousTimerEnabled());
 }
 
 TEST_F(MainFormFixture, HalveNetChangesTheNumbersButRefreshesNothing) {
