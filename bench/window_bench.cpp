@@ -68,7 +68,8 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
     QElapsedTimer clock;
     bare.start();
     clock.start();
-    while (clock.elapsed() < kSpanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (clock.elapsed() < kSpanMs)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     bare.stop();
     const double tickRate = ticks * 1000.0 / static_cast<double>(clock.elapsed());
 
@@ -76,17 +77,20 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
     QPushButton* continuous = button(form, "continuous");
     continuous->click();
     clock.restart();
-    while (clock.elapsed() < kSpanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (clock.elapsed() < kSpanMs)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     continuous->click();
-    const double runRate =
-        static_cast<double>(form.session().runsCompleted - runsBefore) * 1000.0 /
-        static_cast<double>(clock.elapsed());
+    const double runRate = static_cast<double>(form.session().runsCompleted - runsBefore) * 1000.0 /
+                           static_cast<double>(clock.elapsed());
 
     state.counters["timer_ticks_per_s"] = tickRate;
     state.counters["continuous_runs_per_s"] = runRate;
     state.counters["ratio"] = runRate / tickRate;
   }
 }
-BENCHMARK(BM_ContinuousVersusBareTimer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ContinuousVersusBareTimer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

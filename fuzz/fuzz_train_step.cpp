@@ -21,7 +21,9 @@ void check(bool holds, const char* property) {
   std::abort();
 }
 
-bool inUnitRange(double v) { return v >= 0.0 && v <= 1.0; }
+bool inUnitRange(double v) {
+  return v >= 0.0 && v <= 1.0;
+}
 
 // Every output in [0, 1] or not a number.
 void checkOutputs(const Network& net) {

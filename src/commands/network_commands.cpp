@@ -13,6 +13,8 @@ void ResetWeightsCommand(Session& s, Panel& panel) {
   panel.DrawNetwork();
 }
 
-void HalveNetCommand(Session& s) { DampNetwork(s.net); }
+void HalveNetCommand(Session& s) {
+  DampNetwork(s.net);
+}
 
 }  // namespace quillmere

@@ -22,8 +22,8 @@ constexpr std::array<PresetTargets, 4> kPresets{{
 }  // namespace
 
 void SetTrainInputs(Panel& panel) {
-  constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{{
-      {0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
+  constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{
+      {{0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
   for (const auto& [cell, text] : kInputs) panel.SetTrainCell(cell, text);
 }
 

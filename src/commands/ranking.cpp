@@ -11,9 +11,10 @@ bool RankingBefore(std::string_view a, std::string_view b) {
 }
 
 std::size_t RankingInsertIndex(const std::vector<std::string>& entries, std::string_view entry) {
-  const auto at = std::upper_bound(
-      entries.begin(), entries.end(), entry,
-      [](std::string_view value, const std::string& element) { return RankingBefore(value, element); });
+  const auto at = std::upper_bound(entries.begin(), entries.end(), entry,
+                                   [](std::string_view value, const std::string& element) {
+                                     return RankingBefore(value, element);
+                                   });
   return static_cast<std::size_t>(at - entries.begin());
 }
 

@@ -12,15 +12,15 @@ struct Session {
   // so no storm of clicks can grow the stack without bound.
   static constexpr int kMaxRunDepth = 16;
 
-  Network net;            // HN(1), HN(2), ON
-  double LearnRate = 0;   // 0 until the first run sets it; Reset Weights sets it back to 0
-  float MeanError = 0;    // mean row error of the last Test command
-  RandomSource random;    // seeded once, never reseeded
+  Network net;           // HN(1), HN(2), ON
+  double LearnRate = 0;  // 0 until the first run sets it; Reset Weights sets it back to 0
+  float MeanError = 0;   // mean row error of the last Test command
+  RandomSource random;   // seeded once, never reseeded
 
-  int runDepth = 0;       // training runs under way, nested inside each other's yields
-  int deepestRun = 0;     // the largest runDepth seen, for tests and the soak
-  bool tickUnderWay = false;   // a continuous-training tick is running
-  bool batchUnderWay = false;  // "Train 400 times" is running
+  int runDepth = 0;              // training runs under way, nested inside each other's yields
+  int deepestRun = 0;            // the largest runDepth seen, for tests and the soak
+  bool tickUnderWay = false;     // a continuous-training tick is running
+  bool batchUnderWay = false;    // "Train 400 times" is running
   long long runsCompleted = 0;   // training runs that reached their end
   long long ticksCompleted = 0;  // continuous-training ticks that reached their end
 };

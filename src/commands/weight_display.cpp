@@ -22,6 +22,8 @@ std::optional<int> WeightPosition(double value) {
   return position;
 }
 
-double WeightFromPosition(int position) { return position / 10.0; }
+double WeightFromPosition(int position) {
+  return position / 10.0;
+}
 
 }  // namespace quillmere

@@ -109,6 +109,8 @@ constexpr std::array kLayout = std::to_array<ControlEntry>({
 
 }  // namespace
 
-std::span<const ControlEntry> LayoutTable() { return kLayout; }
+std::span<const ControlEntry> LayoutTable() {
+  return kLayout;
+}
 
 }  // namespace quillmere

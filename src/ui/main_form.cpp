@@ -26,9 +26,9 @@
 #include "ui/background_image.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
-#include "ui/weight_scroll_bar.h"
 #include "ui/system_colors.h"
 #include "ui/value_label.h"
+#include "ui/weight_scroll_bar.h"
 
 namespace quillmere {
 namespace {

@@ -63,13 +63,15 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
   const QRectF area = contentsRect();
   const QFontMetricsF metrics(font());
   const qreal left = area.left() + std::round((area.width() - x) / 2);
-  const qreal baseline = area.top() + std::round((area.height() - metrics.height()) / 2) + metrics.ascent();
+  const qreal baseline =
+      area.top() + std::round((area.height() - metrics.height()) / 2) + metrics.ascent();
   QGlyphRun run;
   run.setRawFont(m_rawFont);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
   QPainter painter(this);
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   painter.drawGlyphRun(QPointF(left, baseline), run);
 }
 

@@ -238,7 +238,9 @@ void PictureWidget::ScrollLeft() {
   updateInside();
 }
 
-void PictureWidget::updateInside() { update(QRect(QPoint(kBorder, kBorder), image().size())); }
+void PictureWidget::updateInside() {
+  update(QRect(QPoint(kBorder, kBorder), image().size()));
+}
 
 void PictureWidget::drawSunkenFrame(QPainter& painter) const {
   // Two bevels of one pixel: dark above and to the left, light below and to the right.
@@ -274,7 +276,8 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
   constexpr int kStripRows = 64;
   const QRect dirty = event->rect() & inside;
   for (int top = dirty.top(); top <= dirty.bottom(); top += kStripRows) {
-    const QRect strip(dirty.left(), top, dirty.width(), std::min(kStripRows, dirty.bottom() - top + 1));
+    const QRect strip(dirty.left(), top, dirty.width(),
+                      std::min(kStripRows, dirty.bottom() - top + 1));
     painter.drawImage(strip, pixels, strip.translated(-kBorder, -kBorder));
   }
 }

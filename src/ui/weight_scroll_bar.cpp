@@ -50,21 +50,26 @@ void WeightScrollBar::paintEvent(QPaintEvent*) {
   QStyleOptionSlider option;
   initStyleOption(&option);
   const QStyle* s = style();
-  const QRect subLine = s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, this);
-  const QRect addLine = s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, this);
-  const QRect thumb = s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  const QRect subLine =
+      s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, this);
+  const QRect addLine =
+      s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, this);
+  const QRect thumb =
+      s->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
 
   QPainter p(this);
   const QPalette& colours = palette();
   const bool enabled = isEnabled();
   const QColor face = colours.color(QPalette::Button);
-  const QColor ink = colours.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+  const QColor ink =
+      colours.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
 
   p.fillRect(rect(), colours.color(QPalette::Midlight));  // the track
   for (const QRect* button : {&subLine, &addLine}) {
     if (button->isEmpty()) continue;
-    const bool pressed = option.activeSubControls &
-                         (button == &subLine ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+    const bool pressed =
+        option.activeSubControls &
+        (button == &subLine ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
     const bool down = pressed && (option.state & QStyle::State_Sunken);
     p.fillRect(*button, face);
     bevel(p, *button, colours, down);

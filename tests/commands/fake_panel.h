@@ -42,8 +42,9 @@ struct FakePanel : Panel {
   }
   void ClearRanking() override { ranking.clear(); }
   void AddRanking(std::string_view entry) override {
-    ranking.insert(ranking.begin() + static_cast<std::ptrdiff_t>(RankingInsertIndex(ranking, entry)),
-                   std::string(entry));
+    ranking.insert(
+        ranking.begin() + static_cast<std::ptrdiff_t>(RankingInsertIndex(ranking, entry)),
+        std::string(entry));
   }
   int RankingCount() const override { return static_cast<int>(ranking.size()); }
   std::string RankingEntry(int index) const override { return ranking.at(index); }

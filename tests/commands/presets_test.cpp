@@ -56,8 +56,10 @@ TEST(RandomTrain, NumbersThePresetsAndXorNxorOrInTheirQuarters) {
   for (int i = 0; i < 200; ++i) {
     const float r = mirror.Next();
     RandomTrain(session, panel);
-    const Preset expected = r < 0.25f ? Preset::And : r < 0.5f ? Preset::Xor
-                          : r < 0.75f ? Preset::Nxor : Preset::Or;
+    const Preset expected = r < 0.25f   ? Preset::And
+                            : r < 0.5f  ? Preset::Xor
+                            : r < 0.75f ? Preset::Nxor
+                                        : Preset::Or;
     ASSERT_EQ(panel.presses.back(), expected) << r;
   }
 }

@@ -42,10 +42,10 @@ TEST_F(TestCommandFixture, ExactOutputsGiveZeroErrorsEverywhere) {
 }
 
 TEST_F(TestCommandFixture, ReadsTargetsLenientlyAndNeverTheInputs) {
-  panel.cells[2] = "";          // empty: target 0, error twice the output
-  panel.cells[5] = "0.9 and";   // leading number
-  panel.cells[8] = "abc";       // no number: 0
-  panel.cells[0] = "1e300";     // inputs are never read
+  panel.cells[2] = "";         // empty: target 0, error twice the output
+  panel.cells[5] = "0.9 and";  // leading number
+  panel.cells[8] = "abc";      // no number: 0
+  panel.cells[0] = "1e300";    // inputs are never read
   panel.cells[10] = "garbage";
   TestCommand(session, panel);
   EXPECT_EQ(panel.rowErrors[0], "1.0000");

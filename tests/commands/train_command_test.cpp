@@ -39,8 +39,7 @@ TEST_F(TrainFixture, FirstRunTrainsAtRateFourAndEqualErrorsMakeTheHigherRowWorse
   EXPECT_EQ(session.net.hidden[0].weights, afterTest.hidden[0].weights);
   EXPECT_EQ(session.net.ON.weights, afterTest.ON.weights);
   EXPECT_EQ(session.net.ON.Delta, expected.ON.Delta);
-  EXPECT_EQ(panel.ranking,
-            (std::vector<std::string>{".8000 0", ".8000 1", ".8000 2", ".8000 3"}));
+  EXPECT_EQ(panel.ranking, (std::vector<std::string>{".8000 0", ".8000 1", ".8000 2", ".8000 3"}));
 }
 
 TEST_F(TrainFixture, TheNextRateIsTheShownLargestErrorPlusPointThree) {
@@ -137,10 +136,10 @@ TEST_F(TrainFixture, ARunClickedDuringTheYieldCompletesBeforeTheOuterRunGoesOn) 
   TrainCommand(session, panel);
   EXPECT_EQ(panel.count("DrawError"), 2);  // the chart moves two columns
   EXPECT_EQ(panel.log, (std::vector<std::string>{
-                           "Test", "ShowWeights", "Yield",                                  // outer
+                           "Test", "ShowWeights", "Yield",  // outer
                            "Test", "ShowWeights", "Yield", "Test", "DrawNetwork", "DrawError",
-                           "LearnRate",                                                     // inner
-                           "Test", "DrawNetwork", "DrawError", "LearnRate"}));              // outer
+                           "LearnRate",                                         // inner
+                           "Test", "DrawNetwork", "DrawError", "LearnRate"}));  // outer
 }
 
 TEST_F(TrainFixture, AResetDuringTheYieldIsMeasuredAndItsZeroRateReplaced) {

@@ -12,10 +12,10 @@ namespace {
 TEST(WeightPosition, RoundsTheTenfoldHalfToEvenAndRefusesWhatTheBarCannotShow) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const std::vector<std::pair<double, std::optional<int>>> cases{
-      {0.25, 2},     {0.75, 8},       {-0.25, -2},          {1.25, 12},   {0.1234, 1},
-      {0.0, 0},      {-0.04, 0},      {5.0, 50},            {-5.0, -50},  {5.04, 50},
-      {5.16, {}},    {7.0, {}},       {-5.2, {}},           {5.1, {}},    {1e300, {}},
-      {kInf, {}},    {-kInf, {}},     {std::nan(""), {}},   {0.35, 4},    {-0.35, -4},
+      {0.25, 2},  {0.75, 8},   {-0.25, -2},        {1.25, 12},  {0.1234, 1},
+      {0.0, 0},   {-0.04, 0},  {5.0, 50},          {-5.0, -50}, {5.04, 50},
+      {5.16, {}}, {7.0, {}},   {-5.2, {}},         {5.1, {}},   {1e300, {}},
+      {kInf, {}}, {-kInf, {}}, {std::nan(""), {}}, {0.35, 4},   {-0.35, -4},
   };
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(WeightPosition(value), expected) << value;

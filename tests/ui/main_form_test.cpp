@@ -1,3 +1,5 @@
+#include "ui/main_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QCollator>
@@ -12,7 +14,6 @@
 
 #include "commands/commands.h"
 #include "commands/number_text.h"
-#include "ui/main_form.h"
 #include "ui/picture_widget.h"
 
 namespace quillmere {
@@ -62,7 +63,8 @@ struct MainFormFixture : ::testing::Test {
 TEST_F(MainFormFixture, StartsWithTheXorTableAndUnwrittenResults) {
   const QStringList xorTable{"0", "0", "0.1", "0", "1", "0.9", "1", "0", "0.9", "1", "1", "0.1"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(cell(i), xorTable[i]) << i;
-  for (int row = 0; row < 4; ++row) EXPECT_TRUE(text(QStringLiteral("lblNetOut_%1").arg(row)).isEmpty());
+  for (int row = 0; row < 4; ++row)
+    EXPECT_TRUE(text(QStringLiteral("lblNetOut_%1").arg(row)).isEmpty());
   EXPECT_EQ(text("lblTotError"), "lblTotError");
   EXPECT_EQ(text("lblLearnRate"), "lblLearnRate");
   EXPECT_EQ(form.focusWidget(), control("btnTrain"));
@@ -351,10 +353,26 @@ TEST_F(MainFormFixture, HalveNetChangesTheNumbersButRefreshesNothing) {
 TEST_F(MainFormFixture, KeyboardOrderFollowsTheLayout) {
   QStringList expected{"btnTrain"};
   for (int i = 0; i < 12; ++i) expected << QStringLiteral("TrainData_%1").arg(i);
-  expected << "btnAND" << "btnOR" << "btnXOR" << "Command1" << "btnReset"  // btnTest: disabled
-           << "picNetork" << "picError" << "continuous" << "btnNXOR" << "Command3" << "List1"
-           << "sldHidden1_1" << "sldBias1" << "sldOutput_1" << "sldHidden2_1" << "sldBiasO"
-           << "sldHidden1_2" << "sldBias2" << "sldHidden2_2" << "sldOutput_2";
+  expected << "btnAND"
+           << "btnOR"
+           << "btnXOR"
+           << "Command1"
+           << "btnReset"  // btnTest: disabled
+           << "picNetork"
+           << "picError"
+           << "continuous"
+           << "btnNXOR"
+           << "Command3"
+           << "List1"
+           << "sldHidden1_1"
+           << "sldBias1"
+           << "sldOutput_1"
+           << "sldHidden2_1"
+           << "sldBiasO"
+           << "sldHidden1_2"
+           << "sldBias2"
+           << "sldHidden2_2"
+           << "sldOutput_2";
   QStringList order;
   QWidget* widget = control("btnTrain");
   for (int i = 0; i < expected.size(); ++i) {

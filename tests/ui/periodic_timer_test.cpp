@@ -1,11 +1,11 @@
+#include "ui/periodic_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <thread>
-
-#include "ui/periodic_timer.h"
 
 namespace quillmere {
 namespace {
@@ -15,7 +15,8 @@ template <typename Done>
 void handleEventsUntil(Done done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  while (!done() && clock.elapsed() < 2000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 TEST(PeriodicTimer, TicksWhileActiveAndNeverAfterStop) {

@@ -140,9 +140,9 @@ TEST_F(ReadOutFixture, TheDiagramShowsTheNodeOrLinkUnderTheMouse) {
 TEST_F(ReadOutFixture, EveryPaintedPixelOfTheTopLinksFindsThatLinkOrANodeAtItsEnd) {
   auto* picture = control<PictureWidget>("picNetork");
   Network& net = form.session().net;
-  net = Network{};          // thin blue links and small blue discs
+  net = Network{};        // thin blue links and small blue discs
   net.ON.Weight(2) = -5;  // red, 10 pixels wide, drawn last
-  net.ON.Weight(1) = 2;     // green, 4 pixels wide, drawn just before
+  net.ON.Weight(1) = 2;   // green, 4 pixels wide, drawn just before
   form.DrawNetwork();
   const QImage& pixels = picture->image();
   const DiagramPlaces at = DiagramNodePlaces(pixels.width(), pixels.height());

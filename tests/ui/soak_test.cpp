@@ -3,7 +3,8 @@
 // checks after every event that every text still reads as the program writes numbers and that
 // runs nest within their bound. At the end Reset Weights and the AND table must still learn.
 //
-// QUILLMERE_SOAK_EVENTS sets the number of events (10,000 by default), QUILLMERE_SOAK_SEED the seed.
+// QUILLMERE_SOAK_EVENTS sets the number of events (10,000 by default), QUILLMERE_SOAK_SEED the
+// seed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -84,8 +85,8 @@ class Monkey {
     } else if (kind < 650) {
       QScrollBar* bar = m_bars[static_cast<std::size_t>(pick(static_cast<int>(m_bars.size())))];
       const auto action = static_cast<QAbstractSlider::SliderAction>(1 + pick(4));
-      QMetaObject::invokeMethod(bar, [bar, action] { bar->triggerAction(action); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          bar, [bar, action] { bar->triggerAction(action); }, Qt::QueuedConnection);
     } else {
       QLineEdit* cell = m_cells[static_cast<std::size_t>(pick(12))];
       const QString text = randomText();
@@ -113,11 +114,43 @@ class Monkey {
   }
 
   QString randomText() {
-    static const QStringList kTexts{
-        "", "-", ".", "1e400", "-1e400", "nan", "inf", "-inf", "1e-400", "0", "1", "0.1", "0.9",
-        "1e308", "-1e308", "1e30", "4.9e-324", "12", "-7.5", " 0.5 ", "0x10", "1,5", "١٢", "１",
-        "٣.٥", "0.1.2", "1e", "+", "e5", "99999999999999999999999", QString(300, QLatin1Char('9')),
-        QString(1000, QLatin1Char('x')), "ünïcödé", "🙂", "\t1\t", "NaN", "Inf"};
+    static const QStringList kTexts{"",
+                                    "-",
+                                    ".",
+                                    "1e400",
+                                    "-1e400",
+                                    "nan",
+                                    "inf",
+                                    "-inf",
+                                    "1e-400",
+                                    "0",
+                                    "1",
+                                    "0.1",
+                                    "0.9",
+                                    "1e308",
+                                    "-1e308",
+                                    "1e30",
+                                    "4.9e-324",
+                                    "12",
+                                    "-7.5",
+                                    " 0.5 ",
+                                    "0x10",
+                                    "1,5",
+                                    "١٢",
+                                    "１",
+                                    "٣.٥",
+                                    "0.1.2",
+                                    "1e",
+                                    "+",
+                                    "e5",
+                                    "99999999999999999999999",
+                                    QString(300, QLatin1Char('9')),
+                                    QString(1000, QLatin1Char('x')),
+                                    "ünïcödé",
+                                    "🙂",
+                                    "\t1\t",
+                                    "NaN",
+                                    "Inf"};
     if (pick(4) == 0) {  // a random number
       std::uniform_real_distribution<double> exponent(-12, 12);
       const double value = std::pow(10.0, exponent(m_random)) * (pick(2) ? 1 : -1);
@@ -137,12 +170,12 @@ class Monkey {
 // text before its first write.
 bool readsAsShown(const QString& text, int decimals, const QString& initial) {
   if (text == initial) return true;
-  if (text == QLatin1String(kNotANumberText.data()) || text == QLatin1String(kInfinityText.data()) ||
+  if (text == QLatin1String(kNotANumberText.data()) ||
+      text == QLatin1String(kInfinityText.data()) ||
       text == QLatin1String(kMinusInfinityText.data())) {
     return true;
   }
-  const QRegularExpression pattern(
-      QStringLiteral("^-?([1-9][0-9]*)?\\.[0-9]{%1}$").arg(decimals));
+  const QRegularExpression pattern(QStringLiteral("^-?([1-9][0-9]*)?\\.[0-9]{%1}$").arg(decimals));
   return pattern.match(text).hasMatch();
 }
 
@@ -221,8 +254,9 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
   EXPECT_EQ(total->text().toStdString(), panel.totalError);
   EXPECT_EQ(form.session().net.ON.weights, fresh.net.ON.weights);
 
-  std::printf("soak: %lld events, seed %u, %lld runs, deepest nesting %d, relearnt AND in %d runs\n",
-              events, seed, form.session().runsCompleted, form.session().deepestRun, runs);
+  std::printf(
+      "soak: %lld events, seed %u, %lld runs, deepest nesting %d, relearnt AND in %d runs\n",
+      events, seed, form.session().runsCompleted, form.session().deepestRun, runs);
 }
 
 }  // namespace
