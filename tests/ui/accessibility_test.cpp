@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "keyboard_order.h"
 #include "shown_form.h"
 #include "ui/layout_table.h"
 
@@ -114,29 +115,8 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
 }
 
 TEST_F(AccessibilityFixture, TabReachesEveryControlThatTakesTheFocusInTheLayoutOrder) {
-  QStringList expected{"btnTrain"};
-  for (int i = 0; i < 12; ++i) expected << QStringLiteral("TrainData_%1").arg(i);
-  expected << "btnAND"
-           << "btnOR"
-           << "btnXOR"
-           << "Command1"
-           << "btnReset"
-           << "picNetork"
-           << "picError"
-           << "continuous"
-           << "btnNXOR"
-           << "Command3"
-           << "List1"
-           << "sldHidden1_1"
-           << "sldBias1"
-           << "sldOutput_1"
-           << "sldHidden2_1"
-           << "sldBiasO"
-           << "sldHidden1_2"
-           << "sldBias2"
-           << "sldHidden2_2"
-           << "sldOutput_2"
-           << "btnTrain";
+  QStringList expected = testing::ExpectedKeyboardOrder();
+  expected << "btnTrain";  // and round to the start
   ASSERT_EQ(QApplication::focusWidget(), control("btnTrain"));
   QStringList reached{QApplication::focusWidget()->objectName()};
   for (int i = 1; i < expected.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include "commands/commands.h"
 #include "commands/number_text.h"
+#include "keyboard_order.h"
 #include "ui/picture_widget.h"
 
 namespace quillmere {
@@ -351,28 +352,7 @@ TEST_F(MainFormFixture, HalveNetChangesTheNumbersButRefreshesNothing) {
 }
 
 TEST_F(MainFormFixture, KeyboardOrderFollowsTheLayout) {
-  QStringList expected{"btnTrain"};
-  for (int i = 0; i < 12; ++i) expected << QStringLiteral("TrainData_%1").arg(i);
-  expected << "btnAND"
-           << "btnOR"
-           << "btnXOR"
-           << "Command1"
-           << "btnReset"  // btnTest: disabled
-           << "picNetork"
-           << "picError"
-           << "continuous"
-           << "btnNXOR"
-           << "Command3"
-           << "List1"
-           << "sldHidden1_1"
-           << "sldBias1"
-           << "sldOutput_1"
-           << "sldHidden2_1"
-           << "sldBiasO"
-           << "sldHidden1_2"
-           << "sldBias2"
-           << "sldHidden2_2"
-           << "sldOutput_2";
+  const QStringList expected = testing::ExpectedKeyboardOrder();
   QStringList order;
   QWidget* widget = control("btnTrain");
   for (int i = 0; i < expected.size(); ++i) {
