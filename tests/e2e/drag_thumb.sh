@@ -43,8 +43,10 @@ y=$((bias1_bar[1] + bias1_bar[3] / 2))
 xdotool mousemove --sync "$from_x" "$y" mousedown 1
 for step in 4 8 12 16 20; do xdotool mousemove --sync $((from_x + step)) "$y"; done
 xdotool mouseup 1
-sleep 0.3
-import -window root "$out/after-drag.png"
+wait_for_change "$out/before.png" $bias1_label 10 "$out/after-drag.png" ||
+  { echo "dragging the thumb did not change lblBias1"; exit 1; }
+sleep 0.2
+import -window root "$out/after-drag.png"  # once more, so that anything else has painted too
 echo "drag from x $from_x: lblBias1 $(changed "$out/before.png" "$out/after-drag.png" $bias1_label)," \
   "lblBias2 $(changed "$out/before.png" "$out/after-drag.png" $bias2_label)," \
   "lblBiasO $(changed "$out/before.png" "$out/after-drag.png" $onbias_label)"
@@ -58,9 +60,11 @@ done
 # An arrow click: the thumb moves, the label stays.
 click_at $((weight11_bar[0] + weight11_bar[2] - 5)) $((weight11_bar[1] + weight11_bar[3] / 2))
 xdotool click 1
-sleep 0.3
-import -window root "$out/after-arrow.png"
 bar_region=${weight11_bar[2]}x${weight11_bar[3]}+${weight11_bar[0]}+${weight11_bar[1]}
+wait_for_change "$out/after-drag.png" "$bar_region" 10 "$out/after-arrow.png" ||
+  { echo "the arrow clicks did not move the thumb"; exit 1; }
+sleep 0.2
+import -window root "$out/after-arrow.png"
 echo "arrow clicks: sldHidden1_1 $(changed "$out/after-drag.png" "$out/after-arrow.png" "$bar_region")," \
   "lblHidden1_1 $(changed "$out/after-drag.png" "$out/after-arrow.png" $weight11_label)"
 (($(changed "$out/after-drag.png" "$out/after-arrow.png" "$bar_region") > 0)) ||

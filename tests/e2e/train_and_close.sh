@@ -16,7 +16,9 @@ start_app "$app"
 import -window root "$out/start.png"
 
 click_at 208 289  # btnTrain
-sleep 0.5
+wait_for_change "$out/start.png" 290x59+7+212 10 "$out/after-train.png" ||
+  { echo "the chart did not change"; exit 1; }
+sleep 0.2
 import -window root "$out/after-train.png"
 chart=$(region_difference "$out/start.png" "$out/after-train.png" 290x59+7+212)
 diagram=$(region_difference "$out/start.png" "$out/after-train.png" 389x199+8+11)

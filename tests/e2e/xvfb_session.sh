@@ -24,7 +24,13 @@ start_app() {
   APP_PID=$!
   APP_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmere$' | head -n 1)"
   [[ -n "$APP_WINDOW" ]] || { echo "no Quillmere window appeared"; return 1; }
-  sleep 0.3  # let the first paint land
+  # The first paint has landed once the background's white corner shows.
+  local deadline=$(($(date +%s) + 20))
+  until [[ "$(import -window root -crop 1x1+2+2 +repage -depth 8 txt:- | awk 'NR == 2 {print $3}')" == "#FFFFFF" ]]; do
+    (($(date +%s) >= deadline)) && { echo "the window was never painted"; return 1; }
+    sleep 0.05
+  done
+  sleep 0.1
 }
 
 # wait_exit SECONDS: waits for the program to end; prints the elapsed seconds; fails on a timeout.
@@ -62,4 +68,18 @@ region_difference() {
   convert "$b" -crop "$region" +repage "$dir/b.png"
   compare -metric AE "$dir/a.png" "$dir/b.png" null: 2>&1 || true
   rm -rf "$dir"
+}
+
+# wait_for_change BEFORE REGION SECONDS AFTER: takes screenshots into AFTER until REGION differs
+# from the screenshot BEFORE, for at most SECONDS; fails when it never does. The window may be
+# slow to repaint on a busy machine, so no fixed pause is trusted.
+wait_for_change() {
+  local before=$1 region=$2 seconds=$3 after=$4 deadline
+  deadline=$(($(date +%s) + seconds))
+  while :; do
+    import -window root "$after"
+    [[ "$(region_difference "$before" "$after" "$region")" != 0 ]] && return 0
+    (($(date +%s) >= deadline)) && return 1
+    sleep 0.1
+  done
 }
