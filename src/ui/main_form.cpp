@@ -572,7 +572,8 @@ int MainForm::RankingCount() const {
 }
 
 std::string MainForm::RankingEntry(int index) const {
-  return m_list1->item(index) ? m_list1->item(index)->text().toStdString() : std::string();
+  const auto at = static_cast<std::size_t>(index);
+  return at < m_rankingEntries.size() ? m_rankingEntries[at] : std::string();
 }
 
 void MainForm::ShowWeights() {

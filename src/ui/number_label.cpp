@@ -38,6 +38,9 @@ bool NumberLabel::prepareGlyphs() {
   m_usable = m_rawFont.isValid() && m_glyphs.size() == kCharacterCount &&
              !m_glyphs.contains(0u);  // every character has a glyph of its own
   if (m_usable) m_advances = m_rawFont.advancesForGlyphIndexes(m_glyphs);
+  const QFontMetricsF metrics(font());
+  m_lineHeight = metrics.height();
+  m_ascent = metrics.ascent();
   return m_usable;
 }
 
@@ -61,10 +64,8 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
 
   // Centred as the label centres a line of text: across by the advance, down by the line height.
   const QRectF area = contentsRect();
-  const QFontMetricsF metrics(font());
   const qreal left = area.left() + std::round((area.width() - x) / 2);
-  const qreal baseline =
-      area.top() + std::round((area.height() - metrics.height()) / 2) + metrics.ascent();
+  const qreal baseline = area.top() + std::round((area.height() - m_lineHeight) / 2) + m_ascent;
   QGlyphRun run;
   run.setRawFont(m_rawFont);
   run.setGlyphIndexes(glyphs);

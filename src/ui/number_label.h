@@ -26,6 +26,8 @@ class NumberLabel : public QLabel {
   QRawFont m_rawFont;
   QVector<quint32> m_glyphs;    // glyph of each character of kCharacters
   QVector<QPointF> m_advances;  // and its advance
+  qreal m_lineHeight = 0;       // the font's line height and ascent, for centring
+  qreal m_ascent = 0;
   bool m_prepared = false;
   bool m_usable = false;
 };

@@ -8,24 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "network_builder.h"
+
 namespace quillmere {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Sets all nine weights and biases, in the order HN(1), HN(2), ON and, within a node,
-// Bias, Weight(1), Weight(2).
-Network makeNetwork(const std::array<double, 9>& v) {
-  Network net;
-  NodeRecord* nodes[3] = {&net.HN(1), &net.HN(2), &net.ON};
-  for (int n = 0; n < 3; ++n) {
-    nodes[n]->Bias = v[3 * n];
-    nodes[n]->Weight(1) = v[3 * n + 1];
-    nodes[n]->Weight(2) = v[3 * n + 2];
-  }
-  return net;
-}
+using fixtures::makeNetwork;
 
 // --- Activation -------------------------------------------------------------------------
 

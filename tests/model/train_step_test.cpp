@@ -7,25 +7,15 @@
 #include <string>
 
 #include "model/network.h"
+#include "network_builder.h"
 
 namespace quillmere {
 namespace {
 
 constexpr double kCap = 0.15000000596046448;  // 0.15 in single precision, widened
 
-// Bias, Weight(1), Weight(2) of HN(1), HN(2) and ON, in that order.
-using Weights = std::array<double, 9>;
-
-Network makeNetwork(const Weights& v) {
-  Network net;
-  NodeRecord* nodes[3] = {&net.HN(1), &net.HN(2), &net.ON};
-  for (int n = 0; n < 3; ++n) {
-    nodes[n]->Bias = v[3 * n];
-    nodes[n]->Weight(1) = v[3 * n + 1];
-    nodes[n]->Weight(2) = v[3 * n + 2];
-  }
-  return net;
-}
+using fixtures::makeNetwork;
+using fixtures::Weights;
 
 std::array<const NodeRecord*, 3> nodesOf(const Network& net) {
   return {&net.HN(1), &net.HN(2), &net.ON};
