@@ -4,13 +4,12 @@
 # system after a seeded random delay. Every process must end within LIMIT seconds of the close
 # request, with exit status 0.
 #
-# usage: close_at_any_moment.sh PROGRAM CLOSER [COUNT] [SEED] [LIMIT]
+# usage: close_at_any_moment.sh PROGRAM [COUNT] [SEED] [LIMIT]
 set -euo pipefail
 app=$1
-closer=$2
-count=${3:-50}
-seed=${4:-20261220}
-limit=${5:-0.2}
+count=${2:-50}
+seed=${3:-20261220}
+limit=${4:-0.2}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/xvfb_session.sh"
 trap stop_session EXIT
@@ -28,17 +27,14 @@ for ((i = 1; i <= count; i++)); do
   esac
   delay=$(printf '0.%03d' $((RANDOM % 400)))
   sleep "$delay"
-  "$closer" "$APP_WINDOW"
-  if ! elapsed=$(wait_exit "$limit"); then
+  if ! close_app "$limit"; then
     echo "close $i (mode $mode, after ${delay}s): the process did not end within ${limit}s"
     exit 1
   fi
-  status=0
-  wait "$APP_PID" || status=$?
-  if [[ $status -ne 0 ]]; then
-    echo "close $i (mode $mode, after ${delay}s): exit status $status"
+  if ((APP_STATUS != 0)); then
+    echo "close $i (mode $mode, after ${delay}s): exit status $APP_STATUS"
     exit 1
   fi
-  if (($(echo "$elapsed > $slowest" | bc -l))); then slowest=$elapsed; fi
+  slowest=$(awk -v a="$CLOSE_SECONDS" -v b="$slowest" 'BEGIN { print (a + 0 > b + 0) ? a : b }')
 done
 echo "$count closes, every one ended with status 0; the slowest took ${slowest}s (limit ${limit}s)"

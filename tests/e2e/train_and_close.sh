@@ -4,8 +4,7 @@
 # middle of "Train 400 times".
 set -euo pipefail
 app=$1
-closer=$2
-out=$3
+out=$2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/xvfb_session.sh"
 trap stop_session EXIT
@@ -28,12 +27,10 @@ echo "pixels changed: chart $chart, diagram $diagram"
 
 # A close request from the window system ends the program with status 0.
 close_and_check() {
-  local when=$1 elapsed status=0
-  "$closer" "$APP_WINDOW"
-  elapsed=$(wait_exit 5)
-  wait "$APP_PID" || status=$?
-  echo "closed $when after ${elapsed}s with status $status"
-  [[ $status -eq 0 ]] || exit 1
+  local when=$1
+  close_app 5 || { echo "closing $when: $CLOSE_SECONDS"; exit 1; }
+  echo "closed $when after ${CLOSE_SECONDS}s with status $APP_STATUS"
+  ((APP_STATUS == 0)) || exit 1
 }
 close_and_check "when idle"
 

@@ -7,7 +7,7 @@ start_xvfb() {
   displayfile="$(mktemp)"
   Xvfb -displayfd 7 -screen 0 "${screen}x24" -nolisten tcp 7>"$displayfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [[ -s "$displayfile" ]] && break
     sleep 0.05
   done
@@ -16,37 +16,34 @@ start_xvfb() {
   rm -f "$displayfile"
 }
 
-# start_app BINARY [env assignments...]: starts the program and waits for its window.
+# The X11 helper (x11_window) comes from the test's environment: QUILLMERE_X11_WINDOW.
+x11_window() {
+  "${QUILLMERE_X11_WINDOW:?the test sets QUILLMERE_X11_WINDOW to the x11_window helper}" "$@"
+}
+
+# start_app BINARY [env assignments...]: starts the program and waits for its window's first
+# paint (the background's white corner on the screen).
 start_app() {
   local binary=$1
   shift
   env QT_QPA_PLATFORM=xcb "$@" "$binary" &
   APP_PID=$!
-  APP_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmere$' | head -n 1)"
-  [[ -n "$APP_WINDOW" ]] || { echo "no Quillmere window appeared"; return 1; }
-  # The first paint has landed once the background's white corner shows.
-  local deadline=$(($(date +%s) + 20))
-  until [[ "$(import -window root -crop 1x1+2+2 +repage -depth 8 txt:- | awk 'NR == 2 {print $3}')" == "#FFFFFF" ]]; do
-    (($(date +%s) >= deadline)) && { echo "the window was never painted"; return 1; }
-    sleep 0.05
-  done
-  sleep 0.1
+  APP_WINDOW="$(x11_window find Quillmere 60)" || { echo "no Quillmere window appeared"; return 1; }
+  x11_window wait-painted "$APP_WINDOW" 60 || { echo "the window was never painted"; return 1; }
 }
 
-# wait_exit SECONDS: waits for the program to end; prints the elapsed seconds; fails on a timeout.
-wait_exit() {
-  local limit=$1 start now
-  start=$(date +%s.%N)
-  while kill -0 "$APP_PID" 2>/dev/null; do
-    now=$(date +%s.%N)
-    if (($(echo "$now - $start > $limit" | bc -l))); then
-      echo "still running after ${limit}s"
-      return 1
-    fi
-    sleep 0.005
-  done
-  now=$(date +%s.%N)
-  echo "$now - $start" | bc -l
+# close_app SECONDS: asks the window to close, as its close box does, and waits for the program
+# to end. Sets CLOSE_SECONDS to the seconds that took (or the helper's complaint) and APP_STATUS
+# to the program's exit status; fails when it still runs SECONDS after the request.
+close_app() {
+  local limit=$1
+  APP_STATUS=0
+  if ! CLOSE_SECONDS=$(x11_window close-and-time "$APP_WINDOW" "$APP_PID" "$limit"); then
+    kill "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    return 1
+  fi
+  wait "$APP_PID" || APP_STATUS=$?
 }
 
 stop_session() {
@@ -57,7 +54,7 @@ stop_session() {
 
 # Centre of a control, from its place in the window (pixels).
 click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
+  x11_window click "$1" "$2"
 }
 
 # Pixels that differ between the same region of two screenshots: REGION is WxH+X+Y.
