@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "fuzz_check.h"
 
 namespace {

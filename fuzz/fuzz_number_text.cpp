@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "model/single.h"
 
 namespace quillmere {

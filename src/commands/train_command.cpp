@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "commands/ranking.h"
 
 namespace quillmere {

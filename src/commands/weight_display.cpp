@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "commands/commands.h"
+#include "model/whole_number.h"
 
 namespace quillmere {
 namespace {
@@ -13,11 +14,7 @@ std::optional<int> WeightPosition(double value) {
   const double tenfold = value * 10;
   // Also refuses NaN and the infinities, and keeps the cast below defined.
   if (!(std::fabs(tenfold) <= kPositionLimit + 0.5)) return std::nullopt;
-  double rounded = std::round(tenfold);
-  if (std::fabs(tenfold - std::trunc(tenfold)) == 0.5) {
-    rounded = 2 * std::round(tenfold / 2);  // an exact half goes to the even neighbour
-  }
-  const int position = static_cast<int>(rounded);
+  const int position = static_cast<int>(RoundHalfEven(tenfold));
   if (position < -kPositionLimit || position > kPositionLimit) return std::nullopt;
   return position;
 }

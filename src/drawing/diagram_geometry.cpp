@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "drawing/network_diagram.h"
-#include "drawing/whole_number.h"
+#include "model/whole_number.h"
 
 namespace quillmere {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/whole_number.h"
+#include "model/whole_number.h"
 #include "model/single.h"
 
 namespace quillmere {

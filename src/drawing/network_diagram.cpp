@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "drawing/diagram_geometry.h"
-#include "drawing/whole_number.h"
+#include "model/whole_number.h"
 
 namespace quillmere {
 namespace {

@@ -1,6 +1,7 @@
 #include "random_source.h"
 
-#include "network.h"
+#include "model/network.h"
+#include "model/parameters.h"
 
 namespace quillmere {
 
@@ -20,15 +21,7 @@ double RandomWeight(RandomSource& random, float range) {
 }
 
 void RandomizeWeights(Network& net, RandomSource& random) {
-  for (int i = 1; i <= 2; ++i) {
-    NodeRecord& h = net.HN(i);
-    h.Weight(1) = RandomWeight(random, 1.0f) - 0.5;
-    h.Weight(2) = RandomWeight(random, 1.0f) - 0.5;
-    h.Bias = RandomWeight(random, 1.0f) - 0.5;
-  }
-  net.ON.Weight(1) = RandomWeight(random, 1.0f) - 0.5;
-  net.ON.Weight(2) = RandomWeight(random, 1.0f) - 0.5;
-  net.ON.Bias = RandomWeight(random, 1.0f) - 0.5;
+  for (Parameter p : kRandomDrawOrder) ValueOf(net, p) = RandomWeight(random, 1.0f) - 0.5;
 }
 
 }  // namespace quillmere

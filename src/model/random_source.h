@@ -26,7 +26,7 @@ class RandomSource {
 // r x range, r the next draw of the source.
 double RandomWeight(RandomSource& random, float range);
 
-// Nine draws in [-0.5, 0.5): for HN(1), HN(2), then ON, in turn Weight(1), Weight(2), Bias.
+// Nine draws in [-0.5, 0.5), in kRandomDrawOrder.
 // Output and Delta are left as they are. The caller shows the new weights.
 void RandomizeWeights(Network& net, RandomSource& random);
 

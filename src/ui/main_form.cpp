@@ -17,9 +17,9 @@
 #include <algorithm>
 
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "commands/ranking.h"
-#include "commands/report.h"
+#include "text/report.h"
 #include "drawing/diagram_geometry.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"

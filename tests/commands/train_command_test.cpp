@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "fake_panel.h"
 
 namespace quillmere {

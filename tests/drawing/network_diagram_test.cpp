@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/whole_number.h"
+#include "model/whole_number.h"
 #include "recording_area.h"
 
 namespace quillmere {

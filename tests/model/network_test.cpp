@@ -84,7 +84,7 @@ TEST(Evaluate, AllZeroNetworkGivesOneHalfEverywhere) {
 TEST(Evaluate, HandSetWeightsGiveExactOutputs) {
   // HN(1): 0.5 + 0.25 * 2 + (-1) * 1 = 0; HN(2): -1 + 0.5 * 2 + 1 * 1 = 1.
   // ON: 0.25 + 0.5 * HN(1).Output + (-2) * HN(2).Output, formed with the outputs as computed.
-  Network net = makeNetwork({0.5, 0.25, -1.0, -1.0, 0.5, 1.0, 0.25, 0.5, -2.0});
+  Network net = makeNetwork({0.25, -1.0, 0.5, 1.0, 0.5, -2.0, 0.5, -1.0, 0.25});
   const double result = Evaluate(net, 2.0, 1.0);
   EXPECT_EQ(net.HN(1).Output, 0.5);
   EXPECT_EQ(net.HN(2).Output, Activation(1.0));
@@ -119,23 +119,23 @@ TEST_P(EvaluateWiring, EachWeightMultipliesItsOwnInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Evaluate, EvaluateWiring,
-    testing::Values(WiringCase{"Hn1Bias", {1, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 0},
-                    WiringCase{"Hn1Weight1", {0, 1, 0, 0, 0, 0, 0, 0, 0}, 3, 0},
-                    WiringCase{"Hn1Weight2", {0, 0, 1, 0, 0, 0, 0, 0, 0}, -5, 0},
-                    WiringCase{"Hn2Bias", {0, 0, 0, 1, 0, 0, 0, 0, 0}, 0, 1},
-                    WiringCase{"Hn2Weight1", {0, 0, 0, 0, 1, 0, 0, 0, 0}, 0, 3},
-                    WiringCase{"Hn2Weight2", {0, 0, 0, 0, 0, 1, 0, 0, 0}, 0, -5}),
+    testing::Values(WiringCase{"Hn1Bias", {0, 0, 0, 0, 0, 0, 1, 0, 0}, 1, 0},
+                    WiringCase{"Hn1Weight1", {1, 0, 0, 0, 0, 0, 0, 0, 0}, 3, 0},
+                    WiringCase{"Hn1Weight2", {0, 1, 0, 0, 0, 0, 0, 0, 0}, -5, 0},
+                    WiringCase{"Hn2Bias", {0, 0, 0, 0, 0, 0, 0, 1, 0}, 0, 1},
+                    WiringCase{"Hn2Weight1", {0, 0, 1, 0, 0, 0, 0, 0, 0}, 0, 3},
+                    WiringCase{"Hn2Weight2", {0, 0, 0, 1, 0, 0, 0, 0, 0}, 0, -5}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Evaluate, OutputWeightIGoesWithHiddenNodeI) {
   // HN(1) saturates to 1 and HN(2) to 0, so ON's sum is exactly Weight(1).
-  Network net = makeNetwork({800, 0, 0, -800, 0, 0, 0, 2.0, -7.0});
+  Network net = makeNetwork({0, 0, 0, 0, 2.0, -7.0, 800, -800, 0});
   Evaluate(net, 0.0, 0.0);
   EXPECT_EQ(net.ON.Output, Activation(2.0));
 }
 
 TEST(Evaluate, OverwritesOutputsAndKeepsEverythingElse) {
-  Network net = makeNetwork({0.1, 0.5, -0.5, -0.2, -0.3, 0.4, 0.05, 0.6, -0.4});
+  Network net = makeNetwork({0.5, -0.5, -0.3, 0.4, 0.6, -0.4, 0.1, -0.2, 0.05});
   net.HN(1).Output = 7.0;
   net.HN(2).Output = -7.0;
   net.ON.Output = 9.0;
@@ -163,7 +163,7 @@ TEST(Evaluate, OverwritesOutputsAndKeepsEverythingElse) {
 TEST(Evaluate, ExtremeInputsSaturateAndNaNComesOnlyFromNaNOrOpposedInfinities) {
   // Every hidden weight is positive, so the only way to form inf - inf inside a hidden node
   // is an input pair of opposite infinities.
-  const Network start = makeNetwork({0.1, 0.3, 0.2, -0.2, 0.25, 0.45, 0.05, 0.6, -0.4});
+  const Network start = makeNetwork({0.3, 0.2, 0.25, 0.45, 0.6, -0.4, 0.1, -0.2, 0.05});
   const std::vector<double> values = {0.0,     1.0,      -1.0, 1e-300, 1e300, -1e300,
                                       1.7e308, -1.7e308, kInf, -kInf,  kNaN};
   for (double in1 : values) {
@@ -199,7 +199,7 @@ class ScaleNetworkFactor : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleNetworkFactor, ScalesBiasAndWeightsOnly) {
   const ScaleCase& c = GetParam();
-  Network net = makeNetwork({1.0, -2.0, 0.5, 4.0, -0.25, 3.0, -1.5, 8.0, -6.0});
+  Network net = makeNetwork({-2.0, 0.5, -0.25, 3.0, 8.0, -6.0, 1.0, 4.0, -1.5});
   for (int i = 1; i <= 2; ++i) {
     net.HN(i).Output = 0.3 * i;
     net.HN(i).Delta = -0.01 * i;
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{-2.0, -2.0}));  // a negative factor is applied as it is
 
 TEST(ScaleNetwork, ThresholdKeepsExactValues) {
-  Network net = makeNetwork({1.0, -2.0, 0.5, 0, 0, 0, 0, 0, 0});
+  Network net = makeNetwork({-2.0, 0.5, 0, 0, 0, 0, 1.0, 0, 0});
   ScaleNetwork(net, 0.99999);
   EXPECT_EQ(net.HN(1).Bias, 0.99999);
   EXPECT_EQ(net.HN(1).Weight(1), -1.99998);
@@ -249,7 +249,7 @@ TEST(ScaleNode, LeavesOutputAndDelta) {
 }
 
 TEST(DampNetwork, MultipliesAllFiveFieldsOfEveryNodeByThreeQuarters) {
-  Network net = makeNetwork({1.0, -2.0, 0.5, 4.0, -0.25, 3.0, -1.5, 8.0, -6.0});
+  Network net = makeNetwork({-2.0, 0.5, -0.25, 3.0, 8.0, -6.0, 1.0, 4.0, -1.5});
   net.HN(1).Output = 0.5;
   net.HN(1).Delta = 0.1;
   net.HN(2).Output = 0.25;
@@ -277,7 +277,7 @@ TEST(DampNetwork, MultipliesAllFiveFieldsOfEveryNodeByThreeQuarters) {
 }
 
 TEST(DampNetwork, TwiceMultipliesByNineSixteenths) {
-  Network net = makeNetwork({1.0, -2.0, 0.5, 4.0, -0.25, 3.0, -1.5, 8.0, -6.0});
+  Network net = makeNetwork({-2.0, 0.5, -0.25, 3.0, 8.0, -6.0, 1.0, 4.0, -1.5});
   for (NodeRecord* n : {&net.HN(1), &net.HN(2), &net.ON}) {
     n->Output = 0.8;
     n->Delta = -0.08;

@@ -21,7 +21,7 @@ std::array<const NodeRecord*, 3> nodesOf(const Network& net) {
   return {&net.HN(1), &net.HN(2), &net.ON};
 }
 
-constexpr Weights kExampleWeights = {0.1, 0.5, -0.5, -0.2, -0.3, 0.4, 0.05, 0.6, -0.4};
+constexpr Weights kExampleWeights = {0.5, -0.5, -0.3, 0.4, 0.6, -0.4, 0.1, -0.2, 0.05};
 
 // --- Whole steps against numbers worked out by hand ------------------------------------
 
@@ -190,7 +190,7 @@ class HiddenDeltaCap : public testing::TestWithParam<HiddenCapCase> {};
 
 TEST_P(HiddenDeltaCap, ComparesInDoubleOnBothSides) {
   const HiddenCapCase& c = GetParam();
-  Network net = makeNetwork({0, 0, 0, 0, 0, 0, 0, c.outputWeight, -c.outputWeight});
+  Network net = makeNetwork({0, 0, 0, 0, c.outputWeight, -c.outputWeight, 0, 0, 0});
   TrainStep(net, 1.0, 1.0, 1.0, 1.5);
   ASSERT_EQ(net.ON.Delta, 0.125);
   EXPECT_NEAR(net.HN(1).Delta, c.hiddenDelta, 1e-13);
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(TrainStep, HiddenDeltaCap,
 
 TEST(TrainStep, HiddenDeltaUsesCappedOutputDeltaAndOutputWeightsFromBeforeTheStep) {
   // ON's sum is -1 + 0.5 + 0.5 = 0; target 100 makes the raw ON.Delta 12.4375, capped.
-  Network net = makeNetwork({0, 0, 0, 0, 0, 0, -1.0, 1.0, 1.0});
+  Network net = makeNetwork({0, 0, 0, 0, 1.0, 1.0, 0, 0, -1.0});
   TrainStep(net, 1.0, 0.0, 0.0, 100.0);
   ASSERT_EQ(net.ON.Delta, kCap);
   // 0.25 * (1 * 0.150000006) * 1: neither the raw 12.4375 nor the updated weight 1.075.
@@ -314,7 +314,7 @@ TEST(TrainStep, RateZeroChangesNoWeightAndRecomputesOutputs) {
 
 // Every hidden weight positive, so inf - inf can arise in a hidden node only from inputs
 // that are infinities of opposite sign.
-constexpr Weights kPositiveHidden = {0.1, 0.3, 0.2, -0.2, 0.25, 0.45, 0.05, 0.6, -0.4};
+constexpr Weights kPositiveHidden = {0.3, 0.2, 0.25, 0.45, 0.6, -0.4, 0.1, -0.2, 0.05};
 
 TEST(TrainStep, HugeFiniteRowsKeepEveryFieldFinite) {
   // 1e300 keeps rate x input finite; the sums in the forward pass may still be of any size.

@@ -2,7 +2,8 @@
 #include <QClipboard>
 #include <QListWidget>
 
-#include "commands/report.h"
+#include "text/number_text.h"
+#include "text/report.h"
 #include "shown_form.h"
 
 namespace quillmere {

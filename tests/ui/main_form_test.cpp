@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "keyboard_order.h"
 #include "ui/picture_widget.h"
 

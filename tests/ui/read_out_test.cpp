@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/report.h"
+#include "text/number_text.h"
+#include "text/report.h"
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
 #include "shown_form.h"

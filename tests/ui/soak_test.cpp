@@ -19,7 +19,7 @@
 
 #include "../commands/fake_panel.h"
 #include "commands/commands.h"
-#include "commands/number_text.h"
+#include "text/number_text.h"
 #include "ui/main_form.h"
 
 namespace quillmere {

@@ -1,4 +1,6 @@
-#include "commands/report.h"
+#include "text/report.h"
+
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 

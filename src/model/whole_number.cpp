@@ -1,4 +1,4 @@
-#include "drawing/whole_number.h"
+#include "model/whole_number.h"
 
 #include <algorithm>
 #include <cassert>

@@ -246,4 +246,12 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
   return number->value;
 }
 
+std::string RoundTripText(double value) {
+  if (std::isnan(value)) return std::string(kNotANumberText);
+  if (std::isinf(value)) return std::string(value < 0 ? kMinusInfinityText : kInfinityText);
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
 }  // namespace quillmere

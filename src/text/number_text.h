@@ -44,4 +44,8 @@ double ReadLeadingNumber(std::string_view text);
 // refused. A number too small for a double reads as 0 of its sign.
 std::optional<double> ReadWholeNumber(std::string_view text);
 
+// The shortest text that reads back as exactly value, in the C locale ("0.30000000000000004",
+// "1e-07"); the non-finite values as the number texts write them ("NaN", "Inf", "-Inf").
+std::string RoundTripText(double value);
+
 }  // namespace quillmere

@@ -8,10 +8,6 @@
 
 namespace quillmere {
 
-// The shortest text that reads back as exactly value, in the C locale ("0.30000000000000004",
-// "1e-07"); the non-finite values as the number texts write them ("NaN", "Inf", "-Inf").
-std::string RoundTripText(double value);
-
 // What the window shows of a training session, as its texts.
 struct ShownTexts {
   std::array<std::string, 12> cells;     // the training table, row-major: 3r + c

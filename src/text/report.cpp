@@ -1,4 +1,4 @@
-#include "commands/report.h"
+#include "text/report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/number_text.h"
+#include "model/parameters.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
@@ -57,30 +58,13 @@ void appendTable(std::string& out, const std::vector<Row>& rows) {
 
 }  // namespace
 
-std::string RoundTripText(double value) {
-  if (std::isnan(value)) return std::string(kNotANumberText);
-  if (std::isinf(value)) return std::string(value < 0 ? kMinusInfinityText : kInfinityText);
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
-
 std::string NetworkReport(const Network& net, const ShownTexts& shown, double learnRate) {
   std::string out = "Quillmere network\n\n";
 
-  const std::array<std::pair<const char*, double>, 9> numbers{{
-      {"HN(1).Weight(1)", net.HN(1).Weight(1)},
-      {"HN(1).Weight(2)", net.HN(1).Weight(2)},
-      {"HN(2).Weight(1)", net.HN(2).Weight(1)},
-      {"HN(2).Weight(2)", net.HN(2).Weight(2)},
-      {"ON.Weight(1)", net.ON.Weight(1)},
-      {"ON.Weight(2)", net.ON.Weight(2)},
-      {"HN(1).Bias", net.HN(1).Bias},
-      {"HN(2).Bias", net.HN(2).Bias},
-      {"ON.Bias", net.ON.Bias},
-  }};
   std::vector<Row> weights{{"Weight or bias", " Value"}};
-  for (const auto& [name, value] : numbers) weights.push_back({name, signedText(value)});
+  for (const ParameterInfo& p : kParameters) {
+    weights.push_back({std::string(p.name), signedText(ValueOf(net, p.id))});
+  }
   appendTable(out, weights);
 
   out += "\nTraining table\n";
