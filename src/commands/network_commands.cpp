@@ -8,13 +8,15 @@ void ResetWeightsCommand(Session& s, Panel& panel) {
   s.net.HN(2).Delta = 0;
   s.net.ON.Delta = 0;
   RandomizeWeights(s.net, s.random);
-  panel.ShowWeights();  // the display that ends every randomisation
+  // Shown twice on purpose: once as every randomisation ends, once more as Reset Weights' own
+  // step; the second changes nothing the user can see.
+  panel.ShowWeights();
   panel.ShowWeights();
   panel.DrawNetwork();
 }
 
 void HalveNetCommand(Session& s) {
-  DampNetwork(s.net);
+  DampNetwork(s.net);  // by 0.75 on purpose, whatever the button's name says
 }
 
 }  // namespace quillmere

@@ -33,7 +33,6 @@ class Panel {
   // List1: a list that keeps its entries in ascending character-code order.
   virtual void ClearRanking() = 0;
   virtual void AddRanking(std::string_view entry) = 0;
-  virtual int RankingCount() const = 0;
   virtual std::string RankingEntry(int index) const = 0;  // index 0 is the first entry
 
   // ShowWeights, DrawNetwork with picNetork, DrawError with picError.

@@ -24,8 +24,22 @@ enum class Parameter {
 
 inline constexpr std::size_t kParameterCount = 9;
 
-// Which node a parameter belongs to.
+// The three nodes that have weights and a bias.
 enum class NodeId { Hidden1, Hidden2, Output };
+
+// What the program calls a node.
+struct NodeInfo {
+  NodeId id;
+  std::string_view name;     // the record's name: HN(1), HN(2), ON
+  std::string_view words;    // the node in words: "hidden node 1", "output node"
+  std::string_view caption;  // its caption on the window's diagram: "Hidden 1", "Output"
+};
+
+inline constexpr std::array<NodeInfo, 3> kNodes{{
+    {NodeId::Hidden1, "HN(1)", "hidden node 1", "Hidden 1"},
+    {NodeId::Hidden2, "HN(2)", "hidden node 2", "Hidden 2"},
+    {NodeId::Output, "ON", "output node", "Output"},
+}};
 
 // What the program knows of one parameter.
 struct ParameterInfo {
@@ -33,29 +47,27 @@ struct ParameterInfo {
   std::string_view name;  // the caption the window shows, as node, then weight or bias
   NodeId node;            // the node it belongs to
   int weight;             // 1 or 2 for Weight(1) and Weight(2); 0 for the bias
-  std::string_view from;  // where its link starts: "input 1", "hidden node 2"; empty for a bias
-  std::string_view to;    // the node it belongs to, in words: "hidden node 1", "the output node"
+  std::string_view from;  // the caption of where its link starts ("Input 1"); empty for a bias
 
   bool isBias() const { return weight == 0; }
 };
 
 // Every parameter, in the order of Parameter.
 inline constexpr std::array<ParameterInfo, kParameterCount> kParameters{{
-    {Parameter::Hidden1Weight1, "HN(1).Weight(1)", NodeId::Hidden1, 1, "input 1", "hidden node 1"},
-    {Parameter::Hidden1Weight2, "HN(1).Weight(2)", NodeId::Hidden1, 2, "input 2", "hidden node 1"},
-    {Parameter::Hidden2Weight1, "HN(2).Weight(1)", NodeId::Hidden2, 1, "input 1", "hidden node 2"},
-    {Parameter::Hidden2Weight2, "HN(2).Weight(2)", NodeId::Hidden2, 2, "input 2", "hidden node 2"},
-    {Parameter::OutputWeight1, "ON.Weight(1)", NodeId::Output, 1, "hidden node 1",
-     "the output node"},
-    {Parameter::OutputWeight2, "ON.Weight(2)", NodeId::Output, 2, "hidden node 2",
-     "the output node"},
-    {Parameter::Hidden1Bias, "HN(1).Bias", NodeId::Hidden1, 0, "", "hidden node 1"},
-    {Parameter::Hidden2Bias, "HN(2).Bias", NodeId::Hidden2, 0, "", "hidden node 2"},
-    {Parameter::OutputBias, "ON.Bias", NodeId::Output, 0, "", "the output node"},
+    {Parameter::Hidden1Weight1, "HN(1).Weight(1)", NodeId::Hidden1, 1, "Input 1"},
+    {Parameter::Hidden1Weight2, "HN(1).Weight(2)", NodeId::Hidden1, 2, "Input 2"},
+    {Parameter::Hidden2Weight1, "HN(2).Weight(1)", NodeId::Hidden2, 1, "Input 1"},
+    {Parameter::Hidden2Weight2, "HN(2).Weight(2)", NodeId::Hidden2, 2, "Input 2"},
+    {Parameter::OutputWeight1, "ON.Weight(1)", NodeId::Output, 1, "Hidden 1"},
+    {Parameter::OutputWeight2, "ON.Weight(2)", NodeId::Output, 2, "Hidden 2"},
+    {Parameter::Hidden1Bias, "HN(1).Bias", NodeId::Hidden1, 0, ""},
+    {Parameter::Hidden2Bias, "HN(2).Bias", NodeId::Hidden2, 0, ""},
+    {Parameter::OutputBias, "ON.Bias", NodeId::Output, 0, ""},
 }};
 
 // The order in which a randomisation draws the nine numbers: for each node in turn (the hidden
-// nodes, then the output node) its first weight, its second weight, then its bias. It decides which random number lands where, so it never changes.
+// nodes, then the output node) its first weight, its second weight, then its bias. It decides which
+// random number lands where, so it never changes.
 inline constexpr std::array<Parameter, kParameterCount> kRandomDrawOrder{
     Parameter::Hidden1Weight1, Parameter::Hidden1Weight2, Parameter::Hidden1Bias,
     Parameter::Hidden2Weight1, Parameter::Hidden2Weight2, Parameter::Hidden2Bias,
@@ -64,6 +76,10 @@ inline constexpr std::array<Parameter, kParameterCount> kRandomDrawOrder{
 
 constexpr const ParameterInfo& Info(Parameter p) {
   return kParameters[static_cast<std::size_t>(p)];
+}
+
+constexpr const NodeInfo& Info(NodeId node) {
+  return kNodes[static_cast<std::size_t>(node)];
 }
 
 constexpr std::size_t Index(Parameter p) {

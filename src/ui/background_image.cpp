@@ -6,11 +6,13 @@
 #include <cmath>
 #include <span>
 
+#include "ui/layout_table.h"
+
 namespace quillmere {
 namespace {
 
-constexpr int kWidth = 694;
-constexpr int kHeight = 492;
+constexpr int kWidth = kClientWidth;
+constexpr int kHeight = kClientHeight;
 constexpr int kGridStart = 5;
 constexpr int kGridStep = 24;
 constexpr qreal kStroke = 7.0;

@@ -7,6 +7,7 @@ namespace {
 
 using K = ControlKind;
 using S = TextStyle;
+using P = Parameter;
 
 // clang-format off
 constexpr std::array kLayout = std::to_array<ControlEntry>({
@@ -78,32 +79,32 @@ constexpr std::array kLayout = std::to_array<ControlEntry>({
     {"Label14", -1, K::Label, 7335, 6015, 915, 285, "Hidden 2", S::NodeName},
     {"Label11", -1, K::Label, 9630, 4815, 780, 285, "Output", S::NodeName},
     {"Label28", -1, K::Label, 4785, 3420, 2055, 240, "HN(1).Weight(1)", S::LinkCaption},
-    {"sldHidden1", 1, K::ScrollBar, 4725, 3645, 1215, 240, "HN(1).Weight(1)", S::Default},
-    {"lblHidden1", 1, K::Label, 5940, 3660, 900, 240, "", S::Value},
+    {"sldHidden1", 1, K::ScrollBar, 4725, 3645, 1215, 240, "", S::Default, P::Hidden1Weight1},
+    {"lblHidden1", 1, K::Label, 5940, 3660, 900, 240, "", S::Value, P::Hidden1Weight1},
     {"Label29", -1, K::Label, 4245, 4470, 2055, 240, "HN(2).Weight(1)", S::LinkCaption},
-    {"sldHidden2", 1, K::ScrollBar, 4200, 4695, 1215, 240, "HN(2).Weight(1)", S::Default},
-    {"lblHidden2", 1, K::Label, 5400, 4680, 900, 270, "", S::Value},
+    {"sldHidden2", 1, K::ScrollBar, 4200, 4695, 1215, 240, "", S::Default, P::Hidden2Weight1},
+    {"lblHidden2", 1, K::Label, 5400, 4680, 900, 270, "", S::Value, P::Hidden2Weight1},
     {"Label30", -1, K::Label, 4230, 5595, 2055, 240, "HN(1).Weight(2)", S::LinkCaption},
-    {"sldHidden1", 2, K::ScrollBar, 4170, 5850, 1215, 240, "HN(1).Weight(2)", S::Default},
-    {"lblHidden1", 2, K::Label, 5385, 5820, 900, 270, "", S::Value},
+    {"sldHidden1", 2, K::ScrollBar, 4170, 5850, 1215, 240, "", S::Default, P::Hidden1Weight2},
+    {"lblHidden1", 2, K::Label, 5385, 5820, 900, 270, "", S::Value, P::Hidden1Weight2},
     {"Label31", -1, K::Label, 4785, 6690, 2085, 255, "HN(2).Weight(2)", S::LinkCaption},
-    {"sldHidden2", 2, K::ScrollBar, 4770, 6945, 1215, 240, "HN(2).Weight(2)", S::Default},
-    {"lblHidden2", 2, K::Label, 5970, 6915, 900, 270, "", S::Value},
+    {"sldHidden2", 2, K::ScrollBar, 4770, 6945, 1215, 240, "", S::Default, P::Hidden2Weight2},
+    {"lblHidden2", 2, K::Label, 5970, 6915, 900, 270, "", S::Value, P::Hidden2Weight2},
     {"Label32", -1, K::Label, 8760, 4125, 1650, 255, "ON.Weight(1)", S::LinkCaption},
-    {"sldOutput", 1, K::ScrollBar, 8325, 4380, 1215, 240, "ON.Weight(1)", S::Default},
-    {"lblOutput", 1, K::Label, 9540, 4380, 900, 240, "", S::Value},
+    {"sldOutput", 1, K::ScrollBar, 8325, 4380, 1215, 240, "", S::Default, P::OutputWeight1},
+    {"lblOutput", 1, K::Label, 9540, 4380, 900, 240, "", S::Value, P::OutputWeight1},
     {"Label33", -1, K::Label, 8775, 5910, 1635, 255, "ON.Weight(2)", S::LinkCaption},
-    {"sldOutput", 2, K::ScrollBar, 8310, 6150, 1215, 240, "ON.Weight(2)", S::Default},
-    {"lblOutput", 2, K::Label, 9525, 6165, 900, 240, "", S::Value},
+    {"sldOutput", 2, K::ScrollBar, 8310, 6150, 1215, 240, "", S::Default, P::OutputWeight2},
+    {"lblOutput", 2, K::Label, 9525, 6165, 900, 240, "", S::Value, P::OutputWeight2},
     {"Label35", -1, K::Label, 7005, 3420, 2055, 240, "HN(1).Bias", S::LinkCaption},
-    {"sldBias1", -1, K::ScrollBar, 6945, 3645, 1215, 240, "HN(1).Bias", S::Default},
-    {"lblBias1", -1, K::Label, 8160, 3660, 900, 240, "", S::Value},
+    {"sldBias1", -1, K::ScrollBar, 6945, 3645, 1215, 240, "", S::Default, P::Hidden1Bias},
+    {"lblBias1", -1, K::Label, 8160, 3660, 900, 240, "", S::Value, P::Hidden1Bias},
     {"Label36", -1, K::Label, 7020, 6690, 2055, 225, "HN(2).Bias", S::LinkCaption},
-    {"sldBias2", -1, K::ScrollBar, 6960, 6930, 1215, 240, "HN(2).Bias", S::Default},
-    {"lblBias2", -1, K::Label, 8175, 6900, 900, 270, "", S::Value},
+    {"sldBias2", -1, K::ScrollBar, 6960, 6930, 1215, 240, "", S::Default, P::Hidden2Bias},
+    {"lblBias2", -1, K::Label, 8175, 6900, 900, 270, "", S::Value, P::Hidden2Bias},
     {"Label34", -1, K::Label, 7200, 4980, 2055, 240, "ON.Bias", S::LinkCaption},
-    {"sldBiasO", -1, K::ScrollBar, 7170, 5220, 1215, 240, "ON.Bias", S::Default},
-    {"lblBiasO", -1, K::Label, 8385, 5220, 870, 255, "", S::Value},
+    {"sldBiasO", -1, K::ScrollBar, 7170, 5220, 1215, 240, "", S::Default, P::OutputBias},
+    {"lblBiasO", -1, K::Label, 8385, 5220, 870, 255, "", S::Value, P::OutputBias},
 });
 // clang-format on
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <span>
+
+#include "model/parameters.h"
 
 namespace quillmere {
 
@@ -21,7 +24,8 @@ enum class TextStyle {
 };
 
 // One control of the window: its name (and item number within its array, or -1), kind, place
-// and size in twips from the top-left of the client area, caption and style.
+// and size in twips from the top-left of the client area, caption and style; a weight or bias
+// bar and its value label also name the parameter they show.
 struct ControlEntry {
   const char* name;
   int index;
@@ -32,10 +36,15 @@ struct ControlEntry {
   int height;
   const char* caption;
   TextStyle style;
+  std::optional<Parameter> parameter = std::nullopt;
 };
 
 // Every control of the main window, in creation order.
 std::span<const ControlEntry> LayoutTable();
+
+// The window's client area: the size of its background image, in pixels.
+inline constexpr int kClientWidth = 694;
+inline constexpr int kClientHeight = 492;
 
 // The window's layout unit: twips at 15 per pixel.
 inline constexpr int kTwipsPerPixel = 15;

@@ -1,7 +1,9 @@
-#include "main_form.h"
+#include "ui/main_form.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -9,124 +11,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QToolTip>
-#include <algorithm>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
 #include "commands/ranking.h"
-#include "text/report.h"
-#include "drawing/diagram_geometry.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
+#include "text/number_text.h"
+#include "text/report.h"
 #include "ui/background_image.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
-#include "ui/system_colors.h"
-#include "ui/value_label.h"
+#include "ui/read_outs.h"
 #include "ui/weight_scroll_bar.h"
 
 namespace quillmere {
-namespace {
-
-constexpr int kClientWidth = 694;  // the background image's size
-constexpr int kClientHeight = 492;
-constexpr int kWeightMinimum = -50;
-constexpr int kWeightMaximum = 50;
-constexpr int kWeightArrowStep = 1;
-constexpr int kWeightPageStep = 5;
-const QColor kNotANumberTint(255, 205, 205);
-
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString exact(double value) {
-  return QString::fromStdString(RoundTripText(value));
-}
-
-// The logical inputs of output row r, as the Test command evaluates them.
-int rowInput(int row, int input) {
-  return input == 1 ? row / 2 : row % 2;
-}
-
-// Labels whose text is a value read out under a fixed accessible name.
-bool showsValue(const ControlEntry& entry) {
-  return entry.style == TextStyle::Value || entry.style == TextStyle::Status ||
-         entry.style == TextStyle::RowInput;
-}
-
-QString objectNameOf(const ControlEntry& entry) {
-  QString name = QString::fromLatin1(entry.name);
-  if (entry.index >= 0) name += QLatin1Char('_') + QString::number(entry.index);
-  return name;
-}
-
-QFont fontFor(TextStyle style, const QFont& windowFont) {
-  QFont font = windowFont;
-  const QStringList arial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-  const QStringList tahoma{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                           QStringLiteral("DejaVu Sans")};
-  auto set = [&font](const QStringList& families, qreal points, bool bold) {
-    font.setFamilies(families);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-  };
-  switch (style) {
-    case TextStyle::TableTitle:
-      set(arial, 9.75, true);
-      break;
-    case TextStyle::TableHeading:
-      set(arial, 8.25, true);
-      break;
-    case TextStyle::RowInput:
-      set(arial, 8.25, true);
-      break;
-    case TextStyle::NodeName:
-      set(arial, 9.75, true);
-      break;
-    case TextStyle::LinkCaption:
-      set(arial, 9, true);
-      break;
-    case TextStyle::Value:
-      set(tahoma, 8.25, false);
-      break;
-    case TextStyle::Cell:
-      set(arial, 9, true);
-      break;
-    case TextStyle::Default:
-    case TextStyle::Status:
-      break;
-  }
-  return font;
-}
-
-void colourLabel(QLabel* label, TextStyle style) {
-  QPalette palette = label->palette();
-  switch (style) {
-    case TextStyle::TableTitle:
-    case TextStyle::RowInput:
-      palette.setColor(QPalette::Window, SystemColor(5, palette));
-      palette.setColor(QPalette::WindowText, SystemColor(8, palette));
-      break;
-    case TextStyle::NodeName:
-      palette.setColor(QPalette::WindowText, QColor(192, 64, 0));
-      break;
-    case TextStyle::LinkCaption:
-      palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-      break;
-    default:
-      break;
-  }
-  label->setPalette(palette);
-  label->setAutoFillBackground(true);  // every label fills its rectangle
-}
-
-}  // namespace
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MainForm"));
@@ -137,361 +39,127 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   windowFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   windowFont.setPointSizeF(7);
   setFont(windowFont);
+  setAccessibleName(windowTitle());
+  setAccessibleDescription(QStringLiteral(
+      "A 2-2-1 network learning its training table. Ctrl+C copies a report of the network."));
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);
 
-  createControls();
-  describeControls();
-  chainTabOrder();
+  m_controls = BuildForm(*this);
   connectEvents();
-  createShortcuts();
+  createActions();
   startUp();
 }
 
 MainForm::~MainForm() = default;
 
-void MainForm::createControls() {
-  for (const ControlEntry& entry : LayoutTable()) {
-    QWidget* widget = nullptr;
-    switch (entry.kind) {
-      case ControlKind::Label: {
-        // Built empty, so that assistive technology meets the label only as the class it is.
-        QLabel* label = showsValue(entry) ? new ValueLabel(this) : new QLabel(this);
-        label->setText(QString::fromLatin1(entry.caption));
-        label->setAlignment(Qt::AlignCenter);
-        colourLabel(label, entry.style);
-        widget = label;
-        break;
-      }
-      case ControlKind::Button:
-        widget = new QPushButton(QString::fromLatin1(entry.caption), this);
-        break;
-      case ControlKind::TextBox: {
-        auto* cell = new QLineEdit(this);
-        const int row = entry.index / 3;
-        const int column = entry.index % 3;
-        const QString columnName =
-            column == 2 ? QStringLiteral("target") : QStringLiteral("input %1").arg(column + 1);
-        cell->setAccessibleName(QStringLiteral("Train %1 %2").arg(row + 1).arg(columnName));
-        m_trainData[static_cast<std::size_t>(entry.index)] = cell;
-        widget = cell;
-        break;
-      }
-      case ControlKind::ScrollBar: {
-        auto* bar = new WeightScrollBar(this);
-        bar->setRange(kWeightMinimum, kWeightMaximum);
-        bar->setSingleStep(kWeightArrowStep);
-        bar->setPageStep(kWeightPageStep);
-        bar->setValue(0);
-        bar->setFocusPolicy(Qt::StrongFocus);  // the bars are in the keyboard order
-        bar->setInvertedControls(false);       // the Right key moves the thumb right
-        bar->setAccessibleName(QString::fromLatin1(entry.caption));
-        widget = bar;
-        break;
-      }
-      case ControlKind::ListBox:
-        m_list1 = new QListWidget(this);
-        m_list1->setUniformItemSizes(true);  // every entry is one short line: lay out once
-        widget = m_list1;
-        break;
-      case ControlKind::Picture: {
-        auto* picture = new PictureWidget(this);
-        (std::string_view(entry.name) == "picNetork" ? m_picNetork : m_picError) = picture;
-        widget = picture;
-        break;
-      }
-    }
-    widget->setObjectName(objectNameOf(entry));
-    widget->setFont(fontFor(entry.style, font()));
-    widget->setGeometry(TwipsToPixels(entry.left), TwipsToPixels(entry.top),
-                        TwipsToPixels(entry.width), TwipsToPixels(entry.height));
-    if (widget->accessibleName().isEmpty() && entry.caption[0] != '\0') {
-      widget->setAccessibleName(QString::fromLatin1(entry.caption));
-    }
-  }
-
-  auto button = [this](const char* name) {
-    return findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  };
-  auto label = [this](const QString& name) {
-    return findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
-  };
-  auto bar = [this](const QString& name) {
-    return findChild<QScrollBar*>(name, Qt::FindDirectChildrenOnly);
-  };
-
-  m_btnTrain = button("btnTrain");
-  m_btnTest = button("btnTest");
-  m_command1 = button("Command1");
-  m_continuous = button("continuous");
-  m_btnReset = button("btnReset");
-  m_command3 = button("Command3");
-  m_btnAND = button("btnAND");
-  m_btnOR = button("btnOR");
-  m_btnXOR = button("btnXOR");
-  m_btnNXOR = button("btnNXOR");
-  m_lblTotError = label(QStringLiteral("lblTotError"));
-  m_lblLearnRate = label(QStringLiteral("lblLearnRate"));
-  for (int row = 0; row < 4; ++row) {
-    m_lblNetOut[static_cast<std::size_t>(row)] = label(QStringLiteral("lblNetOut_%1").arg(row));
-  }
-  const std::array<const char*, 8> rowInputs{"Label19", "Label18", "Label20", "Label21",
-                                             "Label22", "Label23", "Label24", "Label25"};
-  for (std::size_t i = 0; i < rowInputs.size(); ++i) {
-    m_rowInputs[i] = label(QString::fromLatin1(rowInputs[i]));
-  }
-
-  // The user cannot press Test; every training run performs it anyway.
-  m_btnTest->setEnabled(false);
-
-  Network& net = m_session.net;
-  const std::array<std::pair<const char*, double*>, 9> weights{{
-      {"sldHidden1_1", &net.HN(1).Weight(1)},
-      {"sldHidden1_2", &net.HN(1).Weight(2)},
-      {"sldHidden2_1", &net.HN(2).Weight(1)},
-      {"sldHidden2_2", &net.HN(2).Weight(2)},
-      {"sldOutput_1", &net.ON.Weight(1)},
-      {"sldOutput_2", &net.ON.Weight(2)},
-      {"sldBias1", &net.HN(1).Bias},
-      {"sldBias2", &net.HN(2).Bias},
-      {"sldBiasO", &net.ON.Bias},
-  }};
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    const QString barName = QString::fromLatin1(weights[i].first);
-    QString labelName = barName;
-    labelName.replace(QStringLiteral("sld"), QStringLiteral("lbl"));
-    const auto found =
-        std::find_if(LayoutTable().begin(), LayoutTable().end(),
-                     [&](const ControlEntry& entry) { return objectNameOf(entry) == barName; });
-    m_weights[i] = WeightControl{bar(barName), label(labelName), weights[i].second, found->caption};
-  }
-}
-
-// Names and descriptions for assistive technology, beyond the captions the controls read as.
-void MainForm::describeControls() {
-  setAccessibleName(windowTitle());
-  setAccessibleDescription(QStringLiteral(
-      "A 2-2-1 network learning its training table. Ctrl+C copies a report of the network."));
-  for (std::size_t row = 0; row < m_lblNetOut.size(); ++row) {
-    m_lblNetOut[row]->setAccessibleName(QStringLiteral("Error of row %1").arg(row));
-    m_lblNetOut[row]->setAccessibleDescription(
-        QStringLiteral("How far the output for inputs %1 and %2 is from the target of Train %3")
-            .arg(rowInput(int(row), 1))
-            .arg(rowInput(int(row), 2))
-            .arg(row + 1));
-    for (int input = 1; input <= 2; ++input) {
-      m_rowInputs[2 * row + std::size_t(input - 1)]->setAccessibleName(
-          QStringLiteral("Row %1 input %2").arg(row).arg(input));
-    }
-  }
-  m_lblTotError->setAccessibleName(QStringLiteral("Largest row error"));
-  m_lblLearnRate->setAccessibleName(QStringLiteral("Learning rate"));
-  for (const WeightControl& weight : m_weights) {
-    const QString caption = QString::fromLatin1(weight.caption);
-    const bool bias = caption.endsWith(QStringLiteral("Bias"));
-    weight.label->setAccessibleName(caption + QStringLiteral(" value"));
-    weight.bar->setAccessibleDescription(
-        QStringLiteral("Drag to set the %1 from -5 to 5")
-            .arg(bias ? QStringLiteral("bias") : QStringLiteral("weight")));
-  }
-  for (const char* heading : {"Label4", "Label10"}) {
-    findChild<QLabel*>(QString::fromLatin1(heading))
-        ->setAccessibleDescription(QStringLiteral("Input 1 column"));
-  }
-  for (const char* heading : {"Label5", "Label1"}) {
-    findChild<QLabel*>(QString::fromLatin1(heading))
-        ->setAccessibleDescription(QStringLiteral("Input 2 column"));
-  }
-  m_list1->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
-  m_list1->setAccessibleDescription(
-      QStringLiteral("Each entry is a row's error and the row's number, the largest error last"));
-  m_picNetork->setAccessibleName(QStringLiteral("Network diagram"));
-  m_picNetork->setAccessibleDescription(QStringLiteral(
-      "Links coloured and widened by their weights, discs for the biases and deltas"));
-  m_picError->setAccessibleName(QStringLiteral("Error chart"));
-  m_picError->setAccessibleDescription(
-      QStringLiteral("The largest row error of each run, the newest on the right"));
-
-  // A button's tooltip is also its description.
-  m_btnTest->setToolTip(QStringLiteral("Every training run tests the network"));
-  m_command3->setToolTip(QStringLiteral("Shrink the whole network by the factor 0.75"));
-  for (QPushButton* preset : {m_btnAND, m_btnOR, m_btnXOR, m_btnNXOR}) {
-    preset->setToolTip(QStringLiteral("Fill the training table with %1").arg(preset->text()));
-  }
-}
-
-void MainForm::chainTabOrder() {
-  QList<QWidget*> order{m_btnTrain};
-  for (QLineEdit* cell : m_trainData) order.append(cell);
-  order.append({m_btnAND, m_btnOR, m_btnXOR, m_btnTest, m_command1, m_btnReset, m_picNetork,
-                m_picError, m_continuous, m_btnNXOR, m_command3, m_list1});
-  for (const char* name : {"sldHidden1_1", "sldBias1", "sldOutput_1", "sldHidden2_1", "sldBiasO",
-                           "sldHidden1_2", "sldBias2", "sldHidden2_2", "sldOutput_2"}) {
-    order.append(findChild<QScrollBar*>(QString::fromLatin1(name)));
-  }
-  for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 void MainForm::connectEvents() {
-  connect(m_btnTrain, &QPushButton::clicked, this, [this] { TrainCommand(m_session, *this); });
-  connect(m_btnTest, &QPushButton::clicked, this, [this] { TestCommand(m_session, *this); });
-  connect(m_command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
-  connect(m_continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
+  const FormControls& c = m_controls;
+  connect(c.btnTrain, &QPushButton::clicked, this, [this] { TrainCommand(m_session, *this); });
+  connect(c.btnTest, &QPushButton::clicked, this, [this] { TestCommand(m_session, *this); });
+  connect(c.Command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
+  connect(c.continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
     if (!m_closing) ContinuousTick(m_session, *this);
   });
-  connect(m_btnReset, &QPushButton::clicked, this,
+  connect(c.btnReset, &QPushButton::clicked, this,
           [this] { ResetWeightsCommand(m_session, *this); });
-  connect(m_command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
+  connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
-    connect(presetButton(preset), &QPushButton::clicked, this,
+    connect(c.presetButton(preset), &QPushButton::clicked, this,
             [this, preset] { ApplyPreset(*this, preset); });
   }
-  for (std::size_t i = 0; i < m_weights.size(); ++i) {
-    connect(m_weights[i].bar, &QScrollBar::sliderMoved, this,
-            [this, i](int position) { weightDragged(i, position); });
+  for (const ParameterInfo& p : kParameters) {
+    connect(c.weight(p.id).bar, &QScrollBar::sliderMoved, this,
+            [this, id = p.id](int position) { weightDragged(id, position); });
   }
   // Return and Enter press the focused button, as Space does.
   for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
   // The read-outs.
-  for (const WeightControl& weight : m_weights) {
+  for (const WeightControls& weight : c.weights) {
     weight.label->installEventFilter(this);
     weight.bar->installEventFilter(this);
   }
-  for (QLabel* label : m_lblNetOut) label->installEventFilter(this);
-  for (QLabel* label : m_rowInputs) label->installEventFilter(this);
-  m_picNetork->installEventFilter(this);
+  for (QLabel* label : c.lblNetOut) label->installEventFilter(this);
+  for (QLabel* label : c.rowInputs) label->installEventFilter(this);
+  c.picNetork->installEventFilter(this);
 }
 
-void MainForm::createShortcuts() {
-  // Each presses its button, so a shortcut does what the click does, and nothing while the
-  // button is disabled.
+void MainForm::createActions() {
+  // Each command's action presses its button, so a shortcut or a menu entry does what the click
+  // does, and nothing while the button is disabled. The context menu lists them all.
   struct Binding {
     QPushButton* button;
     QKeySequence keys;
-    const char* action;
+    const char* tip;
   };
   const std::array<Binding, 4> bindings{{
-      {m_btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
-      {m_command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
-      {m_continuous, QKeySequence(Qt::CTRL | Qt::Key_R), "Start or stop continuous training"},
-      {m_btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
+      {m_controls.btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
+      {m_controls.Command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
+      {m_controls.continuous, QKeySequence(Qt::CTRL | Qt::Key_R),
+       "Start or stop continuous training"},
+      {m_controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
   }};
+  auto newAction = [this](const QString& text, const QKeySequence& keys) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);
+    addAction(action);
+    m_actions.append(action);
+    return action;
+  };
   for (const Binding& binding : bindings) {
-    auto* shortcut = new QShortcut(binding.keys, this);
-    shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, binding.button, &QPushButton::click);
+    QAction* action = newAction(binding.button->text(), binding.keys);
+    connect(action, &QAction::triggered, binding.button, &QPushButton::click);
     binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        QString::fromLatin1(binding.action), binding.keys.toString(QKeySequence::NativeText)));
+        QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));
   }
   // A training cell with the focus takes Copy itself and copies its own selection.
-  auto* copy = new QShortcut(QKeySequence::Copy, this);
-  connect(copy, &QShortcut::activated, this, &MainForm::copyReport);
+  QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, &MainForm::copyReport);
 }
 
 void MainForm::startUp() {
   // The weight storage of the three nodes is fixed at two entries each by the network record.
   setFixedSize(kClientWidth, kClientHeight);  // the client area is the background image
   move(0, 0);
+  // Two randomisations on purpose: the first one's draws still advance the random source, so
+  // the weights shown are those of the second, drawn by Reset Weights.
   RandomizeWeights(m_session.net, m_session.random);
   ShowWeights();
   ApplyPreset(*this, Preset::Xor);
-  m_btnReset->click();  // the second randomisation is the one the window shows
-  m_btnTrain->setFocus();
+  m_controls.btnReset->click();
+  m_controls.btnTrain->setFocus();
 }
 
-void MainForm::weightDragged(std::size_t control, int position) {
+void MainForm::weightDragged(Parameter p, int position) {
   if (m_showingWeights) return;
-  *m_weights[control].value = WeightFromPosition(position);
+  ValueOf(m_session.net, p) = WeightFromPosition(position);
   ShowWeights();
 }
 
-QPushButton* MainForm::presetButton(Preset preset) const {
-  switch (preset) {
-    case Preset::And:
-      return m_btnAND;
-    case Preset::Or:
-      return m_btnOR;
-    case Preset::Xor:
-      return m_btnXOR;
-    case Preset::Nxor:
-      return m_btnNXOR;
-  }
-  return m_btnXOR;
-}
-
-void MainForm::RandomTrain() {
-  quillmere::RandomTrain(m_session, *this);
-}
-
 std::optional<QString> MainForm::liveToolTip(const QWidget* widget, QPoint pos) const {
-  for (const WeightControl& weight : m_weights) {
-    if (widget == weight.label || widget == weight.bar) {
-      return QString::fromLatin1(weight.caption) + QStringLiteral(" = ") + exact(*weight.value);
-    }
+  const Network& net = m_session.net;
+  for (const ParameterInfo& p : kParameters) {
+    const WeightControls& weight = m_controls.weight(p.id);
+    if (widget == weight.label || widget == weight.bar) return WeightReadOut(net, p.id);
   }
   for (int row = 0; row < 4; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    if (widget == m_lblNetOut[at] || widget == m_rowInputs[2 * at] ||
-        widget == m_rowInputs[2 * at + 1]) {
-      return rowToolTip(row);
+    if (widget == m_controls.lblNetOut[at] || widget == m_controls.rowInputs[2 * at] ||
+        widget == m_controls.rowInputs[2 * at + 1]) {
+      return RowReadOut(net, row, ToQString(TrainCell(3 * row + 2)));
     }
   }
-  if (widget == m_picNetork) return diagramToolTip(pos);
-  return std::nullopt;
-}
-
-QString MainForm::rowToolTip(int row) const {
-  Network copy = m_session.net;  // the live network's outputs stay as the last pass left them
-  const double output = Evaluate(copy, rowInput(row, 1), rowInput(row, 2));
-  QString target = toQString(TrainCell(3 * row + 2));
-  if (target.isEmpty()) target = QStringLiteral("(empty)");
-  return QStringLiteral("Row %1: inputs %2 and %3\nNetwork output = %4\nTarget = %5")
-      .arg(row)
-      .arg(rowInput(row, 1))
-      .arg(rowInput(row, 2))
-      .arg(exact(output), target);
-}
-
-QString MainForm::diagramToolTip(QPoint pos) const {
-  const Network& net = m_session.net;
-  const QPoint pixel = pos - QPoint(PictureWidget::kBorder, PictureWidget::kBorder);
-  const DiagramItem item = DiagramItemAt(net, m_picNetork->InnerWidth(), m_picNetork->InnerHeight(),
-                                         pixel.x(), pixel.y());
-  auto node = [](const char* name, const char* what, const NodeRecord& record) {
-    return QStringLiteral("%1: %2\nBias = %3\nOutput = %4\nDelta = %5")
-        .arg(QString::fromLatin1(name), QString::fromLatin1(what), exact(record.Bias),
-             exact(record.Output), exact(record.Delta));
-  };
-  auto link = [](const char* name, double weight, const char* from, const char* to) {
-    return QStringLiteral("%1 = %2\n%3 to %4")
-        .arg(QString::fromLatin1(name), exact(weight), QString::fromLatin1(from),
-             QString::fromLatin1(to));
-  };
-  switch (item) {
-    case DiagramItem::Hidden1:
-      return node("HN(1)", "hidden node 1", net.HN(1));
-    case DiagramItem::Hidden2:
-      return node("HN(2)", "hidden node 2", net.HN(2));
-    case DiagramItem::Output:
-      return node("ON", "output node", net.ON);
-    case DiagramItem::Hidden1Weight1:
-      return link("HN(1).Weight(1)", net.HN(1).Weight(1), "Input 1", "Hidden 1");
-    case DiagramItem::Hidden1Weight2:
-      return link("HN(1).Weight(2)", net.HN(1).Weight(2), "Input 2", "Hidden 1");
-    case DiagramItem::Hidden2Weight1:
-      return link("HN(2).Weight(1)", net.HN(2).Weight(1), "Input 1", "Hidden 2");
-    case DiagramItem::Hidden2Weight2:
-      return link("HN(2).Weight(2)", net.HN(2).Weight(2), "Input 2", "Hidden 2");
-    case DiagramItem::OutputWeight1:
-      return link("ON.Weight(1)", net.ON.Weight(1), "Hidden 1", "Output");
-    case DiagramItem::OutputWeight2:
-      return link("ON.Weight(2)", net.ON.Weight(2), "Hidden 2", "Output");
-    case DiagramItem::None:
-      break;
+  if (widget == m_controls.picNetork) {
+    const PictureWidget& picture = *m_controls.picNetork;
+    const QPoint pixel = pos - QPoint(PictureWidget::kBorder, PictureWidget::kBorder);
+    return DiagramReadOut(
+        net, DiagramItemAt(net, picture.InnerWidth(), picture.InnerHeight(), pixel.x(), pixel.y()));
   }
-  return QString();
+  return std::nullopt;
 }
 
 void MainForm::copyReport() {
@@ -501,74 +169,58 @@ void MainForm::copyReport() {
     shown.rowErrors[static_cast<std::size_t>(row)] = RowErrorText(row);
   }
   shown.totalError = TotalErrorText();
-  shown.learnRate = m_lblLearnRate->text().toStdString();
+  shown.learnRate = m_controls.lblLearnRate->text().toStdString();
   const std::string report = NetworkReport(m_session.net, shown, m_session.LearnRate);
-  QGuiApplication::clipboard()->setText(toQString(report));
+  QGuiApplication::clipboard()->setText(ToQString(report));
 }
 
 // --- Panel ---------------------------------------------------------------------------------
 
 std::string MainForm::TrainCell(int index) const {
-  return m_trainData.at(static_cast<std::size_t>(index))->text().toStdString();
+  return m_controls.trainData.at(static_cast<std::size_t>(index))->text().toStdString();
 }
 
 void MainForm::SetTrainCell(int index, std::string_view text) {
-  m_trainData.at(static_cast<std::size_t>(index))->setText(toQString(text));
+  m_controls.trainData.at(static_cast<std::size_t>(index))->setText(ToQString(text));
 }
 
 void MainForm::MarkTrainCell(int index, bool notANumber) {
   const auto at = static_cast<std::size_t>(index);
   if (m_markedCells.at(at) == notANumber) return;
   m_markedCells[at] = notANumber;
-  QLineEdit* cell = m_trainData[at];
-  QPalette palette = cell->palette();
-  if (notANumber) {
-    palette.setColor(QPalette::Base, kNotANumberTint);
-    cell->setToolTip(
-        QStringLiteral("Not a number: this row is not trained until the cell holds one."));
-    cell->setAccessibleDescription(QStringLiteral("Not a number"));
-  } else {
-    palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
-    cell->setToolTip(QString());
-    cell->setAccessibleDescription(QString());
-  }
-  cell->setPalette(palette);
+  ShowNotANumber(*m_controls.trainData[at], notANumber, palette().color(QPalette::Base));
 }
 
 std::string MainForm::RowErrorText(int row) const {
-  return m_lblNetOut.at(static_cast<std::size_t>(row))->text().toStdString();
+  return m_controls.lblNetOut.at(static_cast<std::size_t>(row))->text().toStdString();
 }
 
 void MainForm::SetRowErrorText(int row, std::string_view text) {
-  m_lblNetOut.at(static_cast<std::size_t>(row))->setText(toQString(text));
+  m_controls.lblNetOut.at(static_cast<std::size_t>(row))->setText(ToQString(text));
 }
 
 std::string MainForm::TotalErrorText() const {
-  return m_lblTotError->text().toStdString();
+  return m_controls.lblTotError->text().toStdString();
 }
 
 void MainForm::SetTotalErrorText(std::string_view text) {
-  m_lblTotError->setText(toQString(text));
+  m_controls.lblTotError->setText(ToQString(text));
 }
 
 void MainForm::SetLearnRateText(std::string_view text) {
-  m_lblLearnRate->setText(toQString(text));
+  m_controls.lblLearnRate->setText(ToQString(text));
 }
 
 void MainForm::ClearRanking() {
   m_rankingEntries.clear();
-  m_list1->clear();
+  m_controls.List1->clear();
 }
 
 void MainForm::AddRanking(std::string_view entry) {
   const std::size_t at = RankingInsertIndex(m_rankingEntries, entry);
   m_rankingEntries.insert(m_rankingEntries.begin() + static_cast<std::ptrdiff_t>(at),
                           std::string(entry));
-  m_list1->insertItem(static_cast<int>(at), toQString(entry));
-}
-
-int MainForm::RankingCount() const {
-  return static_cast<int>(m_rankingEntries.size());
+  m_controls.List1->insertItem(static_cast<int>(at), ToQString(entry));
 }
 
 std::string MainForm::RankingEntry(int index) const {
@@ -580,26 +232,29 @@ void MainForm::ShowWeights() {
   m_showingWeights = true;
   // The six weights, then the three biases: positions first, then labels. A position outside
   // the bar's range is skipped and that thumb stays where it was; the label is still written.
-  for (std::size_t group : {std::size_t{0}, std::size_t{6}}) {
-    const std::size_t end = group == 0 ? 6 : 9;
-    for (std::size_t i = group; i < end; ++i) {
-      if (const auto position = WeightPosition(*m_weights[i].value)) {
-        m_weights[i].bar->setValue(*position);
+  for (auto [first, last] : {std::pair{0, 6}, std::pair{6, 9}}) {
+    for (int i = first; i < last; ++i) {
+      const ParameterInfo& p = kParameters[std::size_t(i)];
+      if (const auto position = WeightPosition(ValueOf(m_session.net, p.id))) {
+        m_controls.weight(p.id).bar->setValue(*position);
       }
     }
-    for (std::size_t i = group; i < end; ++i) {
-      m_weights[i].label->setText(toQString(FormatFixed(*m_weights[i].value, 3)));
+    for (int i = first; i < last; ++i) {
+      const ParameterInfo& p = kParameters[std::size_t(i)];
+      m_controls.weight(p.id).label->setText(
+          ToQString(FormatFixed(ValueOf(m_session.net, p.id), 3)));
     }
   }
   m_showingWeights = false;
 }
 
 void MainForm::DrawNetwork() {
-  quillmere::DrawNetwork(*m_picNetork, m_session.net);
+  quillmere::DrawNetwork(*m_controls.picNetork, m_session.net);
 }
 
 void MainForm::DrawError() {
-  quillmere::DrawError(*m_picError, ReadLeadingNumber(TotalErrorText()), m_session.MeanError);
+  quillmere::DrawError(*m_controls.picError, ReadLeadingNumber(TotalErrorText()),
+                       m_session.MeanError);
 }
 
 bool MainForm::Yield() {
@@ -608,7 +263,7 @@ bool MainForm::Yield() {
 }
 
 void MainForm::PressPreset(Preset preset) {
-  presetButton(preset)->click();
+  m_controls.presetButton(preset)->click();
 }
 
 bool MainForm::ContinuousTimerEnabled() const {
@@ -624,11 +279,11 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {
-  m_continuous->setText(toQString(caption));
+  m_controls.continuous->setText(ToQString(caption));
 }
 
 void MainForm::SetBatchEnabled(bool enabled) {
-  m_command1->setEnabled(enabled);
+  m_controls.Command1->setEnabled(enabled);
 }
 
 // --- window events -------------------------------------------------------------------------
@@ -656,6 +311,15 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::contextMenuEvent(QContextMenuEvent* event) {
+  // Shown without waiting for a choice, so a batch or continuous training goes on meanwhile.
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("contextMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addActions(m_actions);
+  menu->popup(event->globalPos());
 }
 
 void MainForm::paintEvent(QPaintEvent*) {

@@ -14,30 +14,24 @@
 // the state: the total error exists only in lblTotError, the training table only in the twelve
 // cells.
 //
-// The tooltips of the value labels, the output rows and the diagram are read-outs worked out when
-// they are shown; they, the copied report and the keyboard shortcuts (which press the buttons)
-// read the session and the texts and change neither.
+// The controls come from the layout table (form_controls.h); the tooltips of the value labels, the
+// output rows and the diagram are read-outs worked out when they are shown (read_outs.h). They,
+// the copied report and the keyboard shortcuts (which press the buttons) read the session and the
+// texts and change neither.
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "commands/panel.h"
 #include "commands/session.h"
+#include "ui/form_controls.h"
 #include "ui/periodic_timer.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QScrollBar;
-
 namespace quillmere {
-
-class PictureWidget;
 
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
@@ -64,7 +58,6 @@ class MainForm : public QWidget, public Panel {
   void SetLearnRateText(std::string_view text) override;
   void ClearRanking() override;
   void AddRanking(std::string_view entry) override;
-  int RankingCount() const override;
   std::string RankingEntry(int index) const override;
   void ShowWeights() override;
   void DrawNetwork() override;
@@ -76,68 +69,35 @@ class MainForm : public QWidget, public Panel {
   void SetContinuousCaption(std::string_view caption) override;
   void SetBatchEnabled(bool enabled) override;
 
-  // Chooses a preset at random and presses its button.
-  void RandomTrain();
-
  Q_SIGNALS:
   // The user closed the window: the program ends.
   void closed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // One of the nine weight and bias scroll bars with what it sets and shows.
-  struct WeightControl {
-    QScrollBar* bar = nullptr;
-    QLabel* label = nullptr;
-    double* value = nullptr;
-    const char* caption = "";  // "HN(1).Weight(1)", ...
-  };
-
-  void createControls();
-  void describeControls();
-  void chainTabOrder();
   void connectEvents();
-  void createShortcuts();
+  void createActions();
   void startUp();
   // The read-out of a control with live values at `pos`, worked out now; nothing for a control
   // without them, an empty text where such a control shows nothing.
   std::optional<QString> liveToolTip(const QWidget* widget, QPoint pos) const;
-  QString rowToolTip(int row) const;
-  QString diagramToolTip(QPoint pos) const;
   // Puts the plain-text report of the network and the tables on the clipboard.
   void copyReport();
-  void weightDragged(std::size_t control, int position);
-  QPushButton* presetButton(Preset preset) const;
+  void weightDragged(Parameter p, int position);
 
   Session m_session;
   bool m_closing = false;
   bool m_showingWeights = false;  // positions set by ShowWeights never reach the network
 
-  std::array<QLineEdit*, 12> m_trainData{};
-  std::array<QLabel*, 4> m_lblNetOut{};
-  std::array<QLabel*, 8> m_rowInputs{};  // the output table's input captions, two per row
+  FormControls m_controls;
   std::array<bool, 12> m_markedCells{};
-  QLabel* m_lblTotError = nullptr;
-  QLabel* m_lblLearnRate = nullptr;
-  QListWidget* m_list1 = nullptr;
   std::vector<std::string> m_rankingEntries;  // List1's entries, in their order
-  PictureWidget* m_picNetork = nullptr;
-  PictureWidget* m_picError = nullptr;
-  QPushButton* m_btnTrain = nullptr;
-  QPushButton* m_btnTest = nullptr;
-  QPushButton* m_command1 = nullptr;
-  QPushButton* m_continuous = nullptr;
-  QPushButton* m_btnReset = nullptr;
-  QPushButton* m_command3 = nullptr;
-  QPushButton* m_btnAND = nullptr;
-  QPushButton* m_btnOR = nullptr;
-  QPushButton* m_btnXOR = nullptr;
-  QPushButton* m_btnNXOR = nullptr;
-  std::array<WeightControl, 9> m_weights{};  // in ShowWeights' order: six weights, three biases
+  QList<QAction*> m_actions;                  // the context menu's entries, with their shortcuts
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
 };

@@ -46,7 +46,6 @@ struct FakePanel : Panel {
         ranking.begin() + static_cast<std::ptrdiff_t>(RankingInsertIndex(ranking, entry)),
         std::string(entry));
   }
-  int RankingCount() const override { return static_cast<int>(ranking.size()); }
   std::string RankingEntry(int index) const override { return ranking.at(index); }
   void ShowWeights() override { log.push_back("ShowWeights"); }
   void DrawNetwork() override { log.push_back("DrawNetwork"); }
