@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/number_text.h"
 #include "fuzz_check.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -30,10 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double value = quillmere::ReadLeadingNumber(text);
 
   if (!startsHexadecimal(text)) {
-    // strtod stops at the first NUL, where the reader stops as well.
-    const double expected = std::strtod(text.c_str(), nullptr);
+    // strtod stops at the first NUL, where the reader stops as well. Where strtod gives an
+    // infinity or NaN (a word, or a number no double can hold) the reader finds no number.
+    double expected = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(expected)) expected = 0;
     Check(SameNumber(value, expected), "agreement with strtod", text);
   }
+  Check(std::isfinite(value), "a finite result", text);
   Check(SameNumber(quillmere::ReadLeadingNumber(text + "#"), value), "ignoring what follows", text);
   Check(SameNumber(quillmere::ReadLeadingNumber(" \t\n" + text), value),
         "skipping leading white space", text);

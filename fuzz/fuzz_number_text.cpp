@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/number_text.h"
 #include "fuzz_check.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -98,8 +98,9 @@ void checkNonFinite(const std::string& text, double value) {
                                     : value > 0       ? quillmere::kInfinityText
                                                       : quillmere::kMinusInfinityText;
   Check(text == expected, "the non-finite text", text);
-  const double back = quillmere::ReadLeadingNumber(text);
+  const double back = quillmere::ReadShownNumber(text);
   Check(std::isnan(value) ? std::isnan(back) : back == value, "reading back non-finite", text);
+  Check(quillmere::ReadLeadingNumber(text) == 0, "no leading number in a non-finite text", text);
   Check(!quillmere::ReadWholeNumber(text), "the strict refusal of non-finite", text);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/number_text.h"
 #include "fuzz_check.h"
+#include "text/number_text.h"
 
 namespace {
 

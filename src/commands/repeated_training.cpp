@@ -30,7 +30,7 @@ void ContinuousTick(Session& s, Panel& panel) {
 
   // Learnt: move on to a new problem from the weights reached so far. A total error that is
   // not a number never counts as learnt.
-  const double largestError = ReadLeadingNumber(panel.TotalErrorText());
+  const double largestError = ReadShownNumber(panel.TotalErrorText());
   if (largestError < kLearntBelow) RandomTrain(s, panel);
   ++s.ticksCompleted;
 }

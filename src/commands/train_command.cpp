@@ -70,7 +70,7 @@ bool TrainCommand(Session& s, Panel& panel) {
   panel.DrawError();
 
   // The next rate: the largest row error as shown, plus 0.3.
-  const double shownError = ReadLeadingNumber(panel.TotalErrorText());
+  const double shownError = ReadShownNumber(panel.TotalErrorText());
   s.LearnRate = 1.0 * shownError + 0.3;
   panel.SetLearnRateText(FormatLearnRate(s.LearnRate));
   ++s.runsCompleted;

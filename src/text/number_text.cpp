@@ -111,16 +111,6 @@ struct ScannedNumber {
   bool overflow = false;   // beyond the double range; value is then an infinity
 };
 
-bool startsWithNoCase(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = text[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != word[i]) return false;
-  }
-  return true;
-}
-
 std::size_t skipDigits(std::string_view text, std::size_t i) {
   while (i < text.size() && isDigit(text[i])) ++i;
   return i;
@@ -223,20 +213,16 @@ std::string FormatFixed(double number, int decimals) {
 double ReadLeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;
-  text.remove_prefix(i);
-  if (const auto number = scanDecimal(text)) return number->value;
+  const auto number = scanDecimal(text.substr(i));
+  if (!number || number->overflow) return 0;
+  return number->value;
+}
 
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  double value = 0;
-  if (startsWithNoCase(text, "inf")) {
-    value = std::numeric_limits<double>::infinity();
-  } else if (startsWithNoCase(text, "nan")) {
-    value = std::numeric_limits<double>::quiet_NaN();
-  } else {
-    return 0;
-  }
-  return negative ? -value : value;
+double ReadShownNumber(std::string_view text) {
+  if (text == kNotANumberText) return std::numeric_limits<double>::quiet_NaN();
+  if (text == kInfinityText) return std::numeric_limits<double>::infinity();
+  if (text == kMinusInfinityText) return -std::numeric_limits<double>::infinity();
+  return ReadLeadingNumber(text);
 }
 
 std::optional<double> ReadWholeNumber(std::string_view text) {

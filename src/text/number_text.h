@@ -34,10 +34,15 @@ std::string FormatLearnRate(double value);
 std::string FormatFixed(double number, int decimals);
 
 // The lenient reader: the leading number of the text, 0 when it has none. Leading white space
-// is skipped; then an optional sign and digits with an optional point and exponent, or one of
-// "inf", "infinity", "nan" in any case (so the non-finite texts above read back as themselves).
-// A number beyond the double range reads as an infinity of its sign.
+// is skipped; then an optional sign and digits with an optional point and exponent. A word
+// ("nan", "inf", "info") has no leading number, and a number beyond the double range is none
+// either: both read as 0, so a lenient read never yields an infinity or NaN.
 double ReadLeadingNumber(std::string_view text);
+
+// The number a text that the program wrote stands for: its own non-finite texts (kNotANumberText,
+// kInfinityText, kMinusInfinityText, exactly) as those values, anything else as the lenient
+// reader reads it. A blown-up network's error text thus never reads back as a small error.
+double ReadShownNumber(std::string_view text);
 
 // The strict reader: the whole text, apart from surrounding white space, is one finite decimal
 // number within the double range; anything else (empty, letters, "1e400", "inf", "nan") is

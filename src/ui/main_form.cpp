@@ -253,7 +253,7 @@ void MainForm::DrawNetwork() {
 }
 
 void MainForm::DrawError() {
-  quillmere::DrawError(*m_controls.picError, ReadLeadingNumber(TotalErrorText()),
+  quillmere::DrawError(*m_controls.picError, ReadShownNumber(TotalErrorText()),
                        m_session.MeanError);
 }
 

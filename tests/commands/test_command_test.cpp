@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 #include "commands/commands.h"
 #include "fake_panel.h"
 
@@ -71,17 +74,48 @@ TEST_F(TestCommandFixture, LeavesOutputsAtTheLastRowAndChangesNoWeight) {
 }
 
 TEST_F(TestCommandFixture, ABrokenRowMakesTheTotalNotANumberWhereverItStands) {
+  // HN(1) saturates to exactly 0 for one row only, where an infinite ON.Weight(1) times that 0
+  // makes the output NaN; every other row's output is 1.
+  struct Hidden {
+    double bias, weight1, weight2;
+  };
+  const std::array<Hidden, 4> onlyRow{{
+      {-1000, 2000, 2000},   // sums -1000, 1000, 1000, 3000
+      {1000, 3000, -2000},   // 1000, -1000, 4000, 1000
+      {1000, -2000, 3000},   // 1000, 4000, -1000, 1000
+      {1000, -1500, -1500},  // 1000, -500, -500, -2000
+  }};
   for (int brokenRow = 0; brokenRow < 4; ++brokenRow) {
-    ApplyPreset(panel, Preset::Xor);
-    panel.cells[3 * brokenRow + 2] = "nan";
+    SCOPED_TRACE(::testing::Message() << "broken row " << brokenRow);
+    const Hidden& h = onlyRow[static_cast<std::size_t>(brokenRow)];
+    session.net = Network{};
+    session.net.HN(1).Bias = h.bias;
+    session.net.HN(1).Weight(1) = h.weight1;
+    session.net.HN(1).Weight(2) = h.weight2;
+    session.net.ON.Weight(1) = std::numeric_limits<double>::infinity();
     TestCommand(session, panel);
-    EXPECT_EQ(panel.rowErrors[brokenRow], "NaN");
-    EXPECT_EQ(panel.totalError, "NaN") << "broken row " << brokenRow;
+    for (int row = 0; row < 4; ++row) {
+      EXPECT_EQ(panel.rowErrors[row] == "NaN", row == brokenRow) << "row " << row;
+    }
+    EXPECT_EQ(panel.totalError, "NaN");
   }
-  ApplyPreset(panel, Preset::Xor);
-  panel.cells[5] = "1e400";
+}
+
+TEST_F(TestCommandFixture, ATargetTooLargeToMeasureGivesAnInfiniteError) {
+  panel.cells[5] = "1e308";  // twice its distance to the output lies beyond the double range
   TestCommand(session, panel);
+  EXPECT_EQ(panel.rowErrors[1], "Inf");
   EXPECT_EQ(panel.totalError, "Inf");
+}
+
+TEST_F(TestCommandFixture, ATargetWithoutALeadingNumberCountsAsZero) {
+  // Words and numbers that no double can hold are no numbers: the output 0.5 is 0.5 from 0.
+  for (const char* text : {"nan", "inf", "info", "-Infinity", "1e99999", "-1e99999", ""}) {
+    SCOPED_TRACE(text);
+    panel.cells[8] = text;
+    TestCommand(session, panel);
+    EXPECT_EQ(panel.rowErrors[2], "1.0000");
+  }
 }
 
 }  // namespace

@@ -192,17 +192,31 @@ TEST(NumberTextRoundTrip, FixedTextReadsBackWithinBothRoundings) {
   }
 }
 
-TEST(NumberTextRoundTrip, NonFiniteTextsReadBackOnlyLeniently) {
+TEST(NumberTextRoundTrip, NonFiniteTextsReadBackOnlyAsShownNumbers) {
   for (const double value : {kInf, -kInf, kNaN}) {
     for (const std::string& text : {FormatError(value), FormatFixed(value, 3)}) {
-      const double back = ReadLeadingNumber(text);
+      SCOPED_TRACE(text);
+      const double back = ReadShownNumber(text);
       if (std::isnan(value)) {
-        EXPECT_TRUE(std::isnan(back)) << text;
+        EXPECT_TRUE(std::isnan(back));
       } else {
-        EXPECT_EQ(back, value) << text;
+        EXPECT_EQ(back, value);
       }
-      EXPECT_EQ(ReadWholeNumber(text), std::nullopt) << text;
+      // Typed into a cell, the same text is a word without a leading number.
+      EXPECT_EQ(ReadLeadingNumber(text), 0.0);
+      EXPECT_EQ(ReadWholeNumber(text), std::nullopt);
     }
+  }
+}
+
+TEST(ReadShownNumber, ReadsEverythingElseAsTheLenientReaderDoes) {
+  // A blown-up network must never count as learnt: its error text is not below 0.1.
+  EXPECT_FALSE(ReadShownNumber("NaN") < 0.1);
+  EXPECT_FALSE(ReadShownNumber("Inf") < 0.1);
+  for (std::string_view text : {".0999", "1.0500", "lblTotError", "", "nan", "inf", " NaN", "NaN ",
+                                "Infinity", "1e400", "-Inf!"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadShownNumber(text), ReadLeadingNumber(text));
   }
 }
 
@@ -264,21 +278,28 @@ INSTANTIATE_TEST_SUITE_P(
                                 "5",
                                 0}));  // NO-BREAK SPACE is not white space
 
+// A number that no double can hold is no number: it reads as 0, like a word. A number too small
+// for a double reads as 0 of its sign.
 INSTANTIATE_TEST_SUITE_P(BeyondTheRange, ReadLeadingNumberTest,
-                         testing::Values(LeadingCase{"1e400", kInf}, LeadingCase{"-1e400", -kInf},
-                                         LeadingCase{"1.8e308", kInf}, LeadingCase{"1e-400", 0},
+                         testing::Values(LeadingCase{"1e400", 0}, LeadingCase{"-1e400", 0},
+                                         LeadingCase{"1e99999", 0}, LeadingCase{"-1e99999x", 0},
+                                         LeadingCase{"1.8e308", 0}, LeadingCase{"1e-400", 0},
                                          LeadingCase{"-1e-400", -0.0}, LeadingCase{"2e-324", 0},
+                                         LeadingCase{"1e308", 1e308},
+                                         LeadingCase{"-1.7976931348623157e308", -DBL_MAX},
                                          LeadingCase{"0.0001e-99999999999999999999", 0},
-                                         LeadingCase{"0.0001e99999999999999999999", kInf},
+                                         LeadingCase{"0.0001e99999999999999999999", 0},
                                          LeadingCase{"0e99999999999999999999", 0}));
 
-INSTANTIATE_TEST_SUITE_P(NonFiniteWords, ReadLeadingNumberTest,
-                         testing::Values(LeadingCase{"Inf", kInf}, LeadingCase{"-Inf", -kInf},
-                                         LeadingCase{"NaN", kNaN}, LeadingCase{"inf", kInf},
-                                         LeadingCase{"INFINITY", kInf},
-                                         LeadingCase{"+Infinity", kInf},
-                                         LeadingCase{" -iNf!", -kInf}, LeadingCase{"nan", kNaN},
-                                         LeadingCase{"-NAN", kNaN}, LeadingCase{"nan(123)", kNaN}));
+// Words have no leading number, whatever their letters: a lenient read is never infinite or NaN.
+INSTANTIATE_TEST_SUITE_P(Words, ReadLeadingNumberTest,
+                         testing::Values(LeadingCase{"Inf", 0}, LeadingCase{"-Inf", 0},
+                                         LeadingCase{"NaN", 0}, LeadingCase{"inf", 0},
+                                         LeadingCase{"info", 0}, LeadingCase{"INFINITY", 0},
+                                         LeadingCase{"+Infinity", 0}, LeadingCase{" -iNf!", 0},
+                                         LeadingCase{"nan", 0}, LeadingCase{"-NAN", 0},
+                                         LeadingCase{"nan(123)", 0}, LeadingCase{"nan5", 0},
+                                         LeadingCase{"e", 0}, LeadingCase{"five", 0}));
 
 // --- The strict reader ------------------------------------------------------------------
 
@@ -354,8 +375,10 @@ TEST(NumberReaders, RoundLongDigitStringsCorrectly) {
       {"-" + std::string(10'000, '3') + "e-10000", -1.0 / 3},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text.substr(0, 40);
-    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), c.value) << c.text.substr(0, 40);
+    // Beyond the double range there is no number to read.
+    const double lenient = std::isinf(c.value) ? 0.0 : c.value;
+    EXPECT_EQ(ReadLeadingNumber(c.text), lenient) << c.text.substr(0, 40);
+    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), lenient) << c.text.substr(0, 40);
     const std::optional<double> whole = ReadWholeNumber(" " + c.text + " ");
     if (std::isinf(c.value)) {
       EXPECT_EQ(whole, std::nullopt) << c.text.substr(0, 40);
