@@ -33,18 +33,19 @@ void PeriodicTimer::setInterval(int milliseconds) {
 }
 
 void PeriodicTimer::start() {
-  m_active = true;
-  if (m_fd >= 0) {
-    arm(true);
-  } else {
-    m_fallback.start();
-  }
+  setActive(true);
 }
 
 void PeriodicTimer::stop() {
-  m_active = false;
+  setActive(false);
+}
+
+void PeriodicTimer::setActive(bool on) {
+  m_active = on;
   if (m_fd >= 0) {
-    arm(false);
+    arm(on);
+  } else if (on) {
+    m_fallback.start();
   } else {
     m_fallback.stop();
   }

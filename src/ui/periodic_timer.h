@@ -31,6 +31,7 @@ class PeriodicTimer : public QObject {
 
  private:
   void expired();
+  void setActive(bool on);
   void arm(bool on);
 
   int m_interval = 0;

@@ -51,29 +51,17 @@ QString RowReadOut(const Network& net, int row, const QString& targetText) {
 }
 
 QString DiagramReadOut(const Network& net, DiagramItem item) {
-  switch (item) {
-    case DiagramItem::Hidden1:
-      return nodeReadOut(net, NodeId::Hidden1);
-    case DiagramItem::Hidden2:
-      return nodeReadOut(net, NodeId::Hidden2);
-    case DiagramItem::Output:
-      return nodeReadOut(net, NodeId::Output);
-    case DiagramItem::Hidden1Weight1:
-      return linkReadOut(net, Parameter::Hidden1Weight1);
-    case DiagramItem::Hidden1Weight2:
-      return linkReadOut(net, Parameter::Hidden1Weight2);
-    case DiagramItem::Hidden2Weight1:
-      return linkReadOut(net, Parameter::Hidden2Weight1);
-    case DiagramItem::Hidden2Weight2:
-      return linkReadOut(net, Parameter::Hidden2Weight2);
-    case DiagramItem::OutputWeight1:
-      return linkReadOut(net, Parameter::OutputWeight1);
-    case DiagramItem::OutputWeight2:
-      return linkReadOut(net, Parameter::OutputWeight2);
-    case DiagramItem::None:
-      break;
+  // The diagram's items list the three nodes, then the six links in the parameters' order.
+  static_assert(int(DiagramItem::Output) - int(DiagramItem::Hidden1) == int(NodeId::Output));
+  static_assert(int(DiagramItem::OutputWeight2) - int(DiagramItem::Hidden1Weight1) ==
+                int(Parameter::OutputWeight2));
+  const int at = static_cast<int>(item);
+  if (item == DiagramItem::None) return QString();
+  if (at <= static_cast<int>(DiagramItem::Output)) {
+    return nodeReadOut(net, static_cast<NodeId>(at - static_cast<int>(DiagramItem::Hidden1)));
   }
-  return QString();
+  return linkReadOut(net,
+                     static_cast<Parameter>(at - static_cast<int>(DiagramItem::Hidden1Weight1)));
 }
 
 QString TrainCellName(int index) {
