@@ -39,19 +39,15 @@ double distanceToSegment(DiagramPlace a, DiagramPlace b, double x, double y) {
   return std::hypot(x - (a.x + along * dx), y - (a.y + along * dy));
 }
 
-struct Node {
-  DiagramItem item;
-  DiagramPlace place;
-  double biasRadius;
-  double deltaRadius;
-};
+// The item a node or a link is found as.
+DiagramItem itemOf(NodeId node) {
+  return static_cast<DiagramItem>(static_cast<int>(DiagramItem::Hidden1) + static_cast<int>(node));
+}
 
-struct Link {
-  DiagramItem item;
-  DiagramPlace from;
-  DiagramPlace to;
-  double reach;
-};
+DiagramItem itemOf(Parameter weight) {
+  return static_cast<DiagramItem>(static_cast<int>(DiagramItem::Hidden1Weight1) +
+                                  static_cast<int>(weight));
+}
 
 }  // namespace
 
@@ -69,38 +65,42 @@ DiagramPlaces DiagramNodePlaces(double width, double height) {
                        {outputColumn, middleRow}};
 }
 
+std::array<DiagramNode, 3> DiagramNodes(const DiagramPlaces& at) {
+  return {{{NodeId::Hidden1, at.hidden1, -2000.0},
+           {NodeId::Hidden2, at.hidden2, -2000.0},
+           {NodeId::Output, at.output, -300.0}}};
+}
+
+std::array<DiagramLink, 6> DiagramLinks(const DiagramPlaces& at) {
+  return {{{Parameter::Hidden2Weight1, at.input1, at.hidden2},
+           {Parameter::Hidden1Weight1, at.input1, at.hidden1},
+           {Parameter::Hidden1Weight2, at.input2, at.hidden1},
+           {Parameter::Hidden2Weight2, at.input2, at.hidden2},
+           {Parameter::OutputWeight1, at.hidden1, at.output},
+           {Parameter::OutputWeight2, at.hidden2, at.output}}};
+}
+
 DiagramItem DiagramItemAt(const Network& net, double width, double height, double x, double y) {
   const DiagramPlaces at = DiagramNodePlaces(width, height);
-  // Topmost first: the diagram paints HN(1), HN(2), ON and the links in the reverse order.
-  const std::array<Node, 3> nodes{{
-      {DiagramItem::Output, at.output, discRadius(ToWholeNumber(-2.0 * net.ON.Bias)),
-       discRadius(ToWholeNumber(-300.0 * net.ON.Delta))},
-      {DiagramItem::Hidden2, at.hidden2, discRadius(ToWholeNumber(-2.0 * net.HN(2).Bias)),
-       discRadius(ToWholeNumber(-2000.0 * net.HN(2).Delta))},
-      {DiagramItem::Hidden1, at.hidden1, discRadius(ToWholeNumber(-2.0 * net.HN(1).Bias)),
-       discRadius(ToWholeNumber(-2000.0 * net.HN(1).Delta))},
-  }};
-  const std::array<Link, 6> links{{
-      {DiagramItem::OutputWeight2, at.hidden2, at.output, linkHalfWidth(net.ON.Weight(2))},
-      {DiagramItem::OutputWeight1, at.hidden1, at.output, linkHalfWidth(net.ON.Weight(1))},
-      {DiagramItem::Hidden2Weight2, at.input2, at.hidden2, linkHalfWidth(net.HN(2).Weight(2))},
-      {DiagramItem::Hidden1Weight2, at.input2, at.hidden1, linkHalfWidth(net.HN(1).Weight(2))},
-      {DiagramItem::Hidden1Weight1, at.input1, at.hidden1, linkHalfWidth(net.HN(1).Weight(1))},
-      {DiagramItem::Hidden2Weight1, at.input1, at.hidden2, linkHalfWidth(net.HN(2).Weight(1))},
-  }};
-
-  for (const Node& node : nodes) {
-    if (distanceToPlace(node.place, x, y) <= std::max(node.biasRadius, kNodeReach)) {
-      return node.item;
+  const std::array<DiagramNode, 3> nodes = DiagramNodes(at);
+  const std::array<DiagramLink, 6> links = DiagramLinks(at);
+  // Topmost first: the bias discs, the links, then the delta discs, each in reverse paint order.
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    const double radius = discRadius(ToWholeNumber(-2.0 * NodeOf(net, node->node).Bias));
+    if (distanceToPlace(node->place, x, y) <= std::max(radius, kNodeReach)) {
+      return itemOf(node->node);
     }
   }
-  for (const Link& link : links) {
-    if (distanceToSegment(link.from, link.to, x, y) <= std::max(link.reach, kLinkReach)) {
-      return link.item;
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    const double reach = linkHalfWidth(ValueOf(net, link->weight));
+    if (distanceToSegment(link->from, link->to, x, y) <= std::max(reach, kLinkReach)) {
+      return itemOf(link->weight);
     }
   }
-  for (const Node& node : nodes) {
-    if (distanceToPlace(node.place, x, y) <= node.deltaRadius) return node.item;
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    const double radius =
+        discRadius(ToWholeNumber(node->deltaScale * NodeOf(net, node->node).Delta));
+    if (distanceToPlace(node->place, x, y) <= radius) return itemOf(node->node);
   }
   return DiagramItem::None;
 }

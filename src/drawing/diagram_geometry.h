@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "model/network.h"
+#include "model/parameters.h"
 
 namespace quillmere {
 
@@ -23,7 +26,29 @@ struct DiagramPlaces {
 
 DiagramPlaces DiagramNodePlaces(double width, double height);
 
-// What the diagram shows at a point: one of the three nodes, one of the six links, or nothing.
+// A node of the diagram: where it sits, and how many pixels of disc size a unit of its Delta
+// gives (the sign is dropped).
+struct DiagramNode {
+  NodeId node;
+  DiagramPlace place;
+  double deltaScale;
+};
+
+// HN(1), HN(2) and ON, in the order the diagram paints their discs.
+std::array<DiagramNode, 3> DiagramNodes(const DiagramPlaces& at);
+
+// A link of the diagram: the weight it shows and the places of its two ends.
+struct DiagramLink {
+  Parameter weight;
+  DiagramPlace from;
+  DiagramPlace to;
+};
+
+// The six links in the order the diagram paints them: what comes later lies on top.
+std::array<DiagramLink, 6> DiagramLinks(const DiagramPlaces& at);
+
+// What the diagram shows at a point: one of the three nodes, one of the six links (in the order
+// of the parameters they show), or nothing.
 enum class DiagramItem {
   None,
   Hidden1,

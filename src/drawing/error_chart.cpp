@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/whole_number.h"
 #include "model/single.h"
+#include "model/whole_number.h"
 
 namespace quillmere {
 namespace {

@@ -14,8 +14,6 @@ constexpr Color kBlue = Color::Rgb(0, 0, 255);
 constexpr Color kBlack = Color::Rgb(0, 0, 0);
 constexpr Color kDeltaColor = Color::System(12);
 
-using Place = DiagramPlace;
-
 // |t| capped at limit, also for INT32_MIN.
 std::int32_t cappedMagnitude(std::int32_t t, std::int32_t limit) {
   const std::int64_t magnitude = t < 0 ? -static_cast<std::int64_t>(t) : t;
@@ -32,33 +30,24 @@ std::int16_t linkWidth(std::int32_t t) {
   return drawWidth(cappedMagnitude(t, kMaxDrawWidth));
 }
 
-void drawLink(PictureArea& tPic, double weight, Place from, Place to) {
-  SetColorAndDrawWidth(tPic, ToWholeNumber(-2.0 * weight));
-  tPic.DrawLine(from.x, from.y, to.x, to.y);
-}
-
 }  // namespace
 
 void DrawNetwork(PictureArea& tPic, const Network& net) {
-  const auto [input1, input2, hidden1, hidden2, output] =
-      DiagramNodePlaces(tPic.InnerWidth(), tPic.InnerHeight());
+  const DiagramPlaces at = DiagramNodePlaces(tPic.InnerWidth(), tPic.InnerHeight());
+  const std::array<DiagramNode, 3> nodes = DiagramNodes(at);
 
   tPic.Clear();
-
-  DrawDelta(tPic, ToWholeNumber(-2000.0 * net.HN(1).Delta), hidden1.x, hidden1.y);
-  DrawDelta(tPic, ToWholeNumber(-2000.0 * net.HN(2).Delta), hidden2.x, hidden2.y);
-  DrawDelta(tPic, ToWholeNumber(-300.0 * net.ON.Delta), output.x, output.y);
-
-  drawLink(tPic, net.HN(2).Weight(1), input1, hidden2);
-  drawLink(tPic, net.HN(1).Weight(1), input1, hidden1);
-  drawLink(tPic, net.HN(1).Weight(2), input2, hidden1);
-  drawLink(tPic, net.HN(2).Weight(2), input2, hidden2);
-  drawLink(tPic, net.ON.Weight(1), hidden1, output);
-  drawLink(tPic, net.ON.Weight(2), hidden2, output);
-
-  DrawNode(tPic, ToWholeNumber(-2.0 * net.HN(1).Bias), hidden1.x, hidden1.y);
-  DrawNode(tPic, ToWholeNumber(-2.0 * net.HN(2).Bias), hidden2.x, hidden2.y);
-  DrawNode(tPic, ToWholeNumber(-2.0 * net.ON.Bias), output.x, output.y);
+  for (const DiagramNode& node : nodes) {
+    DrawDelta(tPic, ToWholeNumber(node.deltaScale * NodeOf(net, node.node).Delta), node.place.x,
+              node.place.y);
+  }
+  for (const DiagramLink& link : DiagramLinks(at)) {
+    SetColorAndDrawWidth(tPic, ToWholeNumber(-2.0 * ValueOf(net, link.weight)));
+    tPic.DrawLine(link.from.x, link.from.y, link.to.x, link.to.y);
+  }
+  for (const DiagramNode& node : nodes) {
+    DrawNode(tPic, ToWholeNumber(-2.0 * NodeOf(net, node.node).Bias), node.place.x, node.place.y);
+  }
 }
 
 void SetColorAndDrawWidth(PictureArea& tPic, std::int32_t tWeight) {
