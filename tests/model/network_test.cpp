@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "network_builder.h"
+#include "fixtures/network_fixtures.h"
 
 namespace quillmere {
 namespace {

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "fixtures/network_fixtures.h"
 #include "model/network.h"
-#include "network_builder.h"
 
 namespace quillmere {
 namespace {
