@@ -195,13 +195,14 @@ TEST(NumberTextRoundTrip, FixedTextReadsBackWithinBothRoundings) {
 TEST(NumberTextRoundTrip, NonFiniteTextsReadBackOnlyLeniently) {
   for (const double value : {kInf, -kInf, kNaN}) {
     for (const std::string& text : {FormatError(value), FormatFixed(value, 3)}) {
+      SCOPED_TRACE(text);
       const double back = ReadLeadingNumber(text);
       if (std::isnan(value)) {
-        EXPECT_TRUE(std::isnan(back)) << text;
+        EXPECT_TRUE(std::isnan(back));
       } else {
-        EXPECT_EQ(back, value) << text;
+        EXPECT_EQ(back, value);
       }
-      EXPECT_EQ(ReadWholeNumber(text), std::nullopt) << text;
+      EXPECT_EQ(ReadWholeNumber(text), std::nullopt);
     }
   }
 }
@@ -354,13 +355,14 @@ TEST(NumberReaders, RoundLongDigitStringsCorrectly) {
       {"-" + std::string(10'000, '3') + "e-10000", -1.0 / 3},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text.substr(0, 40);
-    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), c.value) << c.text.substr(0, 40);
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_EQ(ReadLeadingNumber(c.text), c.value);
+    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), c.value);
     const std::optional<double> whole = ReadWholeNumber(" " + c.text + " ");
     if (std::isinf(c.value)) {
-      EXPECT_EQ(whole, std::nullopt) << c.text.substr(0, 40);
+      EXPECT_EQ(whole, std::nullopt);
     } else {
-      EXPECT_EQ(whole, c.value) << c.text.substr(0, 40);
+      EXPECT_EQ(whole, c.value);
     }
   }
 }
