@@ -70,12 +70,4 @@ struct FakePanel : Panel {
   }
 };
 
-// Every field of the network, bit for bit.
-inline bool SameNetwork(const Network& a, const Network& b) {
-  auto same = [](const NodeRecord& x, const NodeRecord& y) {
-    return x.Bias == y.Bias && x.weights == y.weights && x.Output == y.Output && x.Delta == y.Delta;
-  };
-  return same(a.hidden[0], b.hidden[0]) && same(a.hidden[1], b.hidden[1]) && same(a.ON, b.ON);
-}
-
 }  // namespace quillmere::testing

@@ -5,6 +5,7 @@
 
 #include "commands/commands.h"
 #include "fake_panel.h"
+#include "fixtures/network_fixtures.h"
 
 namespace quillmere {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(TestCommandFixture, LeavesOutputsAtTheLastRowAndChangesNoWeight) {
   TestCommand(session, panel);
   Network expected = before;
   Evaluate(expected, 1, 1);
-  EXPECT_TRUE(testing::SameNetwork(session.net, expected));
+  EXPECT_EQ(fixtures::NetworkBits(session.net), fixtures::NetworkBits(expected));
   const std::array<std::string, 4> first = panel.rowErrors;
   const float mean = session.MeanError;
   TestCommand(session, panel);

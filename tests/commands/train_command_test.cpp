@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
 #include "fake_panel.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
 
 using testing::FakePanel;
-using testing::SameNetwork;
 
 struct TrainFixture : ::testing::Test {
   Session session;

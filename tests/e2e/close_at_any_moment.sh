@@ -5,14 +5,11 @@
 # request, with exit status 0.
 #
 # usage: close_at_any_moment.sh PROGRAM [COUNT] [SEED] [LIMIT]
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 app=$1
 count=${2:-50}
 seed=${3:-20261220}
 limit=${4:-0.2}
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/xvfb_session.sh"
-trap stop_session EXIT
 
 RANDOM=$seed
 start_xvfb

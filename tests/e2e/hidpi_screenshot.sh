@@ -3,14 +3,10 @@
 # It measures 1388 x 984, the background's grid lines lie at twice their places, two pixels
 # wide and crisp, its strokes are drawn at the screen's resolution, and the two picture areas
 # show each of their pixels as a 2 x 2 block.
-set -euo pipefail
-app=$1
-out=$2
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/xvfb_session.sh"
-trap stop_session EXIT
-mkdir -p "$out"
-shot="$out/scale2.png"
+# usage: hidpi_screenshot.sh PROGRAM OUT
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+start_test "$1" "$2" 1600x1200
+shot="$OUT/scale2.png"
 failures=0
 
 fail() {
@@ -51,9 +47,9 @@ expect_grid() {
 # off_blocks NAME W H X Y: how many pixels of the region differ from the 2 x 2 block they lie in.
 off_blocks() {
   local name=$1 w=$2 h=$3 x=$4 y=$5
-  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"
-  convert "$out/$name.png" -sample 50% -sample 200% "$out/$name-blocks.png"
-  compare -metric AE "$out/$name.png" "$out/$name-blocks.png" null: 2>&1 || true
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$OUT/$name.png"
+  convert "$OUT/$name.png" -sample 50% -sample 200% "$OUT/$name-blocks.png"
+  compare -metric AE "$OUT/$name.png" "$OUT/$name-blocks.png" null: 2>&1 || true
 }
 
 # expect_blocks NAME W H X Y: the region consists of 2 x 2 blocks of one colour each, and the
@@ -62,7 +58,7 @@ expect_blocks() {
   local name=$1 w=$2 h=$3 x=$4 y=$5 aligned shifted colours
   shifted=$(off_blocks "$name" "$w" "$h" $((x + 1)) "$y")
   aligned=$(off_blocks "$name" "$w" "$h" "$x" "$y")
-  colours=$(identify -format %k "$out/$name.png")
+  colours=$(identify -format %k "$OUT/$name.png")
   echo "$name: $colours colours; pixels off their 2 x 2 block: $aligned (moved by one: $shifted)"
   [[ $aligned == 0 ]] || fail "$name: $aligned pixels are not in 2 x 2 blocks"
   [[ $shifted =~ ^[0-9]+$ && $shifted -gt 0 ]] || fail "$name: the moved probe found no edge"
@@ -78,8 +74,7 @@ expect_fine() {
   [[ $aligned =~ ^[0-9]+$ && $aligned -gt 0 ]] || fail "$name: drawn at half the resolution"
 }
 
-start_xvfb 1600x1200
-start_app "$app" QT_SCALE_FACTOR=2
+start_app "$APP" QT_SCALE_FACTOR=2
 click_at 416 578  # btnTrain: the diagram is redrawn and the chart gains a column
 sleep 0.5
 xdotool mousemove --sync 1 1

@@ -1,5 +1,8 @@
-# Sourced by the window tests: starts a private Xvfb and the program on it.
-# Sets DISPLAY, APP_PID and APP_WINDOW; stop_session ends both.
+# Sourced first by the window tests: starts a private Xvfb and the program on it.
+#   source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+# Sourcing it turns on strict mode and ends the session when the script exits. Sets DISPLAY,
+# APP_PID and APP_WINDOW; stop_session ends the program and Xvfb.
+set -euo pipefail
 
 # start_xvfb [WIDTHxHEIGHT]: a screen of that size (1024x768 when not given), 24 bits deep.
 start_xvfb() {
@@ -50,6 +53,16 @@ stop_session() {
   [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null || true
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
+}
+trap stop_session EXIT
+
+# start_test PROGRAM OUT [WIDTHxHEIGHT]: the start of a test that keeps screenshots: APP is the
+# program, OUT the folder for the screenshots (made if missing), and a private Xvfb runs.
+start_test() {
+  APP=$1
+  OUT=$2
+  mkdir -p "$OUT"
+  start_xvfb "${3:-}"
 }
 
 # Centre of a control, from its place in the window (pixels).

@@ -4,30 +4,18 @@
 # (found by dpkg-shlibdeps), and whose files are the stripped program and the three desktop
 # files under /usr, as they are in the source tree and valid where they land.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cpack=$1
-build=$2
-program=$3
-data=$4
-id=$5
+start_build_test "$2" "$3" "$4" "$5"
 version=$6
 
-[[ -x "$program" ]] || { echo "the program is not built: $program"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-"$cpack" -G DEB -B "$work/out" --config "$build/CPackConfig.cmake"
+"$cpack" -G DEB -B "$WORK/out" --config "$BUILD/CPackConfig.cmake"
 
 arch="$(dpkg --print-architecture)"
-deb="$work/out/quillmere_${version}_${arch}.deb"
+deb="$WORK/out/quillmere_${version}_${arch}.deb"
 if [[ ! -f "$deb" ]]; then
   echo "no $deb; made:"
-  ls "$work/out"
+  ls "$WORK/out"
   exit 1
 fi
 dpkg-deb --info "$deb"
@@ -54,29 +42,25 @@ done
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
-         "./usr/share/applications/$id.desktop" \
-         "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-         "./usr/share/metainfo/$id.metainfo.xml"; do
+         "./usr/share/applications/$ID.desktop" \
+         "./usr/share/icons/hicolor/scalable/apps/$ID.svg" \
+         "./usr/share/metainfo/$ID.metainfo.xml"; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 outside="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
 [[ -z "$outside" ]] || fail "files outside /usr: $outside"
 
-dpkg-deb --extract "$deb" "$work/root"
-root="$work/root/usr"
+dpkg-deb --extract "$deb" "$WORK/root"
+root="$WORK/root/usr"
 binary="$root/bin/quillmere"
 [[ -x "$binary" ]] || fail "the packaged program is not executable"
 description="$(file -b "$binary")"
 [[ "$description" == *ELF*executable* && "$description" == *", stripped"* ]] ||
   fail "the packaged program is not a stripped executable: $description"
-cmp -s "$root/share/applications/$id.desktop" "$data/$id.desktop" || fail "the packaged desktop file differs"
-cmp -s "$root/share/icons/hicolor/scalable/apps/$id.svg" "$data/$id.svg" || fail "the packaged icon differs"
-cmp -s "$root/share/metainfo/$id.metainfo.xml" "$data/$id.metainfo.xml" || fail "the packaged metainfo differs"
-desktop-file-validate "$root/share/applications/$id.desktop" || fail "the packaged desktop file does not validate"
+cmp -s "$root/share/applications/$ID.desktop" "$DATA/$ID.desktop" || fail "the packaged desktop file differs"
+cmp -s "$root/share/icons/hicolor/scalable/apps/$ID.svg" "$DATA/$ID.svg" || fail "the packaged icon differs"
+cmp -s "$root/share/metainfo/$ID.metainfo.xml" "$DATA/$ID.metainfo.xml" || fail "the packaged metainfo differs"
+desktop-file-validate "$root/share/applications/$ID.desktop" || fail "the packaged desktop file does not validate"
 appstreamcli validate-tree --no-net --strict "$root" || fail "the packaged tree does not validate"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "package $(basename "$deb") is complete"
+finish "package $(basename "$deb") is complete"

@@ -4,28 +4,16 @@
 # of that prefix and nowhere else, unchanged, and the launcher they form holds together (its
 # command and icon are installed, and the software-centre entry finds its launcher).
 # Usage: install_tree.sh CMAKE BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cmake=$1
-build=$2
-program=$3
-data=$4
-id=$5
-
-[[ -x "$program" ]] || { echo "the program is not built: $program"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+start_build_test "$2" "$3" "$4" "$5"
 
 # check_tree ROOT: ROOT is what the prefix became on disk.
 check_tree() {
   local root=$1
-  local desktop="$root/share/applications/$id.desktop"
-  local icon="$root/share/icons/hicolor/scalable/apps/$id.svg"
-  local metainfo="$root/share/metainfo/$id.metainfo.xml"
+  local desktop="$root/share/applications/$ID.desktop"
+  local icon="$root/share/icons/hicolor/scalable/apps/$ID.svg"
+  local metainfo="$root/share/metainfo/$ID.metainfo.xml"
   local binary="$root/bin/quillmere"
 
   [[ -f "$binary" && -x "$binary" ]] || fail "no executable $binary"
@@ -37,9 +25,9 @@ check_tree() {
       fail "$f is installed executable"
     fi
   done
-  [[ -f "$desktop" ]] && ! cmp -s "$desktop" "$data/$id.desktop" && fail "$desktop differs from its source"
-  [[ -f "$icon" ]] && ! cmp -s "$icon" "$data/$id.svg" && fail "$icon differs from its source"
-  [[ -f "$metainfo" ]] && ! cmp -s "$metainfo" "$data/$id.metainfo.xml" && fail "$metainfo differs from its source"
+  [[ -f "$desktop" ]] && ! cmp -s "$desktop" "$DATA/$ID.desktop" && fail "$desktop differs from its source"
+  [[ -f "$icon" ]] && ! cmp -s "$icon" "$DATA/$ID.svg" && fail "$icon differs from its source"
+  [[ -f "$metainfo" ]] && ! cmp -s "$metainfo" "$DATA/$ID.metainfo.xml" && fail "$metainfo differs from its source"
   [[ -f "$desktop" ]] || return 0
 
   desktop-file-validate "$desktop" || fail "the installed desktop file does not validate"
@@ -58,9 +46,9 @@ check_tree() {
 # DESTDIR also for a private prefix keeps a rule with an absolute destination off this system.
 install_under() {
   local prefix=$1 stage
-  stage="$(mktemp -d "$work/stage.XXXX")"
+  stage="$(mktemp -d "$WORK/stage.XXXX")"
   echo "== prefix $prefix"
-  DESTDIR="$stage" "$cmake" --install "$build" --prefix "$prefix"
+  DESTDIR="$stage" "$cmake" --install "$BUILD" --prefix "$prefix"
   check_tree "$stage$prefix"
   local outside
   outside="$(cd "$stage" && find . -type f ! -path ".$prefix/*")"
@@ -70,8 +58,4 @@ install_under() {
 install_under /usr
 install_under /opt/quillmere
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all installed files are in place"
+finish "all installed files are in place"

@@ -6,28 +6,26 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fixtures/network_fixtures.h"
 #include "model/network.h"
 #include "model/random_source.h"
 
 namespace {
 
 using quillmere::Network;
-using quillmere::NodeRecord;
 using quillmere::RandomSource;
 
+void printWord(std::uint64_t bits) {
+  std::printf(" %016llx", static_cast<unsigned long long>(bits));
+}
+
 void printBits(double v) {
-  std::printf(" %016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(v)));
+  printWord(std::bit_cast<std::uint64_t>(v));
 }
 
 void printNetwork(char tag, int index, const Network& net) {
   std::printf("%c%05d", tag, index);
-  for (const NodeRecord* node : {&net.HN(1), &net.HN(2), &net.ON}) {
-    printBits(node->Bias);
-    printBits(node->Weight(1));
-    printBits(node->Weight(2));
-    printBits(node->Output);
-    printBits(node->Delta);
-  }
+  for (std::uint64_t bits : quillmere::fixtures::NetworkBits(net)) printWord(bits);
   std::printf("\n");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "network_builder.h"
+#include "fixtures/network_fixtures.h"
 
 namespace quillmere {
 namespace {
@@ -168,17 +168,18 @@ TEST(Evaluate, ExtremeInputsSaturateAndNaNComesOnlyFromNaNOrOpposedInfinities) {
                                       1.7e308, -1.7e308, kInf, -kInf,  kNaN};
   for (double in1 : values) {
     for (double in2 : values) {
+      SCOPED_TRACE(testing::Message() << in1 << ", " << in2);
       Network net = start;
       const double y = Evaluate(net, in1, in2);
       const bool nanInput = std::isnan(in1) || std::isnan(in2);
       const bool opposedInfinities = std::isinf(in1) && std::isinf(in2) && (in1 > 0) != (in2 > 0);
       if (nanInput || opposedInfinities) {
-        EXPECT_TRUE(std::isnan(y)) << in1 << ", " << in2;
+        EXPECT_TRUE(std::isnan(y));
         continue;
       }
       for (double out : {net.HN(1).Output, net.HN(2).Output, net.ON.Output}) {
-        EXPECT_GE(out, 0.0) << in1 << ", " << in2;
-        EXPECT_LE(out, 1.0) << in1 << ", " << in2;
+        EXPECT_GE(out, 0.0);
+        EXPECT_LE(out, 1.0);
       }
     }
   }
@@ -213,11 +214,12 @@ TEST_P(ScaleNetworkFactor, ScalesBiasAndWeightsOnly) {
   const NodeRecord* now[3] = {&net.HN(1), &net.HN(2), &net.ON};
   const NodeRecord* was[3] = {&before.HN(1), &before.HN(2), &before.ON};
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(now[n]->Bias, was[n]->Bias * c.applied) << "node " << n;
-    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1) * c.applied) << "node " << n;
-    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2) * c.applied) << "node " << n;
-    EXPECT_EQ(now[n]->Output, was[n]->Output) << "node " << n;
-    EXPECT_EQ(now[n]->Delta, was[n]->Delta) << "node " << n;
+    SCOPED_TRACE(testing::Message() << "node " << n);
+    EXPECT_EQ(now[n]->Bias, was[n]->Bias * c.applied);
+    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1) * c.applied);
+    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2) * c.applied);
+    EXPECT_EQ(now[n]->Output, was[n]->Output);
+    EXPECT_EQ(now[n]->Delta, was[n]->Delta);
   }
 }
 
@@ -290,12 +292,13 @@ TEST(DampNetwork, TwiceMultipliesByNineSixteenths) {
   const NodeRecord* now[3] = {&net.HN(1), &net.HN(2), &net.ON};
   const NodeRecord* was[3] = {&before.HN(1), &before.HN(2), &before.ON};
   for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(testing::Message() << "node " << n);
     // 0.75 and 0.5625 are exact in binary, so for these values both routes give the same bits.
-    EXPECT_EQ(now[n]->Bias, was[n]->Bias * 0.5625) << n;
-    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1) * 0.5625) << n;
-    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2) * 0.5625) << n;
-    EXPECT_DOUBLE_EQ(now[n]->Output, 0.45) << n;
-    EXPECT_DOUBLE_EQ(now[n]->Delta, -0.045) << n;
+    EXPECT_EQ(now[n]->Bias, was[n]->Bias * 0.5625);
+    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1) * 0.5625);
+    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2) * 0.5625);
+    EXPECT_DOUBLE_EQ(now[n]->Output, 0.45);
+    EXPECT_DOUBLE_EQ(now[n]->Delta, -0.045);
   }
 }
 

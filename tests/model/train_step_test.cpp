@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "fixtures/network_fixtures.h"
 #include "model/network.h"
-#include "network_builder.h"
 
 namespace quillmere {
 namespace {
@@ -49,12 +49,13 @@ TEST_P(TrainStepExample, GivesEveryFieldOfEveryNode) {
   const char* names[3] = {"HN(1)", "HN(2)", "ON"};
   const auto nodes = nodesOf(net);
   for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(names[n]);
     const NodeAfter& e = c.after[n];
-    EXPECT_NEAR(nodes[n]->Output, e.output, c.tolerance) << names[n] << ".Output";
-    EXPECT_NEAR(nodes[n]->Delta, e.delta, c.tolerance) << names[n] << ".Delta";
-    EXPECT_NEAR(nodes[n]->Bias, e.bias, c.tolerance) << names[n] << ".Bias";
-    EXPECT_NEAR(nodes[n]->Weight(1), e.weight1, c.tolerance) << names[n] << ".Weight(1)";
-    EXPECT_NEAR(nodes[n]->Weight(2), e.weight2, c.tolerance) << names[n] << ".Weight(2)";
+    EXPECT_NEAR(nodes[n]->Output, e.output, c.tolerance);
+    EXPECT_NEAR(nodes[n]->Delta, e.delta, c.tolerance);
+    EXPECT_NEAR(nodes[n]->Bias, e.bias, c.tolerance);
+    EXPECT_NEAR(nodes[n]->Weight(1), e.weight1, c.tolerance);
+    EXPECT_NEAR(nodes[n]->Weight(2), e.weight2, c.tolerance);
   }
 }
 
@@ -248,11 +249,12 @@ TEST_P(TrainStepDecay, OnlyDecayActsWhenTargetEqualsOutput) {
   const auto now = nodesOf(net);
   const auto was = nodesOf(start);
   for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(testing::Message() << "node " << n);
     const double tol = 1e-13;  // far below any decay, a few dozen units in the last place
-    EXPECT_NEAR(now[n]->Delta, 0.0, tol) << n;
-    EXPECT_NEAR(now[n]->Bias, was[n]->Bias * c.factor, tol) << n;
-    EXPECT_NEAR(now[n]->Weight(1), was[n]->Weight(1) * c.factor, tol) << n;
-    EXPECT_NEAR(now[n]->Weight(2), was[n]->Weight(2) * c.factor, tol) << n;
+    EXPECT_NEAR(now[n]->Delta, 0.0, tol);
+    EXPECT_NEAR(now[n]->Bias, was[n]->Bias * c.factor, tol);
+    EXPECT_NEAR(now[n]->Weight(1), was[n]->Weight(1) * c.factor, tol);
+    EXPECT_NEAR(now[n]->Weight(2), was[n]->Weight(2) * c.factor, tol);
   }
 }
 
@@ -275,10 +277,11 @@ TEST(TrainStep, TargetEqualToOutputAtRateOneChangesNoWeight) {
   const auto now = nodesOf(net);
   const auto was = nodesOf(start);
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(now[n]->Bias, was[n]->Bias) << n;
-    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1)) << n;
-    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2)) << n;
-    EXPECT_EQ(now[n]->Delta, 0.0) << n;
+    SCOPED_TRACE(testing::Message() << "node " << n);
+    EXPECT_EQ(now[n]->Bias, was[n]->Bias);
+    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1));
+    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2));
+    EXPECT_EQ(now[n]->Delta, 0.0);
   }
 }
 
@@ -301,12 +304,13 @@ TEST(TrainStep, RateZeroChangesNoWeightAndRecomputesOutputs) {
   const auto was = nodesOf(start);
   const auto outs = nodesOf(expected);
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(now[n]->Bias, was[n]->Bias) << n;
-    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1)) << n;
-    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2)) << n;
-    EXPECT_EQ(now[n]->Output, outs[n]->Output) << n;
+    SCOPED_TRACE(testing::Message() << "node " << n);
+    EXPECT_EQ(now[n]->Bias, was[n]->Bias);
+    EXPECT_EQ(now[n]->Weight(1), was[n]->Weight(1));
+    EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2));
+    EXPECT_EQ(now[n]->Output, outs[n]->Output);
     // The error terms are recomputed too, and with rate 0 they are 0.
-    EXPECT_EQ(now[n]->Delta, 0.0) << n;
+    EXPECT_EQ(now[n]->Delta, 0.0);
   }
 }
 
@@ -322,13 +326,14 @@ TEST(TrainStep, HugeFiniteRowsKeepEveryFieldFinite) {
   for (double in1 : values) {
     for (double in2 : values) {
       for (double target : {0.9, 1e300, -1e300}) {
+        SCOPED_TRACE(testing::Message() << in1 << " " << in2 << " " << target);
         Network net = makeNetwork(kExampleWeights);
         TrainStep(net, 4.0, in1, in2, target);
         for (const NodeRecord* node : nodesOf(net)) {
-          EXPECT_TRUE(std::isfinite(node->Bias)) << in1 << " " << in2 << " " << target;
-          EXPECT_TRUE(std::isfinite(node->Weight(1))) << in1 << " " << in2 << " " << target;
-          EXPECT_TRUE(std::isfinite(node->Weight(2))) << in1 << " " << in2 << " " << target;
-          EXPECT_TRUE(std::isfinite(node->Delta)) << in1 << " " << in2 << " " << target;
+          EXPECT_TRUE(std::isfinite(node->Bias));
+          EXPECT_TRUE(std::isfinite(node->Weight(1)));
+          EXPECT_TRUE(std::isfinite(node->Weight(2)));
+          EXPECT_TRUE(std::isfinite(node->Delta));
           EXPECT_GE(node->Output, 0.0);
           EXPECT_LE(node->Output, 1.0);
         }
@@ -347,21 +352,21 @@ TEST(TrainStep, NonFiniteRowsGiveOutputsInRangeOrNaNOnlyFromNaNOrOpposedInfiniti
   for (double in1 : values) {
     for (double in2 : values) {
       for (double target : {0.1, kInf, -kInf, kNaN}) {
+        SCOPED_TRACE(testing::Message() << in1 << " " << in2 << " " << target);
         Network net = makeNetwork(kPositiveHidden);
         TrainStep(net, 1.0, in1, in2, target);
         const bool nanRow = std::isnan(in1) || std::isnan(in2) ||
                             (std::isinf(in1) && std::isinf(in2) && (in1 > 0) != (in2 > 0));
         for (const NodeRecord* node : nodesOf(net)) {
           if (nanRow) {
-            EXPECT_TRUE(std::isnan(node->Output)) << in1 << " " << in2 << " " << target;
+            EXPECT_TRUE(std::isnan(node->Output));
           } else {
-            EXPECT_TRUE(node->Output >= 0.0 && node->Output <= 1.0)
-                << in1 << " " << in2 << " " << target << " " << node->Output;
+            EXPECT_TRUE(node->Output >= 0.0 && node->Output <= 1.0) << node->Output;
           }
         }
-        EXPECT_FALSE(net.ON.Delta > kCap) << in1 << " " << in2 << " " << target;
-        EXPECT_FALSE(std::abs(net.HN(1).Delta) > kCap) << in1 << " " << in2 << " " << target;
-        EXPECT_FALSE(std::abs(net.HN(2).Delta) > kCap) << in1 << " " << in2 << " " << target;
+        EXPECT_FALSE(net.ON.Delta > kCap);
+        EXPECT_FALSE(std::abs(net.HN(1).Delta) > kCap);
+        EXPECT_FALSE(std::abs(net.HN(2).Delta) > kCap);
       }
     }
   }

@@ -375,15 +375,16 @@ TEST(NumberReaders, RoundLongDigitStringsCorrectly) {
       {"-" + std::string(10'000, '3') + "e-10000", -1.0 / 3},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
     // Beyond the double range there is no number to read.
     const double lenient = std::isinf(c.value) ? 0.0 : c.value;
-    EXPECT_EQ(ReadLeadingNumber(c.text), lenient) << c.text.substr(0, 40);
-    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), lenient) << c.text.substr(0, 40);
+    EXPECT_EQ(ReadLeadingNumber(c.text), lenient);
+    EXPECT_EQ(ReadLeadingNumber(c.text + "x"), lenient);
     const std::optional<double> whole = ReadWholeNumber(" " + c.text + " ");
     if (std::isinf(c.value)) {
-      EXPECT_EQ(whole, std::nullopt) << c.text.substr(0, 40);
+      EXPECT_EQ(whole, std::nullopt);
     } else {
-      EXPECT_EQ(whole, c.value) << c.text.substr(0, 40);
+      EXPECT_EQ(whole, c.value);
     }
   }
 }

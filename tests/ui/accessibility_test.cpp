@@ -78,10 +78,11 @@ TEST_F(AccessibilityFixture, AValueLabelIsReadAsWhatItIsAndWhatItShowsNow) {
   EXPECT_EQ(read("lblLearnRate", QAccessible::Name), "Learning rate: lblLearnRate");
   control<QPushButton>("btnTrain")->click();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     const QString shown = control<QLabel>(c.label)->text();
-    ASSERT_FALSE(shown.isEmpty()) << c.label;
-    EXPECT_EQ(read(c.label, QAccessible::Name), c.name + ": " + shown) << c.label;
-    EXPECT_EQ(read(c.label, QAccessible::Value), shown) << c.label;
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(read(c.label, QAccessible::Name), c.name + ": " + shown);
+    EXPECT_EQ(read(c.label, QAccessible::Value), shown);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(control(c.label))->role(),
               QAccessible::StaticText);
   }
@@ -91,18 +92,18 @@ TEST_F(AccessibilityFixture, AValueLabelIsReadAsWhatItIsAndWhatItShowsNow) {
 TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
   for (const char* name : {"sldHidden1_1", "sldHidden1_2", "sldHidden2_1", "sldHidden2_2",
                            "sldOutput_1", "sldOutput_2", "sldBias1", "sldBias2", "sldBiasO"}) {
+    SCOPED_TRACE(name);
     QScrollBar* bar = control<QScrollBar>(name);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
     QAccessibleValueInterface* value = access->valueInterface();
-    ASSERT_NE(value, nullptr) << name;
-    EXPECT_EQ(value->minimumValue().toInt(), -50) << name;
-    EXPECT_EQ(value->maximumValue().toInt(), 50) << name;
-    EXPECT_EQ(value->currentValue().toInt(), bar->value()) << name;
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), -50);
+    EXPECT_EQ(value->maximumValue().toInt(), 50);
+    EXPECT_EQ(value->currentValue().toInt(), bar->value());
     const bool bias = QString::fromLatin1(name).startsWith("sldBias");
     EXPECT_EQ(access->text(QAccessible::Description),
-              bias ? "Drag to set the bias from -5 to 5" : "Drag to set the weight from -5 to 5")
-        << name;
-    EXPECT_FALSE(access->text(QAccessible::Name).isEmpty()) << name;
+              bias ? "Drag to set the bias from -5 to 5" : "Drag to set the weight from -5 to 5");
+    EXPECT_FALSE(access->text(QAccessible::Name).isEmpty());
   }
   // The value follows the thumb.
   QScrollBar* bar = control<QScrollBar>("sldBias2");

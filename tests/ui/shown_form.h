@@ -9,11 +9,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
-#include <array>
-#include <bit>
-#include <cstdint>
 #include <ostream>
 
+#include "fixtures/network_fixtures.h"
 #include "ui/main_form.h"
 
 // Failure messages show a QString as its text.
@@ -23,17 +21,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace quillmere {
 
-// Every field of the network as bits, so that "unchanged" also holds for NaN and -0.
-inline std::array<std::uint64_t, 15> NetworkBits(const Network& net) {
-  std::array<std::uint64_t, 15> bits{};
-  std::size_t at = 0;
-  for (const NodeRecord* node : {&net.HN(1), &net.HN(2), &net.ON}) {
-    for (double value : {node->Bias, node->Weight(1), node->Weight(2), node->Output, node->Delta}) {
-      bits[at++] = std::bit_cast<std::uint64_t>(value);
-    }
-  }
-  return bits;
-}
+using fixtures::NetworkBits;
 
 // The window shown and active, as the user has it in front of them: tooltips, shortcuts and
 // the keyboard reach it.

@@ -49,7 +49,7 @@ void typeInto(QWidget* cell, const QString& text) {
 
 class Monkey {
  public:
-  Monkey(MainForm& form, std::uint32_t seed) : m_form(form), m_random(seed) {
+  Monkey(MainForm& form, std::uint32_t seed) : m_random(seed) {
     for (const char* name : {"btnTrain", "Command1", "continuous", "btnReset", "Command3", "btnAND",
                              "btnOR", "btnXOR", "btnNXOR", "btnTest"}) {
       m_buttons.push_back(form.findChild<QPushButton*>(QString::fromLatin1(name)));
@@ -159,7 +159,6 @@ class Monkey {
     return kTexts[pick(static_cast<int>(kTexts.size()))];
   }
 
-  MainForm& m_form;
   std::mt19937 m_random;
   std::vector<QPushButton*> m_buttons;
   std::vector<QScrollBar*> m_bars;
