@@ -9,7 +9,7 @@
 #include "commands/panel.h"
 #include "commands/ranking.h"
 
-namespace quillmere::testing {
+namespace quillmere::fixtures {
 
 // A window made of plain strings, recording what the commands ask of it.
 struct FakePanel : Panel {
@@ -70,4 +70,4 @@ struct FakePanel : Panel {
   }
 };
 
-}  // namespace quillmere::testing
+}  // namespace quillmere::fixtures

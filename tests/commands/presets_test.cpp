@@ -8,7 +8,7 @@
 namespace quillmere {
 namespace {
 
-using testing::FakePanel;
+using fixtures::FakePanel;
 using Table = std::array<std::string, 12>;
 
 TEST(Presets, EachPresetRewritesAllTwelveCells) {

@@ -6,7 +6,7 @@
 namespace quillmere {
 namespace {
 
-using testing::FakePanel;
+using fixtures::FakePanel;
 
 TEST(ContinuousClick, TogglesTheTimerAndCaption) {
   FakePanel panel;

@@ -10,7 +10,7 @@
 namespace quillmere {
 namespace {
 
-using testing::FakePanel;
+using fixtures::FakePanel;
 
 struct TestCommandFixture : ::testing::Test {
   Session session;  // every weight and bias 0: the network answers 0.5 to everything

@@ -10,7 +10,7 @@
 namespace quillmere {
 namespace {
 
-using testing::FakePanel;
+using fixtures::FakePanel;
 
 struct TrainFixture : ::testing::Test {
   Session session;

@@ -116,7 +116,7 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
 }
 
 TEST_F(AccessibilityFixture, TabReachesEveryControlThatTakesTheFocusInTheLayoutOrder) {
-  QStringList expected = testing::ExpectedKeyboardOrder();
+  QStringList expected = fixtures::ExpectedKeyboardOrder();
   expected << "btnTrain";  // and round to the start
   ASSERT_EQ(QApplication::focusWidget(), control("btnTrain"));
   QStringList reached{QApplication::focusWidget()->objectName()};

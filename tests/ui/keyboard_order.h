@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace quillmere::testing {
+namespace quillmere::fixtures {
 
 // The window's keyboard order of the controls that can take the focus (btnTest cannot: the user
 // cannot press it), starting at btnTrain.
@@ -32,4 +32,4 @@ inline QStringList ExpectedKeyboardOrder() {
   return order;
 }
 
-}  // namespace quillmere::testing
+}  // namespace quillmere::fixtures

@@ -352,7 +352,7 @@ TEST_F(MainFormFixture, HalveNetChangesTheNumbersButRefreshesNothing) {
 }
 
 TEST_F(MainFormFixture, KeyboardOrderFollowsTheLayout) {
-  const QStringList expected = testing::ExpectedKeyboardOrder();
+  const QStringList expected = fixtures::ExpectedKeyboardOrder();
   QStringList order;
   QWidget* widget = control("btnTrain");
   for (int i = 0; i < expected.size(); ++i) {

@@ -241,7 +241,7 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
   // It learns exactly as a program that never met the monkey does from the same random state.
   Session fresh;
   fresh.random = randomBeforeReset;
-  testing::FakePanel panel;
+  fixtures::FakePanel panel;
   ResetWeightsCommand(fresh, panel);
   ApplyPreset(panel, Preset::And);
   int freshRuns = 0;
