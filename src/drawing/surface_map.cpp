@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace quillmere {
 namespace {
@@ -186,9 +189,12 @@ std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level) {
       for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t j = (i + 1) % 4;
         if (above[i] == above[j]) continue;
-        const double t = (level - v[i]) / (v[j] - v[i]);
-        cross[i] = Point{corner[i].x + t * (corner[j].x - corner[i].x),
-                         corner[i].y + t * (corner[j].y - corner[i].y)};
+        // From the edge's top or left end, as the neighbouring cell does for the same edge.
+        const std::size_t from = i < 2 ? i : j;
+        const std::size_t to = i < 2 ? j : i;
+        const double t = (level - v[from]) / (v[to] - v[from]);
+        cross[i] = Point{corner[from].x + t * (corner[to].x - corner[from].x),
+                         corner[from].y + t * (corner[to].y - corner[from].y)};
         ++crossings;
       }
       const auto join = [&](std::size_t a, std::size_t b) {
@@ -216,6 +222,36 @@ std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level) {
     }
   }
   return pieces;
+}
+
+std::vector<Polyline> JoinPieces(const std::vector<LinePiece>& pieces) {
+  // Where each end lies: the pieces that have an end exactly there.
+  std::map<std::pair<double, double>, std::vector<std::size_t>> ends;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    ends[{pieces[i].xa, pieces[i].ya}].push_back(i);
+    ends[{pieces[i].xb, pieces[i].yb}].push_back(i);
+  }
+  std::vector<bool> used(pieces.size(), false);
+  // The other end of an unused piece that has an end at `at`, marking it used.
+  const auto next = [&](const LinePoint& at) -> std::optional<LinePoint> {
+    for (std::size_t i : ends[{at.x, at.y}]) {
+      if (used[i]) continue;
+      used[i] = true;
+      const LinePiece& p = pieces[i];
+      return p.xa == at.x && p.ya == at.y ? LinePoint{p.xb, p.yb} : LinePoint{p.xa, p.ya};
+    }
+    return std::nullopt;
+  };
+  std::vector<Polyline> lines;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    std::deque<LinePoint> line{{pieces[i].xa, pieces[i].ya}, {pieces[i].xb, pieces[i].yb}};
+    while (const std::optional<LinePoint> after = next(line.back())) line.push_back(*after);
+    while (const std::optional<LinePoint> before = next(line.front())) line.push_front(*before);
+    lines.emplace_back(line.begin(), line.end());
+  }
+  return lines;
 }
 
 }  // namespace quillmere

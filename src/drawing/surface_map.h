@@ -103,7 +103,18 @@ std::optional<LinePiece> HiddenBoundary(const SurfaceParameters& p, NodeId hidde
 
 // The level line of the map's values at `level`, by marching squares between neighbouring
 // pixel centres, each crossing placed by linear interpolation; in pixel coordinates, where the
-// centre of pixel (c, r) is (c + 0.5, r + 0.5).
+// centre of pixel (c, r) is (c + 0.5, r + 0.5). Two pieces that meet share their end exactly.
 std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level);
+
+// A point of a line drawn over a map, and a line of several straight pieces.
+struct LinePoint {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const LinePoint&, const LinePoint&) = default;
+};
+using Polyline = std::vector<LinePoint>;
+
+// The pieces joined end to end where they meet, so that a line is drawn in one stroke.
+std::vector<Polyline> JoinPieces(const std::vector<LinePiece>& pieces);
 
 }  // namespace quillmere

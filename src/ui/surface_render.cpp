@@ -17,7 +17,7 @@ QColor qColor(SurfaceRgb rgb) {
 }
 
 void drawPoints(QPainter& painter, const std::array<SurfaceRow, 4>& rows, int side, double ratio) {
-  const double radius = 4.5 * ratio;
+  const double radius = 5 * ratio;
   const QColor rim = qColor(kLineColor);
   for (const SurfaceRow& row : rows) {
     // A point beyond the square sits on its edge.
@@ -82,12 +82,12 @@ QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow,
                           QPointF(ColumnAt(1, side), RowAt(0, side))));
 
   // The 0.5 line.
-  painter.setPen(QPen(qColor(kLineColor), 1.5 * ratio, Qt::SolidLine, Qt::FlatCap));
+  painter.setPen(QPen(qColor(kLineColor), 2 * ratio, Qt::SolidLine, Qt::FlatCap));
   if (node == NodeId::Output) {
     QPainterPath path;
-    for (const LinePiece& piece : LevelLine(scratch, 0.5)) {
-      path.moveTo(piece.xa, piece.ya);
-      path.lineTo(piece.xb, piece.yb);
+    for (const Polyline& line : JoinPieces(LevelLine(scratch, 0.5))) {
+      path.moveTo(line.front().x, line.front().y);
+      for (std::size_t i = 1; i < line.size(); ++i) path.lineTo(line[i].x, line[i].y);
     }
     painter.drawPath(path);
   } else if (const std::optional<LinePiece> line = HiddenBoundary(p, node)) {

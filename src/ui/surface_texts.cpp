@@ -166,14 +166,13 @@ QString SurfaceMapDescription(NodeId node, const SurfaceParameters& p,
   }
   QString text;
   const qsizetype shown = 4 - blankRows.size();
-  if (shown > 0 && aboveRows.isEmpty()) {
-    text = who + QStringLiteral(" below 0.5 for every row");
-  } else if (shown == 4 && aboveRows.size() == 4) {
+  if (aboveRows.isEmpty()) {
+    text = who + (shown > 0 ? QStringLiteral(" above 0.5 for no row")
+                            : QStringLiteral(": no row to show"));
+  } else if (aboveRows.size() == 4) {
     text = who + QStringLiteral(" above 0.5 for every row");
-  } else if (!aboveRows.isEmpty()) {
-    text = who + QStringLiteral(" above 0.5 for ") + rowsText(aboveRows);
   } else {
-    text = who + QStringLiteral(": no row to show");
+    text = who + QStringLiteral(" above 0.5 for ") + rowsText(aboveRows);
   }
   if (node == NodeId::Output) {
     text += verdict(above, rows);

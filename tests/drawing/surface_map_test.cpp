@@ -236,6 +236,18 @@ TEST(LevelLine, CrossesEveryStepAcrossTheLevelForRandomMaps) {
         crossed.insert({c, r, alongX});
       }
     }
+    // Joined end to end, the pieces are all there once each, and pieces that met are one line.
+    std::size_t joined = 0;
+    std::multiset<std::pair<double, double>> openEnds;
+    for (const Polyline& line : JoinPieces(pieces)) {
+      ASSERT_GE(line.size(), 2u);
+      joined += line.size() - 1;
+      if (line.front() == line.back()) continue;  // a closed loop
+      openEnds.insert({line.front().x, line.front().y});
+      openEnds.insert({line.back().x, line.back().y});
+    }
+    EXPECT_EQ(joined, pieces.size());
+    for (const auto& end : openEnds) EXPECT_EQ(openEnds.count(end), 1u);
     for (int r = 0; r < map.height; ++r) {
       for (int c = 0; c < map.width; ++c) {
         if (c + 1 < map.width && (map.at(c, r) > 0.5) != (map.at(c + 1, r) > 0.5)) {
@@ -247,6 +259,19 @@ TEST(LevelLine, CrossesEveryStepAcrossTheLevelForRandomMaps) {
       }
     }
   }
+}
+
+TEST(LevelLine, AStraightLevelAcrossTheMapIsOneLine) {
+  // HN(1) = σ(x1 - 0.5) is 0.5 at x1 = 0.5, halfway across.
+  SurfaceParameters p{};
+  p[Index(Parameter::Hidden1Bias)] = -0.5;
+  p[Index(Parameter::Hidden1Weight1)] = 1;
+  SurfaceMap map;
+  ComputeSurfaceMap(p, NodeId::Hidden1, 20, 16, map);
+  const std::vector<Polyline> lines = JoinPieces(LevelLine(map, 0.5));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 16u);  // from the first row's centre to the last's
+  for (const LinePoint& point : lines[0]) EXPECT_NEAR(point.x, 10, 1e-9);
 }
 
 TEST(LevelLine, SplitsASaddleByTheCellsMeanAndSkipsNaN) {
