@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/whole_number.h"
-
 namespace quillmere {
 namespace {
 
@@ -55,7 +53,7 @@ Lab toLab(SurfaceRgb rgb) {
 
 std::uint32_t channel(double linear) {
   const double c = std::clamp(fromLinear(linear), 0.0, 1.0);
-  return static_cast<std::uint32_t>(RoundHalfEven(c * 255));
+  return static_cast<std::uint32_t>(std::lround(c * 255));
 }
 
 SurfaceRgb fromLab(const Lab& lab) {
@@ -97,10 +95,23 @@ SurfaceRgb ScaleColor(int step) {
   return scale()[static_cast<std::size_t>(std::clamp(step, 0, kScaleSteps - 1))];
 }
 
-SurfaceRgb SurfaceColor(double value) {
+namespace {
+
+SurfaceRgb colorIn(const std::array<SurfaceRgb, kScaleSteps>& table, double value) {
   if (std::isnan(value)) return kNotANumberColor;
   const double t = std::clamp((value - kFalseTarget) / (kTrueTarget - kFalseTarget), 0.0, 1.0);
-  return scale()[static_cast<std::size_t>(RoundHalfEven(t * (kScaleSteps - 1)))];
+  return table[static_cast<std::size_t>(t * (kScaleSteps - 1) + 0.5)];
+}
+
+}  // namespace
+
+SurfaceRgb SurfaceColor(double value) {
+  return colorIn(scale(), value);
+}
+
+void SurfaceColors(const double* values, std::size_t count, SurfaceRgb* colors) {
+  const std::array<SurfaceRgb, kScaleSteps>& table = scale();
+  for (std::size_t i = 0; i < count; ++i) colors[i] = colorIn(table, values[i]);
 }
 
 }  // namespace quillmere

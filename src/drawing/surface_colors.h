@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quillmere {
@@ -17,8 +18,11 @@ inline constexpr int kScaleSteps = 257;
 
 // The maps' colour of a node output: a diverging scale from blue at the false target (0.1)
 // through a near-white at 0.5 to red at the true target (0.9), the same colour beyond either
-// end; a mid grey for a number that is not one.
+// end; a mid grey for a number that is not one. The nearest step is taken, a half upwards.
 SurfaceRgb SurfaceColor(double value);
+
+// SurfaceColor of each of `count` values, into `colors`.
+void SurfaceColors(const double* values, std::size_t count, SurfaceRgb* colors);
 
 // Step `step` (0 to kScaleSteps - 1) of the scale, from the false end.
 SurfaceRgb ScaleColor(int step);

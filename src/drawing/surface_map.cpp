@@ -173,22 +173,31 @@ std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level) {
     double x;
     double y;
   };
+  // Which centres lie above the level, row by row; most cells have all four on one side.
+  std::vector<unsigned char> above(map.values.size());
+  for (std::size_t i = 0; i < map.values.size(); ++i) above[i] = map.values[i] > level;
+  const auto width = static_cast<std::size_t>(map.width);
   for (int r = 0; r + 1 < map.height; ++r) {
+    const unsigned char* top = above.data() + static_cast<std::size_t>(r) * width;
+    const unsigned char* bottom = top + width;
     for (int c = 0; c + 1 < map.width; ++c) {
+      const auto at = static_cast<std::size_t>(c);
+      const int side = top[at] + top[at + 1] + bottom[at + 1] + bottom[at];
+      if (side == 0 || side == 4) continue;
       // The cell between four pixel centres: top-left, top-right, bottom-right, bottom-left.
       const std::array<double, 4> v{map.at(c, r), map.at(c + 1, r), map.at(c + 1, r + 1),
                                     map.at(c, r + 1)};
       if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) continue;
       const std::array<Point, 4> corner{Point{c + 0.5, r + 0.5}, Point{c + 1.5, r + 0.5},
                                         Point{c + 1.5, r + 1.5}, Point{c + 0.5, r + 1.5}};
-      std::array<bool, 4> above{};
-      for (std::size_t i = 0; i < 4; ++i) above[i] = v[i] > level;
+      const std::array<bool, 4> high{top[at] != 0, top[at + 1] != 0, bottom[at + 1] != 0,
+                                     bottom[at] != 0};
       // Edge i runs from corner i to corner i + 1: top, right, bottom, left.
       std::array<std::optional<Point>, 4> cross;
       int crossings = 0;
       for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t j = (i + 1) % 4;
-        if (above[i] == above[j]) continue;
+        if (high[i] == high[j]) continue;
         // From the edge's top or left end, as the neighbouring cell does for the same edge.
         const std::size_t from = i < 2 ? i : j;
         const std::size_t to = i < 2 ? j : i;
@@ -211,7 +220,7 @@ std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level) {
         // A saddle: the mean of the corners decides which pair of corners the level joins.
         const bool middleAbove = (v[0] + v[1] + v[2] + v[3]) / 4 > level;
         // Cut off the two corners that are on the other side from the middle.
-        if (above[0] != middleAbove) {
+        if (high[0] != middleAbove) {
           join(3, 0);  // corner 0 between the left and the top edge
           join(1, 2);  // corner 2 between the right and the bottom edge
         } else {

@@ -37,7 +37,7 @@ SurfaceMapView::Margins SurfaceMapView::margins() const {
 
 QSize SurfaceMapView::sizeHint() const {
   const Margins m = margins();
-  const int side = m_large ? 184 : 84;
+  const int side = m_large ? 168 : 76;
   return {m.left + side + m.right, m.top + side + m.bottom};
 }
 

@@ -67,10 +67,10 @@ QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow,
   side = std::max(side, 1);
   ComputeSurfaceMap(p, node, side, side, scratch);
   QImage image(side, side, QImage::Format_RGB32);
-  const double* value = scratch.values.data();
   for (int r = 0; r < side; ++r) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(r));
-    for (int c = 0; c < side; ++c) line[c] = SurfaceColor(*value++);
+    SurfaceColors(
+        scratch.values.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(side),
+        static_cast<std::size_t>(side), reinterpret_cast<QRgb*>(image.scanLine(r)));
   }
 
   QPainter painter(&image);
