@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -65,8 +66,13 @@ QRectF SurfaceMapView::mapArea() const {
 }
 
 void SurfaceMapView::setImage(QImage image) {
+  const bool sameSize = image.size() == m_image.size();
   m_image = std::move(image);
-  update();
+  if (sameSize) {
+    update(mapArea().toAlignedRect());
+  } else {
+    update();
+  }
 }
 
 std::optional<PlanePoint> SurfaceMapView::pointAt(QPointF pos) const {
@@ -135,6 +141,15 @@ void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
     painter.restore();
   }
   if (!onScreen) return;
+  paintCursor(painter);
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+}
+
+void SurfaceMapView::paintCursor(QPainter& painter) const {
   if (const std::optional<PlanePoint> point = cursor()) {
     // A cross with a white core, so it shows on either colour.
     const QPointF at = positionOf(*point);
@@ -144,11 +159,6 @@ void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
       painter.drawLine(at - QPointF(7, 0), at + QPointF(7, 0));
       painter.drawLine(at - QPointF(0, 7), at + QPointF(0, 7));
     }
-  }
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
   }
 }
 
@@ -170,8 +180,15 @@ void SurfaceMapView::showToolTip(QPoint pos, QPoint globalPos) {
   }
 }
 
-void SurfaceMapView::paintEvent(QPaintEvent*) {
+void SurfaceMapView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const QRectF area = mapArea();
+  if (area.contains(QRectF(event->rect())) && m_image.width() == deviceSide()) {
+    // Only the square, for a new map of the same size: the title and the axes stay.
+    painter.drawImage(area, m_image);
+    paintCursor(painter);
+    return;
+  }
   paintMap(painter, true);
 }
 

@@ -74,6 +74,8 @@ class SurfaceMapView : public QWidget {
     int bottom;
   };
   Margins margins() const;
+  // The keyboard cross, while the map has the focus.
+  void paintCursor(QPainter& painter) const;
   void showToolTip(QPoint pos, QPoint globalPos);
 
   NodeId m_node;

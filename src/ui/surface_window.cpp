@@ -96,7 +96,11 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   resize(sizeHint().expandedTo(QSize(440, 0)));
 }
 
-SurfaceWindow::~SurfaceWindow() = default;
+SurfaceWindow::~SurfaceWindow() {
+  // The maps lose the focus as the widget below this one deletes them: nothing of this window
+  // may hear of it by then.
+  for (SurfaceMapView* view : m_views) view->disconnect(this);
+}
 
 void SurfaceWindow::createActions() {
   struct Binding {
