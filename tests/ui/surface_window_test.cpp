@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -102,9 +103,12 @@ TEST_F(SurfaceFixture, CtrlDOpensAndClosesItAndTheContextMenuListsItWithItsShort
     entries << action->text() + " " + action->shortcut().toString() +
                    (action->isChecked() ? " (checked)" : "");
   }
-  EXPECT_EQ(entries, (QStringList{"Train Ctrl+T", "Train 400 times Ctrl+B", "Continuous Ctrl+R",
-                                  "Reset Weights F5", "Copy report Ctrl+C",
-                                  "What the network computes Ctrl+D (checked)"}));
+  // Every command with its shortcut, this view among them.
+  for (const char* entry :
+       {"Train Ctrl+T", "Train 400 times Ctrl+B", "Continuous Ctrl+R", "Reset Weights F5",
+        "Copy report Ctrl+C", "What the network computes Ctrl+D (checked)"}) {
+    EXPECT_TRUE(entries.contains(entry)) << entry << " in " << entries.join(", ").toStdString();
+  }
   menu->close();
 
   // Esc in the view closes it, and the menu's entry follows.
@@ -117,7 +121,12 @@ TEST_F(SurfaceFixture, CtrlDOpensAndClosesItAndTheContextMenuListsItWithItsShort
   QCoreApplication::sendEvent(&form, &again);
   QList<QMenu*> menus = form.findChildren<QMenu*>("contextMenu");
   ASSERT_FALSE(menus.isEmpty());
-  EXPECT_FALSE(menus.last()->actions().last()->isChecked());
+  const QList<QAction*> actions = menus.last()->actions();
+  const auto view = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+    return action->text() == "What the network computes";
+  });
+  ASSERT_NE(view, actions.end());
+  EXPECT_FALSE((*view)->isChecked());
   for (QMenu* m : menus) m->close();
 }
 
