@@ -26,6 +26,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
 #include "ui/read_outs.h"
+#include "ui/surface_window.h"
 #include "ui/weight_scroll_bar.h"
 
 namespace quillmere {
@@ -119,6 +120,31 @@ void MainForm::createActions() {
   // A training cell with the focus takes Copy itself and copies its own selection.
   QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, &MainForm::copyReport);
+  // The decision-surface window: checked while it is open.
+  m_surfaceAction =
+      newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  m_surfaceAction->setCheckable(true);
+  connect(m_surfaceAction, &QAction::triggered, this, &MainForm::toggleSurface);
+}
+
+void MainForm::toggleSurface() {
+  if (!m_surface) {
+    // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
+    m_surface = std::make_unique<SurfaceWindow>([this] {
+      SurfaceSnapshot snapshot;
+      snapshot.parameters = CopyParameters(m_session.net);
+      for (int i = 0; i < 12; ++i) snapshot.cells[static_cast<std::size_t>(i)] = TrainCell(i);
+      return snapshot;
+    });
+    connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
+  }
+  if (m_surface->isVisible()) {
+    m_surface->close();
+  } else {
+    m_surface->show();
+    m_surface->raise();
+    m_surface->activateWindow();
+  }
 }
 
 void MainForm::startUp() {
@@ -335,6 +361,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   // Whatever is under way stops where it is: every run checks this flag after its yield.
   m_closing = true;
   m_tmrContinuous.stop();
+  if (m_surface) m_surface->close();
   event->accept();
   Q_EMIT closed();
 }

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@
 
 namespace quillmere {
 
+class SurfaceWindow;
+
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
 
@@ -43,6 +46,10 @@ class MainForm : public QWidget, public Panel {
   // The session the commands work on.
   Session& session() { return m_session; }
   const Session& session() const { return m_session; }
+
+  // The decision-surface window, once Ctrl+D has opened it; it only reads the network and the
+  // training table.
+  SurfaceWindow* surfaceWindow() const { return m_surface.get(); }
 
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
@@ -89,6 +96,8 @@ class MainForm : public QWidget, public Panel {
   // Puts the plain-text report of the network and the tables on the clipboard.
   void copyReport();
   void weightDragged(Parameter p, int position);
+  // Opens the decision-surface window, or closes it when it is open.
+  void toggleSurface();
 
   Session m_session;
   bool m_closing = false;
@@ -100,6 +109,8 @@ class MainForm : public QWidget, public Panel {
   QList<QAction*> m_actions;                  // the context menu's entries, with their shortcuts
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
+  std::unique_ptr<SurfaceWindow> m_surface;
+  QAction* m_surfaceAction = nullptr;
 };
 
 }  // namespace quillmere

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "ui/surface_render.h"
+#include "ui/surface_renderer.h"
+
+class QLabel;
+
+namespace quillmere {
+
+class Notice;
+class SurfaceLegend;
+class SurfaceMapView;
+
+// Where the window gets what it shows: a copy of the nine numbers and of the twelve cell texts,
+// made when asked. It is the window's only way to the program's state, and it only reads.
+using SurfaceSource = std::function<SurfaceSnapshot()>;
+
+// "What the network computes": three maps of the input plane, the output node's large, the two
+// hidden nodes' small beside it, a colour scale and a read-out line with the sums at a point.
+//
+// While it is shown it asks its source once per screen refresh (at most 60 times a second)
+// whether anything changed; only then are the maps drawn again, on the renderer's thread, and
+// shown when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a
+// typed cell show within a frame or two, and the main window's thread only pays for the copy.
+class SurfaceWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SurfaceWindow(SurfaceSource source, QWidget* parent = nullptr);
+  ~SurfaceWindow() override;
+
+  SurfaceMapView* map(NodeId node) const;
+
+  // Reads the source; when it or a map's size changed, asks for new maps and returns true.
+  bool poll();
+  // Reads the source and draws the maps on this thread, now.
+  void refreshNow();
+  // True when the maps on show are those of the last state read.
+  bool upToDate() const;
+  // How many sets of maps have been shown.
+  long long framesShown() const { return m_framesShown; }
+  // The time between two looks at the source, in milliseconds.
+  int frameInterval() const { return m_timer.interval(); }
+
+  // The three maps with the colour scale and the axes, as Ctrl+S saves them and Ctrl+C copies.
+  QImage composedImage() const;
+  // Writes composedImage() as a PNG file, atomically: nothing is left at `path` or beside it
+  // when it fails. The reason of a failure, or nothing.
+  std::optional<QString> saveImage(const QString& path) const;
+
+ Q_SIGNALS:
+  // The window was shown or hidden.
+  void shownChanged(bool shown);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void createActions();
+  SurfaceJob currentJob() const;
+  void showMaps(const SurfaceImages& images);
+  void updateTexts();
+  void updateReadOut();
+  void saveWithDialog();
+  void copyImage();
+
+  SurfaceSource m_source;
+  SurfaceSnapshot m_snapshot;
+  std::array<SurfaceRow, 4> m_rows{};
+  bool m_read = false;  // m_snapshot holds a state read from the source
+  std::optional<SurfaceJob> m_requested;
+  std::optional<SurfaceJob> m_shown;
+  long long m_framesShown = 0;
+
+  QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
+  std::array<SurfaceMapView*, 3> m_views{};
+  SurfaceLegend* m_legend = nullptr;
+  QLabel* m_readOut = nullptr;
+  Notice* m_notice = nullptr;
+  QTimer m_timer;
+  SurfaceRenderer m_renderer;
+};
+
+}  // namespace quillmere

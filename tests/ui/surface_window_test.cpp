@@ -1,0 +1,540 @@
+// The decision-surface window on the real main window: opened and closed by Ctrl+D, drawn from a
+// copy of the network, following every change, and changing nothing the main window shows.
+// Runs at scale 1 and again with QT_SCALE_FACTOR=2 (see CMakeLists.txt): every pixel check is in
+// device pixels.
+#include "ui/surface_window.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "fixtures/network_fixtures.h"
+#include "commands/commands.h"
+#include "drawing/surface_colors.h"
+#include "shown_form.h"
+#include "ui/notice.h"
+#include "ui/picture_widget.h"
+#include "ui/surface_map_view.h"
+
+namespace quillmere {
+namespace {
+
+int red(QRgb c) {
+  return qRed(c);
+}
+int blue(QRgb c) {
+  return qBlue(c);
+}
+
+struct SurfaceFixture : ShownFormFixture {
+  // Opens the view as the user does: Ctrl+D in the main window.
+  SurfaceWindow* open() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    SurfaceWindow* surface = form.surfaceWindow();
+    EXPECT_NE(surface, nullptr);
+    if (surface) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(surface));
+    }
+    return surface;
+  }
+  // Lets the view's own timer notice the present state and its thread draw it.
+  static void settle(SurfaceWindow* surface) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      QTest::qWait(2 * surface->frameInterval());
+    } while (!(surface->upToDate() && !surface->poll()) && clock.elapsed() < 20000);
+    ASSERT_TRUE(surface->upToDate());
+  }
+  void setNetwork(const SurfaceParameters& p) {
+    form.session().net = fixtures::makeNetwork(p);
+    form.ShowWeights();
+  }
+  // The view's pixels, in device pixels, and where its map's square lies in them.
+  static QImage shot(SurfaceMapView* view) { return view->grab().toImage(); }
+  static QRect deviceArea(SurfaceMapView* view) {
+    const double ratio = view->devicePixelRatioF();
+    const QRectF area = view->mapArea();
+    return QRect(int(std::lround(area.left() * ratio)), int(std::lround(area.top() * ratio)),
+                 view->deviceSide(), view->deviceSide());
+  }
+};
+
+TEST_F(SurfaceFixture, CtrlDOpensAndClosesItAndTheContextMenuListsItWithItsShortcut) {
+  EXPECT_EQ(form.surfaceWindow(), nullptr);  // nothing is made until asked for
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->isVisible());
+  EXPECT_TRUE(surface->isWindow());
+  EXPECT_EQ(surface->objectName(), "surfaceWindow");
+  EXPECT_EQ(surface->windowTitle(), "Quillmere: what the network computes");
+  for (const char* name : {"surfaceOutput", "surfaceHidden1", "surfaceHidden2"}) {
+    EXPECT_NE(surface->findChild<SurfaceMapView*>(name), nullptr) << name;
+  }
+  // Again from a training cell, which keeps its text.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QLineEdit* cell = control<QLineEdit>("TrainData_4");
+  cell->setFocus();
+  cell->setCursorPosition(0);
+  QTest::keyClick(cell, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(surface->isVisible());
+  EXPECT_EQ(cell->text(), "1");
+  QTest::keyClick(cell, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(surface->isVisible());
+
+  // The context menu: the program's actions with their shortcuts, this view checked while open.
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(300, 20),
+                              form.mapToGlobal(QPoint(300, 20)));
+  QCoreApplication::sendEvent(&form, &menuEvent);
+  QMenu* menu = form.findChild<QMenu*>("contextMenu");
+  ASSERT_NE(menu, nullptr);
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    entries << action->text() + " " + action->shortcut().toString() +
+                   (action->isChecked() ? " (checked)" : "");
+  }
+  // Every command with its shortcut, this view among them.
+  for (const char* entry :
+       {"Train Ctrl+T", "Train 400 times Ctrl+B", "Continuous Ctrl+R", "Reset Weights F5",
+        "Copy report Ctrl+C", "What the network computes Ctrl+D (checked)"}) {
+    EXPECT_TRUE(entries.contains(entry)) << entry << " in " << entries.join(", ").toStdString();
+  }
+  menu->close();
+
+  // Esc in the view closes it, and the menu's entry follows.
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(surface->isVisible());
+  QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(300, 20),
+                          form.mapToGlobal(QPoint(300, 20)));
+  QCoreApplication::sendEvent(&form, &again);
+  QList<QMenu*> menus = form.findChildren<QMenu*>("contextMenu");
+  ASSERT_FALSE(menus.isEmpty());
+  const QList<QAction*> actions = menus.last()->actions();
+  const auto view = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+    return action->text() == "What the network computes";
+  });
+  ASSERT_NE(view, actions.end());
+  EXPECT_FALSE((*view)->isChecked());
+  for (QMenu* m : menus) m->close();
+}
+
+// HN(1) = σ(−0.5 + x1): its 0.5 line is x1 = 0.5. ON = σ(−2 + 4 HN(1)) is above 0.5 exactly
+// where HN(1) is, so the output's 0.5 line is there too.
+TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePixel) {
+  SurfaceParameters p{};
+  p[Index(Parameter::Hidden1Bias)] = -0.5;
+  p[Index(Parameter::Hidden1Weight1)] = 1;
+  p[Index(Parameter::Hidden2Weight2)] = 3;  // HN(2) draws x2 = 0: another line elsewhere
+  p[Index(Parameter::OutputBias)] = -2;
+  p[Index(Parameter::OutputWeight1)] = 4;
+  setNetwork(p);
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->map(NodeId::Hidden2)->setFocus();  // its keyboard cursor is not on these two maps
+  settle(surface);
+
+  for (const auto& [name, node] :
+       {std::pair{"surfaceHidden1", NodeId::Hidden1}, std::pair{"surfaceOutput", NodeId::Output}}) {
+    SCOPED_TRACE(name);
+    auto* view = surface->findChild<SurfaceMapView*>(name);
+    const QImage image = shot(view);
+    const QRect area = deviceArea(view);
+    const int side = area.width();
+    ASSERT_GE(side, 40);
+    const double expected = side / 2.0;  // x1 = 0.5 is halfway across -0.5 to 1.5
+    // Row by row: the dark line's middle (in device pixels from the square's left edge) lies
+    // within one device pixel of x1 = 0.5.
+    int rowsWithLine = 0;
+    for (int r = 0; r < side; ++r) {
+      double sum = 0;
+      int count = 0;
+      for (int c = side / 2 - side / 8; c <= side / 2 + side / 8; ++c) {
+        const QRgb pixel = image.pixel(area.left() + c, area.top() + r);
+        if (qRed(pixel) < 70 && qGreen(pixel) < 70 && qBlue(pixel) < 70) {
+          sum += c + 0.5;
+          ++count;
+        }
+      }
+      if (count == 0) continue;
+      ++rowsWithLine;
+      EXPECT_LE(std::fabs(sum / count - expected), 1.0) << "row " << r;
+    }
+    EXPECT_GE(rowsWithLine, side - 2);
+    // Every pixel of the colour map: blue where the node's output is below 0.5, red where above,
+    // away from the line, the points and the dashed unit square.
+    int checked = 0;
+    for (int r = 0; r < side; ++r) {
+      for (int c = 0; c < side; ++c) {
+        const double x1 = ColumnInput1(c, side);
+        const double x2 = RowInput2(r, side);
+        const double out = OutputOf(OutputsAt(p, x1, x2), node);
+        if (std::fabs(c + 0.5 - expected) < 3 || std::fabs(out - 0.5) < 0.01) continue;
+        bool nearPoint = false;
+        for (double px : {0.0, 1.0}) {
+          for (double py : {0.0, 1.0}) {
+            nearPoint =
+                nearPoint || std::hypot(c + 0.5 - ColumnAt(px, side), r + 0.5 - RowAt(py, side)) <
+                                 9 * view->devicePixelRatioF();
+          }
+        }
+        const QRgb pixel = image.pixel(area.left() + c, area.top() + r);
+        const bool grey =
+            std::abs(qRed(pixel) - qBlue(pixel)) < 3 && std::abs(qGreen(pixel) - qBlue(pixel)) < 3;
+        if (nearPoint || grey) continue;
+        ASSERT_EQ(red(pixel) > blue(pixel), out > 0.5) << "at " << c << "," << r << " out " << out;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, side * side / 2);
+  }
+}
+
+// The same actions with the view open and closed leave the main window the same in every text,
+// the ranking list, the nine scroll positions, both pictures' pixels and the network's bits.
+struct MainWindowState {
+  QStringList texts;
+  QList<int> positions;
+  QImage diagram;
+  QImage chart;
+  std::array<std::uint64_t, 15> bits{};
+  long long runs = 0;
+  double learnRate = 0;
+  float meanError = 0;
+  friend bool operator==(const MainWindowState&, const MainWindowState&) = default;
+};
+
+MainWindowState capture(MainForm& form) {
+  MainWindowState state;
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    state.texts << label->objectName() + "=" + label->text() +
+                       (label->isVisible() ? "" : " hidden");
+  }
+  for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+    state.texts << edit->objectName() + "=" + edit->text() + " " +
+                       edit->palette().color(QPalette::Base).name();
+  }
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    state.texts << button->objectName() + "=" + button->text() +
+                       (button->isEnabled() ? "" : " off");
+  }
+  auto* list = form.findChild<QListWidget*>("List1");
+  for (int i = 0; i < list->count(); ++i) state.texts << "List1 " + list->item(i)->text();
+  for (const ParameterInfo& p : kParameters) {
+    const QString name = QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
+    for (QScrollBar* bar : form.findChildren<QScrollBar*>()) {
+      if (bar->accessibleName() == name) state.positions << bar->value();
+    }
+  }
+  state.diagram = form.findChild<PictureWidget*>("picNetork")->image();
+  state.chart = form.findChild<PictureWidget*>("picError")->image();
+  state.bits = NetworkBits(form.session().net);
+  state.runs = form.session().runsCompleted;
+  state.learnRate = form.session().LearnRate;
+  state.meanError = form.session().MeanError;
+  return state;
+}
+
+void drag(MainForm& form, const char* name, int position) {
+  auto* bar = form.findChild<QScrollBar*>(name);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(position);
+  bar->setSliderDown(false);
+}
+
+// 400 training runs and more, drags, presets, typing, Halve Net and Reset Weights, with pauses
+// in which the view's timer can tick.
+void drive(MainForm& form) {
+  const auto click = [&](const char* name) {
+    form.findChild<QPushButton*>(name)->click();
+    QTest::qWait(25);
+  };
+  click("btnAND");
+  click("Command1");  // 400 runs: the view's ticks come inside their yields
+  drag(form, "sldHidden1_1", 23);
+  drag(form, "sldBiasO", -7);
+  QTest::qWait(25);
+  auto* cell = form.findChild<QLineEdit*>("TrainData_5");
+  cell->selectAll();
+  QTest::keyClicks(cell, "0.7");
+  click("btnTrain");
+  click("Command3");  // Halve Net
+  click("btnTrain");
+  cell = form.findChild<QLineEdit*>("TrainData_0");
+  cell->selectAll();
+  QTest::keyClicks(cell, "x");  // a row that is not a number
+  click("btnTrain");
+  click("btnXOR");
+  click("Command1");
+  click("btnReset");
+  click("btnOR");
+  for (int run = 0; run < 20; ++run) click("btnTrain");
+}
+
+TEST(SurfaceMainWindow, TheSameActionsWithTheViewOpenOrClosedLeaveTheMainWindowTheSame) {
+  MainWindowState closed;
+  {
+    MainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    drive(form);
+    closed = capture(form);
+  }
+  MainWindowState open;
+  long long frames = 0;
+  {
+    MainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    SurfaceWindow* surface = form.surfaceWindow();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface));
+    const long long before = surface->framesShown();
+    drive(form);
+    frames = surface->framesShown() - before;
+    open = capture(form);
+  }
+  EXPECT_GE(frames, 10);  // the view was live all along
+  EXPECT_EQ(open.texts, closed.texts);
+  EXPECT_EQ(open.positions, closed.positions);
+  EXPECT_EQ(open.positions.size(), 9);
+  EXPECT_TRUE(open.diagram == closed.diagram);
+  EXPECT_TRUE(open.chart == closed.chart);
+  EXPECT_EQ(open.bits, closed.bits);
+  EXPECT_EQ(open.runs, closed.runs);
+  EXPECT_EQ(open.learnRate, closed.learnRate);
+  EXPECT_EQ(open.meanError, closed.meanError);
+}
+
+// Each kind of change reaches the maps: the output map's pixels change and the maps shown are
+// those of the present network and table.
+TEST_F(SurfaceFixture, TheMapsFollowEveryChangeOfTheNetworkOrTheTable) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  auto* output = surface->findChild<SurfaceMapView*>("surfaceOutput");
+  struct Change {
+    const char* name;
+    std::function<void()> act;
+  };
+  const std::vector<Change> changes{
+      {"a training run", [&] { control<QPushButton>("btnTrain")->click(); }},
+      {"a drag", [&] { drag(form, "sldOutput_2", 31); }},
+      {"Halve Net, which shows nothing in the main window",
+       [&] { control<QPushButton>("Command3")->click(); }},
+      {"Reset Weights", [&] { control<QPushButton>("btnReset")->click(); }},
+      {"a preset", [&] { control<QPushButton>("btnNXOR")->click(); }},
+      {"a typed cell",
+       [&] {
+         QLineEdit* cell = control<QLineEdit>("TrainData_11");
+         cell->selectAll();
+         QTest::keyClicks(cell, "?");
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const QImage before = output->image();
+    change.act();
+    settle(surface);
+    EXPECT_FALSE(output->image() == before);
+    EXPECT_TRUE(surface->upToDate());
+  }
+}
+
+TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse) {
+  const SurfaceParameters p{4.65, -3.239, 2, 0.25, 3, -6.5, 0.213, -1.5, -0.75};
+  setNetwork(p);
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  auto* output = surface->findChild<SurfaceMapView*>("surfaceOutput");
+  auto* readOut = surface->findChild<QLabel*>("surfaceReadOut");
+  ASSERT_TRUE(output->hasFocus());  // the keyboard starts on the large map, its cursor at 0.5 0.5
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(output, Qt::Key_Right);
+    QTest::keyClick(output, Qt::Key_Down);
+  }
+  EXPECT_EQ(readOut->text(),
+            QString::fromUtf8("input 1 = 1, input 2 = 0\n"
+                              "HN(1) = σ(0.213 + 4.650 × 1 − 3.239 × 0) = 0.9923\n"
+                              "HN(2) = σ(−1.500 + 2.000 × 1 + 0.250 × 0) = 0.6225\n"
+                              "ON = σ(−0.750 + 3.000 × 0.9923 − 6.500 × 0.6225) = 0.1396"));
+  // Shift moves in hundredths; the cursor stops at the edge of the plane.
+  QTest::keyClick(output, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_TRUE(readOut->text().startsWith("input 1 = 0.99, input 2 = 0\n"));
+  for (int i = 0; i < 30; ++i) QTest::keyClick(output, Qt::Key_Up);
+  EXPECT_TRUE(readOut->text().startsWith(QString::fromUtf8("input 1 = 0.99, input 2 = 1.5\n")));
+
+  // The read-out follows the network while the cursor stays: Halve Net changes the sums.
+  control<QPushButton>("Command3")->click();
+  settle(surface);
+  EXPECT_EQ(readOut->text(), SurfaceReadOut(CopyParameters(form.session().net), 0.99, 1.5));
+
+  // Tab goes on to the two small maps.
+  QTest::keyClick(output, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "surfaceHidden1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "surfaceHidden2");
+
+  // The tooltip at a point of the map: the same text for the point under the mouse.
+  auto* hidden = surface->findChild<SurfaceMapView*>("surfaceHidden2");
+  const QPoint at = hidden->positionOf({1, 0}).toPoint();
+  const std::optional<PlanePoint> point = hidden->pointAt(at);
+  ASSERT_TRUE(point.has_value());
+  const double pixel = kPlaneSpan / hidden->mapArea().width();
+  EXPECT_NEAR(point->x1, 1, pixel);
+  EXPECT_NEAR(point->x2, 0, pixel);
+  const QString tip = toolTipAt(hidden, at);
+  EXPECT_EQ(tip, SurfaceReadOut(CopyParameters(form.session().net), point->x1, point->x2));
+  EXPECT_TRUE(toolTipAt(hidden, QPoint(1, 1)).isEmpty());  // beside the square: nothing
+}
+
+TEST_F(SurfaceFixture, EachMapIsNamedAndDescribedByWhatTheNetworkPutsOnTheTrueSide) {
+  setNetwork({10, 10, 10, 10, 10, -10, -5, -15, -5});  // XOR, on the XOR table of the start
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  struct Case {
+    const char* name;
+    const char* accessibleName;
+    const char* starts;
+  };
+  for (const Case& c :
+       {Case{"surfaceOutput", "Output map",
+             "Output above 0.5 for rows 1 and 2 (Train 2 and Train 3): XOR learnt"},
+        Case{"surfaceHidden1", "HN(1) map",
+             "HN(1) above 0.5 for rows 1, 2 and 3 (Train 2, Train 3 and Train 4)"},
+        Case{"surfaceHidden2", "HN(2) map", "HN(2) above 0.5 for row 3 (Train 4)"}}) {
+    QAccessibleInterface* map =
+        QAccessible::queryAccessibleInterface(surface->findChild<SurfaceMapView*>(c.name));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->text(QAccessible::Name), c.accessibleName);
+    EXPECT_TRUE(map->text(QAccessible::Description).startsWith(c.starts))
+        << map->text(QAccessible::Description).toStdString();
+  }
+  // The AND table: the same network now only computes XOR.
+  control<QPushButton>("btnAND")->click();
+  settle(surface);
+  EXPECT_EQ(surface->findChild<SurfaceMapView*>("surfaceOutput")->accessibleDescription(),
+            "Output above 0.5 for rows 1 and 2 (Train 2 and Train 3): computes XOR");
+}
+
+// A point is filled by its target's colour; a row with a cell that is not a number is hollow,
+// and the map shows through it.
+TEST_F(SurfaceFixture, ARowThatIsNotANumberIsHollow) {
+  setNetwork({});  // 0.5 everywhere: a near-white map
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  auto* output = surface->findChild<SurfaceMapView*>("surfaceOutput");
+  const auto centreOf = [&](double x1, double x2) {
+    const QImage image = output->image();
+    const int side = image.width();
+    // Just beside the point's centre, clear of the dashed unit square through it.
+    const double ratio = image.devicePixelRatio();
+    return image.pixel(int(ColumnAt(x1, side) + 1.2 * ratio), int(RowAt(x2, side) - 1.8 * ratio));
+  };
+  EXPECT_EQ(centreOf(0, 0), SurfaceColor(0.1));  // row 0's target, false
+  EXPECT_EQ(centreOf(0, 1), SurfaceColor(0.9));  // row 1's, true
+  QLineEdit* target = control<QLineEdit>("TrainData_2");
+  target->selectAll();
+  QTest::keyClicks(target, "low");
+  QLineEdit* input = control<QLineEdit>("TrainData_3");
+  input->selectAll();
+  QTest::keyClicks(input, "0 ");  // still a number: white space around it is allowed
+  settle(surface);
+  EXPECT_EQ(centreOf(0, 0), SurfaceColor(0.5));  // hollow: the map's own colour
+  EXPECT_EQ(centreOf(0, 1), SurfaceColor(0.9));
+  EXPECT_TRUE(output->accessibleDescription().contains("Hollow: row 0 (Train 1)"));
+}
+
+TEST_F(SurfaceFixture, ResizedTheMapsStaySquareAndAreDrawnAtTheirNewDeviceSize) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->resize(900, 420);
+  settle(surface);
+  for (SurfaceMapView* view : surface->findChildren<SurfaceMapView*>()) {
+    const QRectF area = view->mapArea();
+    EXPECT_EQ(area.width(), area.height()) << view->objectName().toStdString();
+    EXPECT_EQ(view->image().width(), view->deviceSide());
+    EXPECT_EQ(view->image().height(), view->deviceSide());
+    EXPECT_EQ(view->deviceSide(), int(std::floor(area.width() * view->devicePixelRatioF() + 1e-9)));
+  }
+  EXPECT_GT(surface->map(NodeId::Output)->deviceSide(),
+            surface->map(NodeId::Hidden1)->deviceSide());
+}
+
+TEST_F(SurfaceFixture, CtrlSSavesOnePngAtomicallyAndSaysWhyWhenItCannot) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString good = dir.filePath("maps.png");
+  EXPECT_EQ(surface->saveImage(good), std::nullopt);
+  QImage saved(good);
+  const QImage composed = surface->composedImage();
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), composed.size());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"maps.png"});
+
+  // Through the dialog, which blocks nothing: training goes on while it is open.
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  auto* dialog = surface->findChild<QFileDialog*>("surfaceSaveDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  const long long runs = form.session().runsCompleted;
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  // A folder that does not exist, then a folder in place of the file: a notice says why, and
+  // nothing is left behind.
+  for (const QString& bad : {dir.filePath("missing/maps.png"), dir.path()}) {
+    Q_EMIT dialog->fileSelected(bad);
+    auto* notice = surface->findChild<Notice*>("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith("The maps were not saved to " + bad + ": "))
+        << notice->text().toStdString();
+    EXPECT_GT(notice->text().size(), ("The maps were not saved to " + bad + ": ").size());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"maps.png"});
+  }
+  const QString second = dir.filePath("second.png");
+  Q_EMIT dialog->fileSelected(second);
+  EXPECT_FALSE(QImage(second).isNull());
+  dialog->close();
+}
+
+TEST_F(SurfaceFixture, CtrlCCopiesTheMapsAsAnImage) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  QGuiApplication::clipboard()->setText("stale");
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), surface->composedImage().size());
+  EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) ==
+              surface->composedImage().convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+}  // namespace quillmere
