@@ -29,9 +29,12 @@
 #include "commands/panel.h"
 #include "commands/session.h"
 #include "ui/form_controls.h"
+#include "ui/key_repeat_filter.h"
 #include "ui/periodic_timer.h"
 
 namespace quillmere {
+
+class Notice;
 
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
@@ -89,6 +92,8 @@ class MainForm : public QWidget, public Panel {
   // Puts the plain-text report of the network and the tables on the clipboard.
   void copyReport();
   void weightDragged(Parameter p, int position);
+  // Shows, updates or hides the notice that the network broke down or a run trained nothing.
+  void showNotice();
 
   Session m_session;
   bool m_closing = false;
@@ -100,6 +105,11 @@ class MainForm : public QWidget, public Panel {
   QList<QAction*> m_actions;                  // the context menu's entries, with their shortcuts
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
+  KeyRepeatFilter m_keyRepeatFilter;  // a held key presses once
+  Notice* m_notice = nullptr;         // over the output table
+  bool m_errorBroken = false;         // the last test wrote an error that is not finite
+  std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
+  bool m_batchTookFocus = false;                      // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere
