@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` in the build tree makes quillmere_<version>_<arch>.deb whose control fields name
 # the package, its version, this machine's architecture and the libraries the binary links
-# (found by dpkg-shlibdeps), and whose files are the stripped program and the three desktop
-# files under /usr, as they are in the source tree and valid where they land.
+# (found by dpkg-shlibdeps), and whose files are the stripped program, the three desktop files,
+# the manual page, the changelog and the copyright under /usr, as they are in the source tree and
+# valid where they land; and Debian's own checker, lintian, finds no error and no warning in it.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
 set -euo pipefail
 cpack=$1
@@ -56,7 +57,10 @@ contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
          "./usr/share/applications/$id.desktop" \
          "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-         "./usr/share/metainfo/$id.metainfo.xml"; do
+         "./usr/share/metainfo/$id.metainfo.xml" \
+         ./usr/share/man/man1/quillmere.1.gz \
+         ./usr/share/doc/quillmere/changelog.gz \
+         ./usr/share/doc/quillmere/copyright; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 outside="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
@@ -74,6 +78,21 @@ cmp -s "$root/share/icons/hicolor/scalable/apps/$id.svg" "$data/$id.svg" || fail
 cmp -s "$root/share/metainfo/$id.metainfo.xml" "$data/$id.metainfo.xml" || fail "the packaged metainfo differs"
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "the packaged desktop file does not validate"
 appstreamcli validate-tree --no-net --strict "$root" || fail "the packaged tree does not validate"
+# The changelog's newest entry is this version. The package is built by its own developers, so it
+# is what Debian calls native, and its Debian-format changelog is named changelog.gz.
+zcat "$root/share/doc/quillmere/changelog.gz" >"$work/changelog"
+logged="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
+[[ "$logged" == "$version" ]] || fail "the changelog's newest version is $logged, not $version"
+cmp -s "$work/changelog" "$data/changelog" || fail "the packaged changelog differs"
+cmp -s "$root/share/doc/quillmere/copyright" "$data/copyright" || fail "the packaged copyright differs"
+
+# lintian: no error and no warning, and no tag suppressed. The informational tags it prints
+# (hardening-no-bindnow, hardening-no-fortify-functions, binary-has-unneeded-section) concern how
+# the release build links and strips the program; they are notes, not faults.
+lintian_status=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || lintian_status=$?
+grep -v 'with root privileges' "$work/lintian.txt" || true
+((lintian_status == 0)) || fail "lintian found an error or a warning"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
