@@ -81,8 +81,7 @@ std::optional<NumberLabel::GlyphLine> NumberLabel::glyphLine() const {
   // either side. Glyph k starts where the k glyphs before it end.
   const qreal cutRoom = room - 2;
   int keep = 0;
-  while (keep + 1 < line.characters &&
-         line.positions[keep + 1].x() + m_ellipsisWidth <= cutRoom) {
+  while (keep + 1 < line.characters && line.positions[keep + 1].x() + m_ellipsisWidth <= cutRoom) {
     ++keep;
   }
   x = line.positions[keep].x();

@@ -20,10 +20,7 @@ window=694x492+0+0
 session() {
   local name=$1
   shift
-  env QT_QPA_PLATFORM=xcb "$app" "$@" &
-  APP_PID=$!
-  APP_WINDOW="$(x11_window find Quillmere 60)" || { echo "no Quillmere window appeared"; exit 1; }
-  x11_window wait-painted "$APP_WINDOW" 60 || { echo "the window was never painted"; exit 1; }
+  start_app "$app" -- "$@"
   sleep 0.3
   import -window root -crop $window +repage "$out/$name-start.png"
   local x=$((bar[0] + bar[2] / 2)) y=$((bar[1] + bar[3] / 2))

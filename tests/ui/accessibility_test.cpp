@@ -111,7 +111,8 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
     EXPECT_EQ(access->text(QAccessible::Description),
               "Drag the thumb to set the " + what +
                   " from -5 to 5, or move the thumb with the arrow keys and press Enter or "
-                  "Space to set the " + what + " to where the thumb stands")
+                  "Space to set the " +
+                  what + " to where the thumb stands")
         << name;
     EXPECT_FALSE(access->text(QAccessible::Name).isEmpty()) << name;
   }

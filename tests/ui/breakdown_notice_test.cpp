@@ -55,10 +55,9 @@ TEST(TypedWords, AWordOrAnImpossibleNumberInATargetNeverPoisonsTheNetwork) {
       bool chosen = false;
       for (int rank : {2, 3}) chosen = chosen || form.RankingEntry(rank).back() - '0' == row;
       for (int cell = 0; cell < 12; ++cell) {
-        const bool tinted =
-            form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(cell))
-                ->palette()
-                .color(QPalette::Base) != normal;
+        const bool tinted = form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(cell))
+                                ->palette()
+                                .color(QPalette::Base) != normal;
         if (cell != target) {
           EXPECT_FALSE(tinted) << where << ", cell " << cell;
         } else if (chosen) {

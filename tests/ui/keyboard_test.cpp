@@ -193,8 +193,7 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
     const Bar& b = kBars[i];
     auto* bar = control<QScrollBar>(b.name);
     const Network before = form.session().net;
-    QAccessibleValueInterface* value =
-        QAccessible::queryAccessibleInterface(bar)->valueInterface();
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
     ASSERT_NE(value, nullptr) << b.name;
     const int wanted = i % 2 == 0 ? 17 : -42;
     value->setCurrentValue(wanted);

@@ -1,6 +1,8 @@
 // A number too wide for its label is shown cut at its end, never in its middle: the sign and the
 // leading digits stay, an ellipsis marks the cut, and the whole text is in the tooltip and the
 // accessible value. A number that fits is drawn whole.
+#include "ui/number_label.h"
+
 #include <QAccessible>
 #include <algorithm>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "commands/commands.h"
 #include "shown_form.h"
 #include "text/number_text.h"
-#include "ui/number_label.h"
 
 namespace quillmere {
 namespace {

@@ -52,7 +52,8 @@ TEST_F(ReadOutFixture, AWeightOrBiasLabelShowsItsNumberAtFullPrecision) {
     EXPECT_EQ(toolTipAt(control(c.bar)),
               expected + "\nDrag the thumb to set the " + how +
                   " from -5 to 5, or move the thumb with the arrow keys and press Enter or Space "
-                  "to set the " + how + " to where the thumb stands")
+                  "to set the " +
+                  how + " to where the thumb stands")
         << c.bar;
   }
   EXPECT_EQ(toolTipAt(control("lblHidden1_1")), "HN(1).Weight(1) = -0.30000000000000004");
