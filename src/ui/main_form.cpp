@@ -359,8 +359,9 @@ void MainForm::showNotice() {
       if (!entry.empty()) trainedRows.push_back(entry.back() - '0');
     }
     const std::optional<int> cause = LikelyCauseCell(cells, trainedRows);
-    says << BreakdownNotice(weightsBroken, cause,
-                            cause ? ToQString(cells[std::size_t(*cause)]) : QString());
+    QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
+    if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
+    says << BreakdownNotice(weightsBroken, cause, causeText);
   }
   if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
   const QString text = says.join(QStringLiteral("\n\n"));

@@ -104,6 +104,11 @@ TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilRese
   // The cause is still there: the next run's test finds the error beyond any number again.
   control<QPushButton>("btnTrain")->click();
   EXPECT_TRUE(notice()->isVisible());
+  // A long cell is named by its start.
+  typeInto(form, 5, "1e308" + QString(40, 'x'));
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->text().contains("which holds 1e308" + QString(18, 'x') + QChar(0x2026)))
+      << notice()->text().toStdString();
   typeInto(form, 5, "0.9");
   control<QPushButton>("btnReset")->click();
   control<QPushButton>("btnTrain")->click();
