@@ -125,8 +125,9 @@ WeightScrollBar* createWeightBar(QWidget& form, Parameter parameter) {
   bar->setSingleStep(kWeightArrowStep);
   bar->setPageStep(kWeightPageStep);
   bar->setValue(0);
-  bar->setFocusPolicy(Qt::StrongFocus);  // the bars are in the keyboard order
-  bar->setInvertedControls(false);       // the Right key moves the thumb right
+  bar->setFocusPolicy(Qt::StrongFocus);      // the bars are in the keyboard order
+  bar->setInvertedControls(false);           // the Right key moves the thumb right
+  bar->setLayoutDirection(Qt::LeftToRight);  // -5 at the left end in every locale
   const std::string_view name = Info(parameter).name;
   bar->setAccessibleName(QString::fromLatin1(name.data(), qsizetype(name.size())));
   return bar;
@@ -218,8 +219,17 @@ void describeControls(const FormControls& c) {
       c.rowInputs[std::size_t(2 * row + input - 1)]->setAccessibleName(RowInputName(row, input));
     }
   }
-  c.lblTotError->setAccessibleName(QStringLiteral("Largest row error"));
-  c.lblLearnRate->setAccessibleName(QStringLiteral("Learning rate"));
+  // The two status labels show their own names until the first run writes them.
+  const QString largestError = QStringLiteral("Largest row error");
+  const QString learnRate = QStringLiteral("Learning rate of the next run");
+  for (auto [label, words] :
+       {std::pair{c.lblTotError, largestError}, std::pair{c.lblLearnRate, learnRate}}) {
+    label->setAccessibleName(words);
+    label->setToolTip(words);
+    if (auto* value = qobject_cast<ValueLabel*>(label)) {
+      value->setUnwrittenValue(QStringLiteral("not measured yet"));
+    }
+  }
   for (const ParameterInfo& p : kParameters) {
     c.weight(p.id).label->setAccessibleName(WeightLabelName(p.id));
     c.weight(p.id).bar->setAccessibleDescription(WeightBarDescription(p.id));
@@ -231,8 +241,9 @@ void describeControls(const FormControls& c) {
     heading->setAccessibleDescription(QStringLiteral("Input 2 column"));
   }
   c.List1->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
-  c.List1->setAccessibleDescription(
-      QStringLiteral("Each entry is a row's error and the row's number, the largest error last"));
+  c.List1->setAccessibleDescription(QStringLiteral(
+      "Each entry is a row's error text and its row number 0 to 3 (row 0 is Train 1, row 3 is "
+      "Train 4), in text order: the last entry is the row trained most"));
   c.picNetork->setAccessibleName(QStringLiteral("Network diagram"));
   c.picNetork->setAccessibleDescription(QStringLiteral(
       "Links coloured and widened by their weights, discs for the biases and deltas"));

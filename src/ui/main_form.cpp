@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolTip>
+#include <cmath>
 
 #include "commands/commands.h"
 #include "commands/ranking.h"
@@ -23,8 +24,12 @@
 #include "text/number_text.h"
 #include "text/report.h"
 #include "ui/background_image.h"
+#include "ui/frame_accessible.h"
 #include "ui/layout_table.h"
+#include "ui/notice.h"
+#include "ui/number_label.h"
 #include "ui/picture_widget.h"
+#include "ui/program_icon.h"
 #include "ui/read_outs.h"
 #include "ui/surface_window.h"
 #include "ui/weight_scroll_bar.h"
@@ -32,6 +37,7 @@
 namespace quillmere {
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+  FrameAccessible::install();  // before anything tells assistive technology of this window
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Quillmere"));
   // The window's default font, for buttons, the list and the status labels: small enough that
@@ -43,11 +49,19 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setAccessibleName(windowTitle());
   setAccessibleDescription(QStringLiteral(
       "A 2-2-1 network learning its training table. Ctrl+C copies a report of the network."));
+  // The layout is fixed in every locale, and -5 lies at the left end of every bar.
+  setLayoutDirection(Qt::LeftToRight);
+  const QIcon icon = ProgramIcon();
+  setWindowIcon(icon);
+  if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(icon);
+  QCoreApplication::instance()->installEventFilter(&m_keyRepeatFilter);
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
+  m_notice = new Notice(this);
+  m_notice->setObjectName(QStringLiteral("breakdownNotice"));
   connectEvents();
   createActions();
   startUp();
@@ -64,8 +78,10 @@ void MainForm::connectEvents() {
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
     if (!m_closing) ContinuousTick(m_session, *this);
   });
-  connect(c.btnReset, &QPushButton::clicked, this,
-          [this] { ResetWeightsCommand(m_session, *this); });
+  connect(c.btnReset, &QPushButton::clicked, this, [this] {
+    m_errorBroken = false;  // starting again: the error shown is that of the weights before
+    ResetWeightsCommand(m_session, *this);
+  });
   connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     connect(c.presetButton(preset), &QPushButton::clicked, this,
@@ -73,6 +89,8 @@ void MainForm::connectEvents() {
   }
   for (const ParameterInfo& p : kParameters) {
     connect(c.weight(p.id).bar, &QScrollBar::sliderMoved, this,
+            [this, id = p.id](int position) { weightDragged(id, position); });
+    connect(c.weight(p.id).bar, &WeightScrollBar::thumbSet, this,
             [this, id = p.id](int position) { weightDragged(id, position); });
   }
   // Return and Enter press the focused button, as Space does.
@@ -85,6 +103,7 @@ void MainForm::connectEvents() {
   for (QLabel* label : c.lblNetOut) label->installEventFilter(this);
   for (QLabel* label : c.rowInputs) label->installEventFilter(this);
   c.picNetork->installEventFilter(this);
+  c.picError->installEventFilter(this);  // Ctrl+C there copies the picture
 }
 
 void MainForm::createActions() {
@@ -170,7 +189,10 @@ std::optional<QString> MainForm::liveToolTip(const QWidget* widget, QPoint pos) 
   const Network& net = m_session.net;
   for (const ParameterInfo& p : kParameters) {
     const WeightControls& weight = m_controls.weight(p.id);
-    if (widget == weight.label || widget == weight.bar) return WeightReadOut(net, p.id);
+    if (widget == weight.label) return WeightReadOut(net, p.id);
+    if (widget == weight.bar) {
+      return WeightReadOut(net, p.id) + QLatin1Char('\n') + WeightBarDescription(p.id);
+    }
   }
   for (int row = 0; row < 4; ++row) {
     const auto at = static_cast<std::size_t>(row);
@@ -231,10 +253,33 @@ std::string MainForm::TotalErrorText() const {
 
 void MainForm::SetTotalErrorText(std::string_view text) {
   m_controls.lblTotError->setText(ToQString(text));
+  const bool broken = !std::isfinite(ReadShownNumber(text));
+  if (broken || m_errorBroken) {
+    m_errorBroken = broken;
+    showNotice();
+  }
 }
 
 void MainForm::SetLearnRateText(std::string_view text) {
   m_controls.lblLearnRate->setText(ToQString(text));
+  // Only a run's end writes the rate: did the run train neither of its two rows? Each row it
+  // chose has just been read, so its cells' marks are this run's.
+  std::array<int, 2> rows{};
+  bool untrained = true;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string entry = RankingEntry(3 - int(k));
+    const int row = entry.empty() ? -1 : entry.back() - '0';
+    rows[k] = row;
+    untrained = untrained && row >= 0 && row < 4 &&
+                (m_markedCells[std::size_t(3 * row)] || m_markedCells[std::size_t(3 * row + 1)] ||
+                 m_markedCells[std::size_t(3 * row + 2)]);
+  }
+  const std::optional<std::array<int, 2>> untrainedRows =
+      untrained ? std::optional(rows) : std::nullopt;
+  if (untrainedRows != m_untrainedRows) {
+    m_untrainedRows = untrainedRows;
+    showNotice();
+  }
 }
 
 void MainForm::ClearRanking() {
@@ -272,6 +317,7 @@ void MainForm::ShowWeights() {
     }
   }
   m_showingWeights = false;
+  showNotice();
 }
 
 void MainForm::DrawNetwork() {
@@ -309,7 +355,52 @@ void MainForm::SetContinuousCaption(std::string_view caption) {
 }
 
 void MainForm::SetBatchEnabled(bool enabled) {
-  m_controls.Command1->setEnabled(enabled);
+  QPushButton* batch = m_controls.Command1;
+  if (!enabled && batch->hasFocus()) {
+    // A disabled button passes the focus on to the next control, where a second Enter would
+    // press another command. The window itself holds it meanwhile and ignores the keys.
+    m_batchTookFocus = true;
+    setFocus(Qt::OtherFocusReason);
+  }
+  batch->setEnabled(enabled);
+  if (enabled && m_batchTookFocus) {
+    m_batchTookFocus = false;
+    if (focusWidget() == this || focusWidget() == nullptr) batch->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void MainForm::showNotice() {
+  const Network& net = m_session.net;
+  bool weightsBroken = false;
+  for (const ParameterInfo& p : kParameters) {
+    weightsBroken = weightsBroken || !std::isfinite(ValueOf(net, p.id));
+  }
+  QStringList says;
+  if (weightsBroken || m_errorBroken) {
+    std::array<std::string, 12> cells;
+    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = TrainCell(i);
+    std::vector<int> trainedRows;
+    for (int rank : {3, 2}) {
+      const std::string entry = RankingEntry(rank);
+      if (!entry.empty()) trainedRows.push_back(entry.back() - '0');
+    }
+    const std::optional<int> cause = LikelyCauseCell(cells, trainedRows);
+    QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
+    if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
+    says << BreakdownNotice(weightsBroken, cause, causeText);
+  }
+  if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
+  const QString text = says.join(QStringLiteral("\n\n"));
+  if (text.isEmpty()) {
+    if (!m_notice->isHidden()) {
+      m_notice->hide();
+      m_controls.lblTotError->setAccessibleDescription(QString());
+    }
+    return;
+  }
+  if (!m_notice->isHidden() && m_notice->text() == text) return;
+  m_controls.lblTotError->setAccessibleDescription(text);
+  m_notice->showAt(text, m_controls.lblNetOut[0]->geometry().topLeft());
 }
 
 // --- window events -------------------------------------------------------------------------
@@ -318,7 +409,11 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    if (const std::optional<QString> text = liveToolTip(widget, help->pos())) {
+    if (std::optional<QString> text = liveToolTip(widget, help->pos())) {
+      // A number shown cut is read out whole first.
+      if (const auto* number = qobject_cast<const NumberLabel*>(widget)) {
+        text = number->toolTipWithText(*text);
+      }
       if (text->isEmpty()) {
         QToolTip::hideText();
       } else {
@@ -326,6 +421,17 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
+  }
+  // Ctrl+C on a focused picture copies the picture rather than the report.
+  const bool keyEvent =
+      event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  auto* picture = qobject_cast<PictureWidget*>(watched);
+  if (picture && keyEvent && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (event->type() == QEvent::KeyPress) {
+      QGuiApplication::clipboard()->setImage(picture->image());
+    }
+    event->accept();
+    return true;
   }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);

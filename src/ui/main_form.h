@@ -30,11 +30,13 @@
 #include "commands/panel.h"
 #include "commands/session.h"
 #include "ui/form_controls.h"
+#include "ui/key_repeat_filter.h"
 #include "ui/periodic_timer.h"
 
 namespace quillmere {
 
 class SurfaceWindow;
+class Notice;
 
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
@@ -98,6 +100,8 @@ class MainForm : public QWidget, public Panel {
   void weightDragged(Parameter p, int position);
   // Opens the decision-surface window, or closes it when it is open.
   void toggleSurface();
+  // Shows, updates or hides the notice that the network broke down or a run trained nothing.
+  void showNotice();
 
   Session m_session;
   bool m_closing = false;
@@ -111,6 +115,11 @@ class MainForm : public QWidget, public Panel {
   QImage m_background;
   std::unique_ptr<SurfaceWindow> m_surface;
   QAction* m_surfaceAction = nullptr;
+  KeyRepeatFilter m_keyRepeatFilter;  // a held key presses once
+  Notice* m_notice = nullptr;         // over the output table
+  bool m_errorBroken = false;         // the last test wrote an error that is not finite
+  std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
+  bool m_batchTookFocus = false;                      // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere

@@ -280,6 +280,18 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
                       std::min(kStripRows, dirty.bottom() - top + 1));
     painter.drawImage(strip, pixels, strip.translated(-kBorder, -kBorder));
   }
+  if (hasFocus() && !inside.contains(event->rect())) drawFocusFrame(painter);
+}
+
+void PictureWidget::drawFocusFrame(QPainter& painter) const {
+  // The whole border in the colour of a selection: plain to see, and no pixel of the picture.
+  const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+  const int w = width();
+  const int h = height();
+  painter.fillRect(0, 0, w, kBorder, colour);
+  painter.fillRect(0, h - kBorder, w, kBorder, colour);
+  painter.fillRect(0, kBorder, kBorder, h - 2 * kBorder, colour);
+  painter.fillRect(w - kBorder, kBorder, kBorder, h - 2 * kBorder, colour);
 }
 
 QImage& PictureWidget::canvas() const {

@@ -12,7 +12,8 @@ namespace quillmere {
 
 // A picture box: a 2-pixel sunken border around an inside of pixels kept in a QImage, so that
 // the drawing stays while the window is hidden or covered. The pen replaces the pixels under it
-// (no antialiasing); whatever falls outside the inside is cut off.
+// (no antialiasing); whatever falls outside the inside is cut off. With the keyboard focus, the
+// border shows the focus colour instead of its bevels.
 class PictureWidget : public QWidget, public PictureArea {
   Q_OBJECT
 
@@ -42,6 +43,7 @@ class PictureWidget : public QWidget, public PictureArea {
   QImage& canvas() const;
   void updateInside();
   void drawSunkenFrame(QPainter& painter) const;
+  void drawFocusFrame(QPainter& painter) const;
   QRgb resolve(const Color& color) const;
 
   // The pixels follow the widget's size lazily: a hidden widget gets no resize events.

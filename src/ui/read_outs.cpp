@@ -1,5 +1,6 @@
 #include "ui/read_outs.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "text/number_text.h"
@@ -40,11 +41,17 @@ QString WeightReadOut(const Network& net, Parameter p) {
   return ToQString(Info(p).name) + QStringLiteral(" = ") + ExactText(ValueOf(net, p));
 }
 
+QString RowWords(int row) {
+  return QStringLiteral("row %1 (Train %2)").arg(row).arg(row + 1);
+}
+
 QString RowReadOut(const Network& net, int row, const QString& targetText) {
   Network copy = net;
   const double output = Evaluate(copy, RowInput(row, 1), RowInput(row, 2));
-  return QStringLiteral("Row %1: inputs %2 and %3\nNetwork output = %4\nTarget = %5")
-      .arg(row)
+  QString words = RowWords(row);
+  words[0] = words[0].toUpper();
+  return QStringLiteral("%1: inputs %2 and %3\nNetwork output = %4\nTarget = %5")
+      .arg(words)
       .arg(RowInput(row, 1))
       .arg(RowInput(row, 2))
       .arg(ExactText(output), targetText.isEmpty() ? QStringLiteral("(empty)") : targetText);
@@ -72,7 +79,7 @@ QString TrainCellName(int index) {
 }
 
 QString RowErrorName(int row) {
-  return QStringLiteral("Error of row %1").arg(row);
+  return QStringLiteral("Error of ") + RowWords(row);
 }
 
 QString RowErrorDescription(int row) {
@@ -83,7 +90,9 @@ QString RowErrorDescription(int row) {
 }
 
 QString RowInputName(int row, int input) {
-  return QStringLiteral("Row %1 input %2").arg(row).arg(input);
+  QString words = RowWords(row);
+  words[0] = words[0].toUpper();
+  return QStringLiteral("%1 input %2").arg(words).arg(input);
 }
 
 QString WeightLabelName(Parameter p) {
@@ -91,8 +100,54 @@ QString WeightLabelName(Parameter p) {
 }
 
 QString WeightBarDescription(Parameter p) {
-  return QStringLiteral("Drag to set the %1 from -5 to 5")
+  return QStringLiteral(
+             "Drag the thumb to set the %1 from -5 to 5, or move the thumb with the arrow keys "
+             "and press Enter or Space to set the %1 to where the thumb stands")
       .arg(Info(p).isBias() ? QStringLiteral("bias") : QStringLiteral("weight"));
+}
+
+std::optional<int> LikelyCauseCell(const std::array<std::string, 12>& cells,
+                                   std::span<const int> trainedRows) {
+  std::optional<int> cause;
+  double furthest = 0;
+  auto consider = [&](int cell) {
+    const double value = ReadLeadingNumber(cells[static_cast<std::size_t>(cell)]);
+    const double outside = value > 1 ? value - 1 : value < 0 ? -value : 0;
+    if (outside > furthest) {
+      furthest = outside;
+      cause = cell;
+    }
+  };
+  for (int row = 0; row < 4; ++row) {
+    const bool trained =
+        std::find(trainedRows.begin(), trainedRows.end(), row) != trainedRows.end();
+    for (int column = trained ? 0 : 2; column < 3; ++column) consider(3 * row + column);
+  }
+  return cause;
+}
+
+QString BreakdownNotice(bool weightsBroken, std::optional<int> cause, const QString& causeText) {
+  const QString what =
+      weightsBroken ? QStringLiteral(
+                          "some of its weights and biases are no longer finite numbers (NaN or "
+                          "Inf), and training cannot bring them back")
+                    : QStringLiteral(
+                          "a row's error is too large for a number to hold (Inf), and the next "
+                          "run would train at an infinite rate");
+  const QString why =
+      cause ? QStringLiteral("The likely cause is %1, which holds %2, far outside 0 to 1.")
+                  .arg(TrainCellName(*cause), causeText)
+            : QStringLiteral("Numbers far outside 0 to 1 in the training table can do this.");
+  return QStringLiteral("The network has broken down: %1. %2 Reset Weights (F5) starts again.")
+      .arg(what, why);
+}
+
+QString UntrainedRunNotice(int worst, int second) {
+  return QStringLiteral(
+             "This run trained nothing: the two rows with the largest errors, %1 and %2, each "
+             "have a cell that is not a number (tinted red). A row trains again once its cells "
+             "hold numbers.")
+      .arg(RowWords(worst), RowWords(second));
 }
 
 }  // namespace quillmere

@@ -7,19 +7,20 @@ namespace {
 
 class ValueLabelAccessible : public QAccessibleWidget {
  public:
-  explicit ValueLabelAccessible(QLabel* label)
+  explicit ValueLabelAccessible(ValueLabel* label)
       : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
-    const auto* label = static_cast<const QLabel*>(widget());
+    const auto* label = static_cast<const ValueLabel*>(widget());
     switch (t) {
       case QAccessible::Name: {
         const QString name = label->accessibleName();
-        if (name.isEmpty()) return label->text();
-        return label->text().isEmpty() ? name : name + QStringLiteral(": ") + label->text();
+        const QString value = label->accessibleValue();
+        if (name.isEmpty()) return value;
+        return value.isEmpty() ? name : name + QStringLiteral(": ") + value;
       }
       case QAccessible::Value:
-        return label->text();
+        return label->accessibleValue();
       default:
         return QAccessibleWidget::text(t);
     }
@@ -37,6 +38,17 @@ QAccessibleInterface* valueLabelFactory(const QString& className, QObject* objec
 
 ValueLabel::ValueLabel(QWidget* parent) : NumberLabel(parent) {
   QAccessible::installFactory(valueLabelFactory);  // once: a factory already known is skipped
+}
+
+void ValueLabel::setUnwrittenValue(const QString& value) {
+  m_unwrittenText = text();
+  m_unwrittenValue = value;
+  m_hasUnwrittenValue = true;
+}
+
+QString ValueLabel::accessibleValue() const {
+  const QString shown = text();
+  return m_hasUnwrittenValue && shown == m_unwrittenText ? m_unwrittenValue : shown;
 }
 
 }  // namespace quillmere

@@ -1,10 +1,13 @@
 #include "weight_scroll_bar.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <cmath>
 
 namespace quillmere {
 namespace {
@@ -33,10 +36,68 @@ void arrow(QPainter& p, const QRect& r, bool pointsRight, const QColor& colour) 
   }
 }
 
+// A weight bar to assistive technology: a scroll bar whose value is the thumb's position and
+// can be set, which sets the number as Enter on the bar does.
+class WeightBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit WeightBarAccessible(WeightScrollBar* bar)
+      : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return QString::number(bar()->value());
+    return QAccessibleWidget::text(t);
+  }
+
+  QVariant currentValue() const override { return bar()->value(); }
+  void setCurrentValue(const QVariant& value) override {
+    bool isNumber = false;
+    const double wanted = value.toDouble(&isNumber);
+    if (!isNumber || std::isnan(wanted)) return;
+    const double clamped = std::clamp(wanted, double(bar()->minimum()), double(bar()->maximum()));
+    bar()->setFromPosition(static_cast<int>(std::lround(clamped)));
+  }
+  QVariant maximumValue() const override { return bar()->maximum(); }
+  QVariant minimumValue() const override { return bar()->minimum(); }
+  QVariant minimumStepSize() const override { return bar()->singleStep(); }
+
+ private:
+  WeightScrollBar* bar() const { return static_cast<WeightScrollBar*>(widget()); }
+};
+
+QAccessibleInterface* weightBarFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(WeightScrollBar::staticMetaObject.className())) {
+    if (auto* bar = qobject_cast<WeightScrollBar*>(object)) return new WeightBarAccessible(bar);
+  }
+  return nullptr;
+}
+
+bool isSetKey(const QKeyEvent& key) {
+  const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  return plain &&
+         (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space);
+}
+
 }  // namespace
 
 WeightScrollBar::WeightScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  QAccessible::installFactory(weightBarFactory);  // once: a factory already known is skipped
+}
+
+void WeightScrollBar::setFromPosition(int position) {
+  setValue(std::clamp(position, minimum(), maximum()));
+  Q_EMIT thumbSet(value());
+}
+
+void WeightScrollBar::keyPressEvent(QKeyEvent* event) {
+  if (!isSetKey(*event)) return QScrollBar::keyPressEvent(event);
+  if (!event->isAutoRepeat()) setFromPosition(value());
+  event->accept();
 }
 
 bool WeightScrollBar::event(QEvent* event) {

@@ -24,12 +24,18 @@ x11_window() {
   "${QUILLMERE_X11_WINDOW:?the test sets QUILLMERE_X11_WINDOW to the x11_window helper}" "$@"
 }
 
-# start_app BINARY [env assignments...]: starts the program and waits for its window's first
-# paint (the background's white corner on the screen).
+# start_app BINARY [env assignments...] [-- ARGUMENT...]: starts the program, with the arguments
+# after "--" on its command line, and waits for its window's first paint (the background's white
+# corner on the screen).
 start_app() {
-  local binary=$1
+  local binary=$1 assignments=()
   shift
-  env QT_QPA_PLATFORM=xcb "$@" "$binary" &
+  while (($# > 0)) && [[ "$1" != -- ]]; do
+    assignments+=("$1")
+    shift
+  done
+  (($# > 0)) && shift
+  env QT_QPA_PLATFORM=xcb "${assignments[@]}" "$binary" "$@" &
   APP_PID=$!
   APP_WINDOW="$(x11_window find Quillmere 60)" || { echo "no Quillmere window appeared"; return 1; }
   x11_window wait-painted "$APP_WINDOW" 60 || { echo "the window was never painted"; return 1; }

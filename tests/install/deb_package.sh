@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` in the build tree makes quillmere_<version>_<arch>.deb whose control fields name
 # the package, its version, this machine's architecture and the libraries the binary links
-# (found by dpkg-shlibdeps), and whose files are the stripped program and the three desktop
-# files under /usr, as they are in the source tree and valid where they land.
+# (found by dpkg-shlibdeps), and whose files are the stripped program, the three desktop files,
+# the manual page, the changelog and the copyright under /usr, as they are in the source tree and
+# valid where they land; and Debian's own checker, lintian, finds no error and no warning in it.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
 source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cpack=$1
@@ -44,7 +45,10 @@ contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
          "./usr/share/applications/$ID.desktop" \
          "./usr/share/icons/hicolor/scalable/apps/$ID.svg" \
-         "./usr/share/metainfo/$ID.metainfo.xml"; do
+         "./usr/share/metainfo/$ID.metainfo.xml" \
+         ./usr/share/man/man1/quillmere.1.gz \
+         ./usr/share/doc/quillmere/changelog.gz \
+         ./usr/share/doc/quillmere/copyright; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 outside="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
@@ -62,5 +66,20 @@ cmp -s "$root/share/icons/hicolor/scalable/apps/$ID.svg" "$DATA/$ID.svg" || fail
 cmp -s "$root/share/metainfo/$ID.metainfo.xml" "$DATA/$ID.metainfo.xml" || fail "the packaged metainfo differs"
 desktop-file-validate "$root/share/applications/$ID.desktop" || fail "the packaged desktop file does not validate"
 appstreamcli validate-tree --no-net --strict "$root" || fail "the packaged tree does not validate"
+# The changelog's newest entry is this version. The package is built by its own developers, so it
+# is what Debian calls native, and its Debian-format changelog is named changelog.gz.
+zcat "$root/share/doc/quillmere/changelog.gz" >"$WORK/changelog"
+logged="$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)"
+[[ "$logged" == "$version" ]] || fail "the changelog's newest version is $logged, not $version"
+cmp -s "$WORK/changelog" "$DATA/changelog" || fail "the packaged changelog differs"
+cmp -s "$root/share/doc/quillmere/copyright" "$DATA/copyright" || fail "the packaged copyright differs"
+
+# lintian: no error and no warning, and no tag suppressed. The informational tags it prints
+# (hardening-no-bindnow, hardening-no-fortify-functions, binary-has-unneeded-section) concern how
+# the release build links and strips the program; they are notes, not faults.
+lintian_status=0
+lintian --fail-on error,warning --display-info "$deb" >"$WORK/lintian.txt" 2>&1 || lintian_status=$?
+grep -v 'with root privileges' "$WORK/lintian.txt" || true
+((lintian_status == 0)) || fail "lintian found an error or a warning"
 
 finish "package $(basename "$deb") is complete"

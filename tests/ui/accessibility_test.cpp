@@ -61,21 +61,29 @@ TEST_F(AccessibilityFixture, AValueLabelIsReadAsWhatItIsAndWhatItShowsNow) {
     QString name;  // what it is
   };
   const std::vector<Case> cases{
-      {"lblNetOut_0", "Error of row 0"},
-      {"lblNetOut_3", "Error of row 3"},
+      {"lblNetOut_0", "Error of row 0 (Train 1)"},
+      {"lblNetOut_3", "Error of row 3 (Train 4)"},
       {"lblTotError", "Largest row error"},
-      {"lblLearnRate", "Learning rate"},
+      {"lblLearnRate", "Learning rate of the next run"},
       {"lblHidden1_1", "HN(1).Weight(1) value"},
       {"lblBiasO", "ON.Bias value"},
-      {"Label19", "Row 0 input 1"},
-      {"Label25", "Row 3 input 2"},
+      {"Label19", "Row 0 (Train 1) input 1"},
+      {"Label25", "Row 3 (Train 4) input 2"},
   };
   auto read = [this](const char* label, QAccessible::Text what) {
     return QAccessible::queryAccessibleInterface(control(label))->text(what);
   };
-  EXPECT_EQ(read("lblNetOut_0", QAccessible::Name), "Error of row 0");  // nothing shown yet
+  // Before the first run: an empty cell has no value; the two status labels show their own
+  // names, which are no values, so they are read as not measured yet.
+  EXPECT_EQ(read("lblNetOut_0", QAccessible::Name), "Error of row 0 (Train 1)");
   EXPECT_EQ(read("lblNetOut_0", QAccessible::Value), "");
-  EXPECT_EQ(read("lblLearnRate", QAccessible::Name), "Learning rate: lblLearnRate");
+  for (const char* status : {"lblTotError", "lblLearnRate"}) {
+    EXPECT_EQ(control<QLabel>(status)->text(), status);  // what the window shows stays
+    EXPECT_EQ(read(status, QAccessible::Value), "not measured yet") << status;
+  }
+  EXPECT_EQ(read("lblLearnRate", QAccessible::Name),
+            "Learning rate of the next run: not measured yet");
+  EXPECT_EQ(read("lblTotError", QAccessible::Name), "Largest row error: not measured yet");
   control<QPushButton>("btnTrain")->click();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -101,9 +109,14 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
     EXPECT_EQ(value->maximumValue().toInt(), 50);
     EXPECT_EQ(value->currentValue().toInt(), bar->value());
     const bool bias = QString::fromLatin1(name).startsWith("sldBias");
+    const QString what = bias ? "bias" : "weight";
     EXPECT_EQ(access->text(QAccessible::Description),
-              bias ? "Drag to set the bias from -5 to 5" : "Drag to set the weight from -5 to 5");
-    EXPECT_FALSE(access->text(QAccessible::Name).isEmpty());
+              "Drag the thumb to set the " + what +
+                  " from -5 to 5, or move the thumb with the arrow keys and press Enter or "
+                  "Space to set the " +
+                  what + " to where the thumb stands")
+        << name;
+    EXPECT_FALSE(access->text(QAccessible::Name).isEmpty()) << name;
   }
   // The value follows the thumb.
   QScrollBar* bar = control<QScrollBar>("sldBias2");

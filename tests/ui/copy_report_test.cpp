@@ -1,4 +1,5 @@
-// Ctrl+C outside the training cells copies the report; inside one, the cell's selection.
+// Ctrl+C outside the training cells and the pictures copies the report; inside a cell, the cell's
+// selection; on a picture, the picture.
 #include <QClipboard>
 #include <QListWidget>
 
@@ -24,7 +25,7 @@ QString expectedReport(MainForm& form) {
 TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
   control<QPushButton>("btnTrain")->click();
   control<QLineEdit>("TrainData_7")->setText("typed");
-  for (const char* focus : {"btnTrain", "List1", "sldBias1", "picNetork"}) {
+  for (const char* focus : {"btnTrain", "List1", "sldBias1", "Command3"}) {
     QGuiApplication::clipboard()->setText("stale");
     control(focus)->setFocus();
     const auto bits = NetworkBits(form.session().net);

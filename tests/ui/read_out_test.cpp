@@ -47,7 +47,14 @@ TEST_F(ReadOutFixture, AWeightOrBiasLabelShowsItsNumberAtFullPrecision) {
   for (const Case& c : cases) {
     const QString expected = QString::fromLatin1(c.caption) + " = " + exact(c.set);
     EXPECT_EQ(toolTipAt(control(c.label)), expected) << c.label;
-    EXPECT_EQ(toolTipAt(control(c.bar)), expected) << c.bar;
+    // A bar's tooltip also says how it sets its number.
+    const QString how = QString::fromLatin1(c.bar).startsWith("sldBias") ? "bias" : "weight";
+    EXPECT_EQ(toolTipAt(control(c.bar)),
+              expected + "\nDrag the thumb to set the " + how +
+                  " from -5 to 5, or move the thumb with the arrow keys and press Enter or Space "
+                  "to set the " +
+                  how + " to where the thumb stands")
+        << c.bar;
   }
   EXPECT_EQ(toolTipAt(control("lblHidden1_1")), "HN(1).Weight(1) = -0.30000000000000004");
   // The read-out follows the number, not the label, which still shows what ShowWeights wrote.
@@ -71,8 +78,9 @@ TEST_F(ReadOutFixture, AnOutputRowShowsTheNetworksOutputAndTheTargetWithoutTouch
     const QString target =
         control<QLineEdit>(QStringLiteral("TrainData_%1").arg(3 * row + 2))->text();
     const QString expected =
-        QStringLiteral("Row %1: inputs %2 and %3\nNetwork output = %4\nTarget = %5")
+        QStringLiteral("Row %1 (Train %2): inputs %3 and %4\nNetwork output = %5\nTarget = %6")
             .arg(row)
+            .arg(row + 1)
             .arg(row / 2)
             .arg(row % 2)
             .arg(exact(output), target.isEmpty() ? "(empty)" : target);

@@ -1,0 +1,187 @@
+// Words and impossible numbers typed into the table never poison the network; numbers that are
+// merely huge can break it down, and then a notice says so until Reset Weights starts again. The
+// same notice explains a run that trained nothing.
+#include <QAccessible>
+#include <cmath>
+#include <vector>
+
+#include "commands/commands.h"
+#include "shown_form.h"
+#include "text/number_text.h"
+#include "ui/notice.h"
+#include "ui/read_outs.h"
+
+namespace quillmere {
+namespace {
+
+bool finiteNetwork(const Network& net) {
+  for (const ParameterInfo& p : kParameters) {
+    if (!std::isfinite(ValueOf(net, p.id))) return false;
+  }
+  return true;
+}
+
+QString cellText(const MainForm& form, int index) {
+  return form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(index))->text();
+}
+
+void typeInto(MainForm& form, int index, const QString& typed) {
+  auto* cell = form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(index));
+  cell->selectAll();
+  QTest::keyClicks(cell, typed);
+}
+
+TEST(TypedWords, AWordOrAnImpossibleNumberInATargetNeverPoisonsTheNetwork) {
+  for (const char* word : {"nan", "inf", "info", "1e99999"}) {
+    for (int row = 0; row < 4; ++row) {
+      MainForm form;
+      const int target = 3 * row + 2;
+      typeInto(form, target, word);
+      const QColor normal =
+          form.findChild<QLineEdit*>("TrainData_0")->palette().color(QPalette::Base);
+      form.findChild<QPushButton*>("Command1")->click();  // 400 runs
+      const std::string where = std::string(word) + " in row " + std::to_string(row);
+      ASSERT_EQ(form.session().runsCompleted, 400) << where;
+      EXPECT_TRUE(finiteNetwork(form.session().net)) << where;
+      EXPECT_TRUE(std::isfinite(ReadShownNumber(form.TotalErrorText()))) << where;
+      EXPECT_TRUE(std::isfinite(form.session().LearnRate)) << where;
+      EXPECT_EQ(cellText(form, target), word) << where;
+      // The test reads the word as target 0: the row's error is twice the output.
+      Network copy = form.session().net;
+      const double output = Evaluate(copy, RowInput(row, 1), RowInput(row, 2));
+      EXPECT_EQ(form.RowErrorText(row), FormatError(float(std::abs(0 - output) * 2))) << where;
+      // Training reads the word as no number: when the last run chose the row, its cell is
+      // tinted; no other cell ever is.
+      bool chosen = false;
+      for (int rank : {2, 3}) chosen = chosen || form.RankingEntry(rank).back() - '0' == row;
+      for (int cell = 0; cell < 12; ++cell) {
+        const bool tinted = form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(cell))
+                                ->palette()
+                                .color(QPalette::Base) != normal;
+        if (cell != target) {
+          EXPECT_FALSE(tinted) << where << ", cell " << cell;
+        } else if (chosen) {
+          EXPECT_TRUE(tinted) << where;
+        }
+      }
+    }
+  }
+}
+
+struct NoticeFixture : ShownFormFixture {
+  QLabel* notice() const { return control<QLabel>("breakdownNotice"); }
+  QString totalErrorDescription() const {
+    return QAccessible::queryAccessibleInterface(control("lblTotError"))
+        ->text(QAccessible::Description);
+  }
+};
+
+TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilReset) {
+  EXPECT_TRUE(notice()->isHidden());
+  typeInto(form, 5, "1e308");  // Train 2 target
+  int runs = 0;
+  for (; runs < 20 && finiteNetwork(form.session().net); ++runs) {
+    control<QPushButton>("btnTrain")->click();
+  }
+  ASSERT_FALSE(finiteNetwork(form.session().net)) << "still finite after " << runs << " runs";
+  ASSERT_TRUE(notice()->isVisible());
+  const QString says = notice()->text();
+  EXPECT_TRUE(says.contains("broken down")) << says.toStdString();
+  EXPECT_TRUE(says.contains("Train 2 target, which holds 1e308")) << says.toStdString();
+  EXPECT_TRUE(says.contains("Reset Weights")) << says.toStdString();
+  // Where the user looks, and what a screen reader hears.
+  EXPECT_TRUE(notice()->geometry().intersects(control("lblNetOut_0")->geometry()));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(notice())->text(QAccessible::Name), says);
+  EXPECT_EQ(totalErrorDescription(), says);
+  // Without focus or a modal wait: the window goes on taking clicks.
+  EXPECT_EQ(QApplication::focusWidget(), control("btnTrain"));
+
+  control<QPushButton>("btnReset")->click();
+  EXPECT_TRUE(finiteNetwork(form.session().net));
+  EXPECT_TRUE(notice()->isHidden());
+  EXPECT_EQ(totalErrorDescription(), "Largest row error");
+
+  // The cause is still there: the next run's test finds the error beyond any number again.
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->isVisible());
+  // A long cell is named by its start.
+  typeInto(form, 5, "1e308" + QString(40, 'x'));
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->text().contains("which holds 1e308" + QString(18, 'x') + QChar(0x2026)))
+      << notice()->text().toStdString();
+  typeInto(form, 5, "0.9");
+  control<QPushButton>("btnReset")->click();
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->isHidden());
+}
+
+TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {
+  // Equal errors: row 3 is the worst and row 2 the second; both get a cell that is no number.
+  form.session().net = Network{};
+  typeInto(form, 11, "abc");
+  typeInto(form, 6, "one");
+  const Network before = form.session().net;
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_EQ(form.session().net.ON.weights, before.ON.weights);  // nothing trained
+  ASSERT_TRUE(notice()->isVisible());
+  const QString says = notice()->text();
+  EXPECT_TRUE(says.contains("trained nothing")) << says.toStdString();
+  EXPECT_TRUE(says.contains("row 3 (Train 4) and row 2 (Train 3)")) << says.toStdString();
+  EXPECT_EQ(totalErrorDescription(), says);
+
+  // One of the two readable again: that run trains a row, and the notice goes.
+  typeInto(form, 6, "1");
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->isHidden());
+
+  // Both notices at once: the run's first test finds an error beyond any number while the
+  // notice still speaks of the run before.
+  typeInto(form, 6, "one");
+  form.session().net = Network{};
+  control<QPushButton>("btnTrain")->click();
+  ASSERT_TRUE(notice()->text().contains("trained nothing"));
+  typeInto(form, 2, "-1e308");
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->text().contains("Train 1 target, which holds -1e308"))
+      << notice()->text().toStdString();
+}
+
+TEST_F(NoticeFixture, ARunThatTrainsOneOfItsRowsNeedsNoNotice) {
+  form.session().net = Network{};
+  typeInto(form, 11, "abc");  // row 3 is skipped, row 2 trains
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(notice()->isHidden());
+}
+
+TEST(LikelyCause, IsTheCellFurthestOutsideZeroToOneThatARunOrATestReads) {
+  using Cells = std::array<std::string, 12>;
+  const Cells xorTable{"0", "0", "0.1", "0", "1", "0.9", "1", "0", "0.9", "1", "1", "0.1"};
+  auto with = [&](std::vector<std::pair<int, std::string>> changes) {
+    Cells cells = xorTable;
+    for (auto& [at, text] : changes) cells[std::size_t(at)] = text;
+    return cells;
+  };
+  struct Case {
+    const char* what;
+    Cells cells;
+    std::vector<int> trained;
+    std::optional<int> cause;
+  };
+  const std::vector<Case> cases{
+      {"every cell within 0 to 1", xorTable, {3, 2}, std::nullopt},
+      {"a huge target", with({{5, "1e308"}}), {3, 2}, 5},
+      {"a huge negative target", with({{2, "-1e300"}}), {}, 2},
+      {"the furthest of a target and an input", with({{11, "3"}, {9, "-7"}}), {3, 1}, 9},
+      {"an input of a row not trained is not read", with({{0, "100"}}), {3, 2}, std::nullopt},
+      {"an input of a trained row", with({{0, "100"}}), {0, 1}, 0},
+      {"equals: the first", with({{5, "4"}, {8, "4"}}), {1, 2}, 5},
+      {"words read as 0", with({{5, "nan"}, {8, "inf"}}), {1, 2}, std::nullopt},
+      {"just outside", with({{11, "1.5"}}), {}, 11},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LikelyCauseCell(c.cells, c.trained), c.cause) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
