@@ -23,6 +23,7 @@
 #include "text/number_text.h"
 #include "text/report.h"
 #include "ui/background_image.h"
+#include "ui/frame_pacer.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
 #include "ui/read_outs.h"
@@ -47,6 +48,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
+  new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   connectEvents();
   createActions();
   startUp();
