@@ -20,6 +20,7 @@
 #include "commands/ranking.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
+#include "drawing/picture_recording.h"
 #include "text/number_text.h"
 #include "text/report.h"
 #include "ui/background_image.h"
@@ -251,7 +252,11 @@ void MainForm::ShowWeights() {
 }
 
 void MainForm::DrawNetwork() {
-  quillmere::DrawNetwork(*m_controls.picNetork, m_session.net);
+  // Drawn as a recording first: a diagram the same as the one on show costs nothing.
+  PictureWidget& picture = *m_controls.picNetork;
+  PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
+  quillmere::DrawNetwork(drawing, m_session.net);
+  picture.ShowDrawing(std::move(drawing));
 }
 
 void MainForm::DrawError() {
