@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include "commands/commands.h"
@@ -216,14 +217,39 @@ void MainForm::SetLearnRateText(std::string_view text) {
 
 void MainForm::ClearRanking() {
   m_rankingEntries.clear();
-  m_controls.List1->clear();
+  m_rankingShown = false;
 }
 
 void MainForm::AddRanking(std::string_view entry) {
   const std::size_t at = RankingInsertIndex(m_rankingEntries, entry);
   m_rankingEntries.insert(m_rankingEntries.begin() + static_cast<std::ptrdiff_t>(at),
                           std::string(entry));
-  m_controls.List1->insertItem(static_cast<int>(at), ToQString(entry));
+  m_rankingShown = false;
+  // A run ranks all four rows before any event can see List1: it shows them once they are in.
+  if (m_rankingEntries.size() == 4) showRanking();
+}
+
+void MainForm::showRanking() {
+  // Entry by entry in place, as clearing and refilling would leave the list: the same texts in
+  // the same order, nothing selected or current, scrolled to the start.
+  QListWidget& list = *m_controls.List1;
+  const int shown = static_cast<int>(m_rankingEntries.size());
+  while (list.count() > shown) delete list.takeItem(list.count() - 1);
+  for (int i = 0; i < shown; ++i) {
+    const QString text = ToQString(m_rankingEntries[static_cast<std::size_t>(i)]);
+    if (i < list.count()) {
+      list.item(i)->setText(text);
+    } else {
+      list.addItem(text);
+    }
+  }
+  if (list.selectionModel()->hasSelection() || list.currentIndex().isValid()) {
+    list.selectionModel()->clear();
+  }
+  for (QScrollBar* bar : {list.verticalScrollBar(), list.horizontalScrollBar()}) {
+    if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
+  }
+  m_rankingShown = true;
 }
 
 std::string MainForm::RankingEntry(int index) const {
@@ -265,6 +291,7 @@ void MainForm::DrawError() {
 }
 
 bool MainForm::Yield() {
+  if (!m_rankingShown) showRanking();
   if (!m_closing) QCoreApplication::processEvents(QEventLoop::AllEvents);
   return !m_closing;
 }
