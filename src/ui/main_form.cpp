@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QToolTip>
 
 #include "commands/commands.h"
@@ -28,6 +27,7 @@
 #include "ui/frame_pacer.h"
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
+#include "ui/ranking_list.h"
 #include "ui/read_outs.h"
 #include "ui/weight_scroll_bar.h"
 
@@ -230,25 +230,9 @@ void MainForm::AddRanking(std::string_view entry) {
 }
 
 void MainForm::showRanking() {
-  // Entry by entry in place, as clearing and refilling would leave the list: the same texts in
-  // the same order, nothing selected or current, scrolled to the start.
-  QListWidget& list = *m_controls.List1;
-  const int shown = static_cast<int>(m_rankingEntries.size());
-  while (list.count() > shown) delete list.takeItem(list.count() - 1);
-  for (int i = 0; i < shown; ++i) {
-    const QString text = ToQString(m_rankingEntries[static_cast<std::size_t>(i)]);
-    if (i < list.count()) {
-      list.item(i)->setText(text);
-    } else {
-      list.addItem(text);
-    }
-  }
-  if (list.selectionModel()->hasSelection() || list.currentIndex().isValid()) {
-    list.selectionModel()->clear();
-  }
-  for (QScrollBar* bar : {list.verticalScrollBar(), list.horizontalScrollBar()}) {
-    if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
-  }
+  QStringList entries;
+  for (const std::string& entry : m_rankingEntries) entries.append(ToQString(entry));
+  m_controls.List1->ShowEntries(entries);
   m_rankingShown = true;
 }
 

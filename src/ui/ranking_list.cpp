@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -15,20 +16,30 @@ constexpr char16_t kEntryCharacters[] = u"0123456789.- NaIf";
 
 RankingList::RankingList(QWidget* parent) : QListWidget(parent) {}
 
-void RankingList::doItemsLayout() {
-  m_laidOutFirst = count() > 0 ? item(0)->text() : QString();
-  QListWidget::doItemsLayout();
+void RankingList::ShowEntries(const QStringList& entries) {
+  // Items of one size are as wide as the list, or as an entry that is wider: with every entry
+  // shown and to be shown narrower, nothing moves when a text changes.
+  bool inPlace = uniformItemSizes() && count() == entries.size();
+  for (int i = 0; inPlace && i < count(); ++i) {
+    inPlace = fits(item(i)->text()) && fits(entries[i]);
+  }
+  if (!inPlace) {
+    clear();
+    addItems(entries);
+    return;
+  }
+  m_inPlace = true;
+  for (int i = 0; i < count(); ++i) item(i)->setText(entries[i]);
+  m_inPlace = false;
+  if (selectionModel()->hasSelection() || currentIndex().isValid()) selectionModel()->clear();
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+    if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
+  }
 }
 
 void RankingList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                               const QList<int>& roles) {
-  const bool textOnly = !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
-    return role == Qt::DisplayRole || role == Qt::EditRole;
-  });
-  // Items of one size take the first entry's; the layout makes every item as wide as the list
-  // or as the first entry, whichever is wider. Texts that fit leave it as it is.
-  if (textOnly && uniformItemSizes() && count() > 0 && fits(m_laidOutFirst) &&
-      fits(item(0)->text())) {
+  if (m_inPlace) {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);  // repaints, tells assistive tech
     return;
   }

@@ -1,21 +1,22 @@
 #pragma once
 
 #include <QListWidget>
-#include <QString>
+#include <QStringList>
 
 namespace quillmere {
 
-// List1: one-line entries of one height, whose texts change with every run. Qt's list view lays
-// out all its items again whenever the text of one changes; with items of one size, taken from
-// the first entry, and entries no wider than the list, the layout cannot change that way, so a
-// new text then only repaints its entry. Anything else is laid out as any list lays it out.
+// List1: a list of one-line entries of one size, whose texts change with every run. Qt's list
+// view lays out all its items again whenever one text changes. Entries no wider than the list
+// cannot change that layout, so ShowEntries changes such texts in place and only repaints them.
 class RankingList : public QListWidget {
   Q_OBJECT
 
  public:
   explicit RankingList(QWidget* parent = nullptr);
 
-  void doItemsLayout() override;
+  // Shows `entries`, in this order, as clearing the list and adding them one by one shows them:
+  // nothing selected or current, scrolled to the start.
+  void ShowEntries(const QStringList& entries);
 
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -23,10 +24,10 @@ class RankingList : public QListWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // True when an entry of this text is certainly no wider than the list.
+  // True when an entry of this text is certainly narrower than the list.
   bool fits(const QString& text) const;
 
-  QString m_laidOutFirst;       // the first entry's text at the last layout
+  bool m_inPlace = false;       // ShowEntries is changing texts that keep the layout
   mutable qreal m_widest = -1;  // the widest entry character's advance; -1 until measured
 };
 

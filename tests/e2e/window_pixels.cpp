@@ -33,7 +33,6 @@
 
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
-#include "ui/frame_pacer.h"
 #include "ui/main_form.h"
 #include "ui/picture_widget.h"
 
