@@ -196,6 +196,14 @@ void fillScaledRing(QImage& image, double cx, double cy, double inner, double ou
   }
 }
 
+// Device pixels belong to what their centres lie in; a centre on an edge belongs to what lies
+// before it, as the raster engine fills rectangles of fractional device size. So the device
+// pixels of a span from a to b along an axis are those from firstDevicePixel(a) up to but not
+// including firstDevicePixel(b).
+int firstDevicePixel(double edge) {
+  return int(std::floor(edge + 0.5 + kEdge));
+}
+
 // Which pixel of the inside each device pixel of a row or column shows: the one its centre lies
 // in. `first` is the first device pixel of the inside, `origin` the device position of the
 // inside's edge, `size` its size in pixels.
@@ -203,14 +211,9 @@ std::vector<int> pixelOfDevice(int first, int count, double origin, qreal ratio,
   std::vector<int> pixels(std::size_t(std::max(count, 0)));
   for (int k = 0; k < count; ++k) {
     const double at = (first + k + 0.5 - origin) / ratio;
-    pixels[std::size_t(k)] = std::clamp(int(std::floor(at + kEdge)), 0, size - 1);
+    pixels[std::size_t(k)] = std::clamp(int(std::ceil(at - kEdge)) - 1, 0, size - 1);
   }
   return pixels;
-}
-
-// The first device pixel, along one axis, whose centre lies at or after `edge`.
-int firstDevicePixel(double edge) {
-  return int(std::ceil(edge - 0.5 - kEdge));
 }
 
 // A drawing at most this long since the last Clear is kept to be drawn again at a device scale.

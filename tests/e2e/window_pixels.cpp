@@ -166,11 +166,11 @@ bool screenShowsFreshRender(Display* display, MainForm& form,
 }
 
 // The inside of a picture area on the screen, in device pixels: every device pixel whose centre
-// lies inside it.
+// lies inside it, a centre on its edge counting to what lies before the edge.
 QRect insideOnScreen(const PictureWidget& picture, qreal ratio) {
   const QPoint at =
       picture.mapTo(picture.window(), QPoint(PictureWidget::kBorder, PictureWidget::kBorder));
-  auto first = [ratio](int logical) { return int(std::ceil(logical * ratio - 0.5)); };
+  auto first = [ratio](int logical) { return int(std::floor(logical * ratio + 0.5 + 1e-9)); };
   const int left = first(at.x());
   const int top = first(at.y());
   return QRect(left, top, first(at.x() + picture.image().width()) - left,
