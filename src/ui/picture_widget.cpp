@@ -227,14 +227,15 @@ PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
 }
 
 float PictureWidget::InnerWidth() const {
-  return float(image().width());
+  return float(canvas().width());
 }
 
 float PictureWidget::InnerHeight() const {
-  return float(image().height());
+  return float(canvas().height());
 }
 
 void PictureWidget::Clear() {
+  replayShown();
   QImage& pixels = canvas();
   m_background = resolve(Color::System(11));
   pixels.fill(m_background);
@@ -244,14 +245,17 @@ void PictureWidget::Clear() {
 }
 
 void PictureWidget::SetPenColor(Color color) {
+  replayShown();
   m_penColor = color;
 }
 
 void PictureWidget::SetDrawWidth(std::int16_t width) {
+  replayShown();
   m_drawWidth = std::max<int>(width, 1);
 }
 
 void PictureWidget::DrawLine(int x1, int y1, int x2, int y2, std::optional<Color> color) {
+  replayShown();
   const QRgb rgb = resolve(color.value_or(m_penColor));
   if (m_drawWidth == 1) {
     drawThinLine(canvas(), x1, y1, x2, y2, rgb);
@@ -262,12 +266,14 @@ void PictureWidget::DrawLine(int x1, int y1, int x2, int y2, std::optional<Color
 }
 
 void PictureWidget::DrawCircle(int cx, int cy, int radius, std::optional<Color> color) {
+  replayShown();
   const QRgb rgb = resolve(color.value_or(m_penColor));
   fillRing(canvas(), cx, cy, radius, m_drawWidth, rgb);
   addStroke({Stroke::Kind::Circle, cx, cy, radius, 0, m_drawWidth, rgb});
 }
 
 void PictureWidget::DrawPoint(int x, int y, Color color) {
+  replayShown();
   const QRgb rgb = resolve(color);
   if (m_drawWidth == 1) {
     plot(canvas(), x, y, rgb);
@@ -278,6 +284,7 @@ void PictureWidget::DrawPoint(int x, int y, Color color) {
 }
 
 void PictureWidget::ScrollLeft() {
+  replayShown();
   QImage& pixels = canvas();
   const int w = pixels.width();
   if (w < 2) return;
@@ -291,21 +298,49 @@ void PictureWidget::ScrollLeft() {
 }
 
 void PictureWidget::ShowDrawing(PictureRecording drawing) {
-  image();  // a resize since the last drawing counts as a change
+  canvas();  // a resize since the last drawing counts as a change
   const Pen before{m_penColor, m_drawWidth};
   if (m_shown && *m_shown == drawing && m_shownVersion == m_version && m_shownStartPen == before &&
       m_shownEndPen == before && m_shownPalette == palette().cacheKey()) {
     return;
   }
-  m_replaying = true;
-  drawing.Replay(*this);
-  m_replaying = false;
-  updateInside();
+  using Kind = AreaCall::Kind;
+  const bool clearsFirst = !drawing.calls.empty() && drawing.calls.front().kind == Kind::Clear;
+  if (clearsFirst) {
+    // Drawn when its pixels are first needed: a drawing that starts with Clear leaves nothing of
+    // one shown before it, whose pixels are then never drawn. Its pen is as the drawing leaves it.
+    m_replayDue = true;
+    for (const AreaCall& call : drawing.calls) {
+      if (call.kind == Kind::SetPenColor) m_penColor = call.color.value_or(Color{});
+      if (call.kind == Kind::SetDrawWidth) m_drawWidth = std::max<int>(call.width, 1);
+    }
+    ++m_version;
+    updateInside();
+  } else {
+    replayShown();
+    m_replaying = true;
+    drawing.Replay(*this);
+    m_replaying = false;
+    updateInside();
+  }
   m_shown = std::move(drawing);
   m_shownStartPen = before;
   m_shownEndPen = Pen{m_penColor, m_drawWidth};
   m_shownVersion = m_version;
   m_shownPalette = palette().cacheKey();
+}
+
+void PictureWidget::replayShown() const {
+  if (!m_replayDue) return;
+  // The pixels follow the drawing lazily, as they follow the widget's size.
+  auto& self = const_cast<PictureWidget&>(*this);
+  self.m_replayDue = false;
+  self.m_penColor = m_shownStartPen.color;
+  self.m_drawWidth = m_shownStartPen.width;
+  self.m_replaying = true;
+  m_shown->Replay(self);
+  self.m_replaying = false;
+  self.m_shownVersion = m_version;  // these are the shown drawing's own pixels
 }
 
 void PictureWidget::changed() {
@@ -332,7 +367,7 @@ void PictureWidget::updateInside() {
     update();
     return;
   }
-  update(QRect(QPoint(kBorder, kBorder), image().size()));
+  update(QRect(QPoint(kBorder, kBorder), canvas().size()));
 }
 
 void PictureWidget::drawSunkenFrame(QPainter& painter) const {
@@ -354,6 +389,7 @@ void PictureWidget::drawSunkenFrame(QPainter& painter) const {
 }
 
 const QImage& PictureWidget::image() const {
+  replayShown();
   return canvas();
 }
 
@@ -401,7 +437,7 @@ QImage PictureWidget::DeviceImage(qreal ratio) const {
 
 PictureWidget::DeviceKey PictureWidget::deviceKey(qreal ratio, double originX,
                                                   double originY) const {
-  const QSize inside = image().size();
+  const QSize inside = image().size();  // the drawing made, so that the version is its own
   DeviceKey key;
   key.ratio = ratio;
   key.originX = originX;

@@ -84,6 +84,8 @@ class PictureWidget : public QWidget, public PictureArea {
   };
 
   QImage& canvas() const;
+  // Draws the drawing ShowDrawing was given, if that is still to be done.
+  void replayShown() const;
   void changed();
   void addStroke(const Stroke& stroke);
   void updateInside();
@@ -102,9 +104,10 @@ class PictureWidget : public QWidget, public PictureArea {
   mutable QRgb m_background = 0;
   mutable bool m_drawn = true;
   mutable std::vector<Stroke> m_strokes;
-  bool m_replaying = false;  // ShowDrawing repaints once, at the end
+  bool m_replaying = false;  // a replay repaints once, at the end
+  bool m_replayDue = false;  // m_shown is to be drawn before anything else reads or draws
 
-  // The last drawing ShowDrawing replayed, the pen before and after it and the pixels' version
+  // The last drawing ShowDrawing was given, the pen before and after it and the pixels' version
   // and palette then.
   std::optional<PictureRecording> m_shown;
   Pen m_shownStartPen;

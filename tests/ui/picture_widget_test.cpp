@@ -693,6 +693,16 @@ TEST_F(PictureWidgetTest, ShowDrawingReplaysADrawingOnlyWhenItWouldChangeSomethi
   widget.DrawPoint(1, 1, kBlueColor);  // drawn on since: shown again
   widget.ShowDrawing(drawing(6));
   EXPECT_EQ(widget.image(), direct(6, kGreenColor));
+
+  // A drawing leaves its pen to what is drawn after it, shown or not yet.
+  PictureRecording bluePen(kW, kH);
+  bluePen.Clear();
+  bluePen.SetPenColor(kBlueColor);
+  bluePen.SetDrawWidth(1);
+  widget.ShowDrawing(bluePen);
+  widget.DrawLine(0, 79, 99, 79);
+  EXPECT_EQ(pixel(50, 79), kBlue);
+  EXPECT_EQ(pixel(50, 40), kBackground);
 }
 
 }  // namespace
