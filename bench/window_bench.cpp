@@ -106,6 +106,7 @@ BENCHMARK(BM_RunDuringBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 // CPU time (user and system) of a process so far, in seconds, from /proc.
 std::optional<double> cpuSeconds(const std::string& pid) {
+  if (pid.empty()) return std::nullopt;
   std::ifstream stat("/proc/" + pid + "/stat");
   std::string line;
   if (!std::getline(stat, line)) return std::nullopt;
