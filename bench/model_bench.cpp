@@ -15,6 +15,7 @@
 #include "model/network.h"
 #include "model/random_source.h"
 #include "string_panel.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -205,6 +206,39 @@ void BM_CommandRun(benchmark::State& state) {
   for (auto _ : state) quillmere::TrainCommand(session, panel);
 }
 BENCHMARK(BM_CommandRun);
+
+// --- Number texts ----------------------------------------------------------------------
+
+// Row errors as the Test command meets them while a table is learnt: singles from 0 to 1.8.
+std::array<float, 64> sampleErrors() {
+  std::array<float, 64> errors{};
+  quillmere::RandomSource random;
+  for (float& e : errors) e = random.Next() * 1.8f;
+  return errors;
+}
+
+// An error text written, as the Test command writes it, and read back, as the Train command
+// reads the total error.
+void BM_ErrorText(benchmark::State& state) {
+  const std::array<float, 64> errors = sampleErrors();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string text = quillmere::FormatError(errors[i++ & 63]);
+    benchmark::DoNotOptimize(quillmere::ReadShownNumber(text));
+  }
+}
+BENCHMARK(BM_ErrorText);
+
+// The learning rate's text: the total error read back plus 0.3, written with three decimals.
+void BM_RateText(benchmark::State& state) {
+  const std::array<float, 64> errors = sampleErrors();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const double rate = std::round(double(errors[i++ & 63]) * 10000.0) / 10000.0 + 0.3;
+    benchmark::DoNotOptimize(quillmere::FormatLearnRate(rate));
+  }
+}
+BENCHMARK(BM_RateText);
 
 // --- Ratios ----------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -83,16 +84,34 @@ bool roundedUnits(double value, int decimals, Units& units) {
 // "-" for a negative non-zero amount, the integer digits without leading zeros (none for 0),
 // the point and exactly `decimals` digits, as writePattern writes a DecimalAmount.
 std::string writeUnits(const Units& units, int decimals) {
+  // "00" to "99", two digits at a time.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[std::size_t(2 * i)] = char('0' + i / 10);
+      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+  }();
   std::array<char, 48> text;
   char* end = text.data() + text.size();
   char* p = end;
   std::uint64_t rest = units.count;
-  for (int i = 0; i < decimals; ++i) {
+  int left = decimals;
+  for (; left >= 2; left -= 2, rest /= 100) {
+    p -= 2;
+    std::memcpy(p, &kPairs[std::size_t(2 * (rest % 100))], 2);
+  }
+  if (left == 1) {
     *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
   *--p = '.';
-  for (; rest != 0; rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+  for (; rest >= 10; rest /= 100) {
+    p -= 2;
+    std::memcpy(p, &kPairs[std::size_t(2 * (rest % 100))], 2);
+  }
+  if (rest != 0) *--p = static_cast<char>('0' + rest);
   if (units.negative && units.count != 0) *--p = '-';
   return std::string(p, end);
 }
@@ -180,41 +199,38 @@ std::size_t skipDigits(std::string_view text, std::size_t i) {
   return i;
 }
 
-// The number at the start of the text when it has no exponent, at most 15 significant digits and
-// at most 22 decimals, as the program's own texts are; nothing when it may be anything else.
-// The whole number of the digits and the power of ten are then both exact doubles, so their one
-// correctly rounded quotient is the number.
+// The number at the start of the text when it has no exponent, at most 19 digits that make a
+// whole number up to 2^53, and at most 22 decimals, as the program's own texts are; false when it
+// may be anything else. The whole number of the digits and the power of ten are then both exact
+// doubles, so their one correctly rounded quotient is the number.
 bool scanShortDecimal(std::string_view text, ScannedNumber& number) {
-  std::size_t i = 0;
-  const std::size_t size = text.size();
+  const char* p = text.data();
+  const char* const end = p + text.size();
   bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
   std::uint64_t digits = 0;
-  int significant = 0;
-  const std::size_t intBegin = i;
-  for (; i < size && isDigit(text[i]); ++i) {
-    digits = digits * 10 + std::uint64_t(text[i] - '0');
-    significant += digits != 0 ? 1 : 0;
-  }
-  bool anyDigit = i != intBegin;
+  const char* const first = p;
+  for (; p != end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
   std::size_t decimals = 0;
-  if (i < size && text[i] == '.') {
-    const std::size_t fracBegin = ++i;
-    for (; i < size && isDigit(text[i]); ++i) {
-      digits = digits * 10 + std::uint64_t(text[i] - '0');
-      significant += digits != 0 ? 1 : 0;
-    }
-    decimals = i - fracBegin;
-    anyDigit = anyDigit || decimals != 0;
+  std::size_t count = std::size_t(p - first);
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    decimals = std::size_t(p - fraction);
+    count += decimals;
   }
-  if (!anyDigit || significant > 15 || decimals >= kExactPowers.size()) return false;
-  if (i < size && (text[i] == 'e' || text[i] == 'E')) return false;
+  // At most 19 digits cannot wrap; a whole number up to 2^53 is an exact double.
+  if (count == 0 || count > 19 || digits > (std::uint64_t(1) << 53) ||
+      decimals >= kExactPowers.size()) {
+    return false;
+  }
+  if (p != end && (*p == 'e' || *p == 'E')) return false;
   const double value = static_cast<double>(digits) / kExactPowers[decimals];
   number.value = negative ? -value : value;
-  number.length = i;
+  number.length = std::size_t(p - text.data());
   number.overflow = false;
   return true;
 }
