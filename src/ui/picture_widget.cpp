@@ -328,6 +328,7 @@ void PictureWidget::ShowDrawing(PictureRecording drawing) {
   m_shownEndPen = Pen{m_penColor, m_drawWidth};
   m_shownVersion = m_version;
   m_shownPalette = palette().cacheKey();
+  m_shownPaletteCopy = palette();
 }
 
 void PictureWidget::replayShown() const {
@@ -337,8 +338,13 @@ void PictureWidget::replayShown() const {
   self.m_replayDue = false;
   self.m_penColor = m_shownStartPen.color;
   self.m_drawWidth = m_shownStartPen.width;
+  // As it would have been drawn when it was shown: at that size, in that palette's colours.
   self.m_replaying = true;
+  self.m_keepingSize = true;
+  self.m_replayPalette = m_shownPaletteCopy;
   m_shown->Replay(self);
+  self.m_replayPalette = std::nullopt;
+  self.m_keepingSize = false;
   self.m_replaying = false;
   self.m_shownVersion = m_version;  // these are the shown drawing's own pixels
 }
@@ -512,7 +518,8 @@ QImage PictureWidget::drawAtDeviceScale(const DeviceKey& key) const {
 
 QImage& PictureWidget::canvas() const {
   const QSize inside(std::max(width() - 2 * kBorder, 0), std::max(height() - 2 * kBorder, 0));
-  if (m_image.size() != inside) {
+  if (m_image.size() != inside && !m_keepingSize) {
+    replayShown();  // at the size it was made for, as it would have been drawn then
     const QRgb background = resolve(Color::System(11));
     QImage resized(inside, QImage::Format_RGB32);
     resized.fill(background);
@@ -535,7 +542,8 @@ QImage& PictureWidget::canvas() const {
 }
 
 QRgb PictureWidget::resolve(const Color& color) const {
-  return ToQColor(color, palette()).rgb();
+  // A drawing replayed late takes the system colours of when it was shown.
+  return ToQColor(color, m_replayPalette ? *m_replayPalette : palette()).rgb();
 }
 
 }  // namespace quillmere

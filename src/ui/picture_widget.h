@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -114,6 +115,9 @@ class PictureWidget : public QWidget, public PictureArea {
   Pen m_shownEndPen;
   std::uint64_t m_shownVersion = 0;
   qint64 m_shownPalette = 0;
+  QPalette m_shownPaletteCopy;
+  std::optional<QPalette> m_replayPalette;  // the palette a late replay resolves colours with
+  bool m_keepingSize = false;               // a late replay at the size it was made for
 
   mutable QImage m_device;  // what the inside last showed at a ratio other than 1
   mutable DeviceKey m_deviceKey;

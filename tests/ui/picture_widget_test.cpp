@@ -705,5 +705,36 @@ TEST_F(PictureWidgetTest, ShowDrawingReplaysADrawingOnlyWhenItWouldChangeSomethi
   EXPECT_EQ(pixel(50, 40), kBackground);
 }
 
+TEST_F(PictureWidgetTest, ADrawingShownBeforeAChangeIsAsIfDrawnWhenShown) {
+  PictureRecording drawing(kW, kH);
+  drawing.Clear();
+  drawing.SetDrawWidth(9);
+  drawing.DrawLine(0, 5, kW, 75, Color::System(5));  // the palette's base colour
+  drawing.DrawPoint(kW - 1, kH - 1, kRedColor);
+  PictureWidget direct;
+  direct.resize(widget.size());
+  drawing.Replay(direct);
+  QImage expected = direct.image();
+
+  // The palette changes before anything reads the pixels: the colours are those of the showing.
+  widget.ShowDrawing(drawing);
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, QColor(1, 2, 3));
+  widget.setPalette(palette);
+  EXPECT_EQ(widget.image(), expected);
+
+  // The widget grows before anything reads the pixels: drawn at the size it was made for, then
+  // grown as any drawing grows.
+  widget.SetPenColor(kGreenColor);
+  widget.ShowDrawing(drawing);
+  widget.resize(widget.width() + 6, widget.height() + 4);
+  direct.setPalette(palette);
+  direct.SetPenColor(kGreenColor);
+  drawing.Replay(direct);
+  direct.resize(widget.size());
+  EXPECT_EQ(widget.image(), direct.image());
+  EXPECT_EQ(pixel(kW + 3, kH + 2), kBackground);
+}
+
 }  // namespace
 }  // namespace quillmere
