@@ -1,6 +1,7 @@
 // Speed of the network model against FANN's double-precision network of the same shape
 // (2-2-1, logistic sigmoid, incremental back-propagation, no momentum), and of one headless
-// training run. Prints the ratios after the table.
+// training run: the model's arithmetic alone, and the real Train command writing and reading its
+// texts through a panel of strings. Prints the ratios after the table.
 #include <benchmark/benchmark.h>
 #include <doublefann.h>
 
@@ -13,6 +14,8 @@
 
 #include "model/network.h"
 #include "model/random_source.h"
+#include "string_panel.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -194,6 +197,49 @@ void BM_HeadlessRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRun);
 
+// The same run as the program makes it: the Train command, its texts written and read back.
+void BM_CommandRun(benchmark::State& state) {
+  quillmere::Session session;
+  quillmere::bench::StartSession(session);
+  quillmere::bench::StringPanel panel;
+  // The command lives in a library of its own, so nothing of it can be optimised away here.
+  for (auto _ : state) quillmere::TrainCommand(session, panel);
+}
+BENCHMARK(BM_CommandRun);
+
+// --- Number texts ----------------------------------------------------------------------
+
+// Row errors as the Test command meets them while a table is learnt: singles from 0 to 1.8.
+std::array<float, 64> sampleErrors() {
+  std::array<float, 64> errors{};
+  quillmere::RandomSource random;
+  for (float& e : errors) e = random.Next() * 1.8f;
+  return errors;
+}
+
+// An error text written, as the Test command writes it, and read back, as the Train command
+// reads the total error.
+void BM_ErrorText(benchmark::State& state) {
+  const std::array<float, 64> errors = sampleErrors();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string text = quillmere::FormatError(errors[i++ & 63]);
+    benchmark::DoNotOptimize(quillmere::ReadShownNumber(text));
+  }
+}
+BENCHMARK(BM_ErrorText);
+
+// The learning rate's text: the total error read back plus 0.3, written with three decimals.
+void BM_RateText(benchmark::State& state) {
+  const std::array<float, 64> errors = sampleErrors();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const double rate = std::round(double(errors[i++ & 63]) * 10000.0) / 10000.0 + 0.3;
+    benchmark::DoNotOptimize(quillmere::FormatLearnRate(rate));
+  }
+}
+BENCHMARK(BM_RateText);
+
 // --- Ratios ----------------------------------------------------------------------------
 
 // The console table, plus the CPU time per iteration of every benchmark kept by name (the
@@ -300,5 +346,12 @@ int main(int argc, char** argv) {
     std::printf("headless training run: %.3f us (target <= 5 us)%s\n", run / 1000.0,
                 run <= 5000.0 ? "" : "  MISSED");
   }
+  const double commandRun = reporter.nanoseconds("BM_CommandRun");
+  if (commandRun >= 0.0) {
+    std::printf("the Train command without a window: %.3f us (target <= 4 us)%s\n",
+                commandRun / 1000.0, commandRun <= 4000.0 ? "" : "  MISSED");
+  }
+  printRatio(reporter, "Train command / the model's run alone", "BM_CommandRun", "BM_HeadlessRun",
+             1.3);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -31,6 +32,88 @@ int clampDecimals(int decimals) {
 std::string_view nonFiniteText(double value) {
   if (std::isnan(value)) return kNotANumberText;
   return value < 0 ? kMinusInfinityText : kInfinityText;
+}
+
+// The powers of ten that a double holds exactly, and those that a 64-bit integer holds.
+constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<std::uint64_t, 20> kWholePowers = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;  // the last product wraps and is never used
+  }
+  return powers;
+}();
+
+// A value rounded to whole units of 10^-decimals: its sign and the count of units.
+struct Units {
+  bool negative = false;
+  std::uint64_t count = 0;
+};
+
+// The value rounded to `decimals` places, a tie to even, worked out with one product in double
+// precision wherever that product decides it exactly; false where it might not.
+//
+// s = value x 10^d is within half an ulp of the exact product x, that is within |s| 2^-53. When
+// the fraction of s is further than that from one half, x rounds to the same whole number as s.
+// For a single-precision value widened to double and d <= 4 the product is exact (24 bits of
+// significand times 10^4 = 2^4 x 625 need at most 34 bits), so even a tie is decided.
+bool roundedUnits(double value, int decimals, Units& units) {
+  if (decimals > 15) return false;
+  const double scaled = value * kExactPowers[std::size_t(decimals)];
+  const double magnitude = std::fabs(scaled);
+  if (!(magnitude < 0x1p52)) return false;                 // also NaN and the infinities
+  std::int64_t whole = static_cast<std::int64_t>(scaled);  // towards zero, then down
+  if (scaled < static_cast<double>(whole)) --whole;
+  const double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  if (std::fabs(fraction - 0.5) <= magnitude * 0x1p-52) {
+    const bool singleValued = std::fabs(value) <= std::numeric_limits<float>::max() &&
+                              static_cast<double>(static_cast<float>(value)) == value;
+    if (!(singleValued && decimals <= 4)) return false;
+  }
+  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
+  units.negative = whole < 0;
+  units.count =
+      whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+  return true;
+}
+
+// "-" for a negative non-zero amount, the integer digits without leading zeros (none for 0),
+// the point and exactly `decimals` digits, as writePattern writes a DecimalAmount.
+std::string writeUnits(const Units& units, int decimals) {
+  // "00" to "99", two digits at a time.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[std::size_t(2 * i)] = char('0' + i / 10);
+      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+  }();
+  std::array<char, 48> text;
+  char* end = text.data() + text.size();
+  char* p = end;
+  std::uint64_t rest = units.count;
+  int left = decimals;
+  for (; left >= 2; left -= 2, rest /= 100) {
+    p -= 2;
+    std::memcpy(p, &kPairs[std::size_t(2 * (rest % 100))], 2);
+  }
+  if (left == 1) {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  *--p = '.';
+  for (; rest >= 10; rest /= 100) {
+    p -= 2;
+    std::memcpy(p, &kPairs[std::size_t(2 * (rest % 100))], 2);
+  }
+  if (rest != 0) *--p = static_cast<char>('0' + rest);
+  if (units.negative && units.count != 0) *--p = '-';
+  return std::string(p, end);
 }
 
 // An exactly rounded amount as decimal digits: `digits` holds the integer digits, then the
@@ -116,9 +199,48 @@ std::size_t skipDigits(std::string_view text, std::size_t i) {
   return i;
 }
 
+// The number at the start of the text when it has no exponent, at most 19 digits that make a
+// whole number up to 2^53, and at most 22 decimals, as the program's own texts are; false when it
+// may be anything else. The whole number of the digits and the power of ten are then both exact
+// doubles, so their one correctly rounded quotient is the number.
+bool scanShortDecimal(std::string_view text, ScannedNumber& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  for (; p != end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+  std::size_t decimals = 0;
+  std::size_t count = std::size_t(p - first);
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end && isDigit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    decimals = std::size_t(p - fraction);
+    count += decimals;
+  }
+  // At most 19 digits cannot wrap; a whole number up to 2^53 is an exact double.
+  if (count == 0 || count > 19 || digits > (std::uint64_t(1) << 53) ||
+      decimals >= kExactPowers.size()) {
+    return false;
+  }
+  if (p != end && (*p == 'e' || *p == 'E')) return false;
+  const double value = static_cast<double>(digits) / kExactPowers[decimals];
+  number.value = negative ? -value : value;
+  number.length = std::size_t(p - text.data());
+  number.overflow = false;
+  return true;
+}
+
 // An optional sign, digits with an optional point and fraction (at least one digit in all),
 // and an exponent only when digits follow the e and its optional sign.
-std::optional<ScannedNumber> scanDecimal(std::string_view text) {
+// False when the text does not start with such a number. Written into `number`, which a
+// returned optional would copy through memory at every read.
+bool scanDecimal(std::string_view text, ScannedNumber& number) {
+  if (scanShortDecimal(text, number)) return true;
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -133,7 +255,7 @@ std::optional<ScannedNumber> scanDecimal(std::string_view text) {
     fracBegin = intEnd + 1;
     fracEnd = skipDigits(text, fracBegin);
   }
-  if (intEnd == intBegin && fracEnd == fracBegin) return std::nullopt;
+  if (intEnd == intBegin && fracEnd == fracBegin) return false;
   std::size_t end = fracEnd;
 
   // The exponent saturates far beyond any double; the value only decides overflow below.
@@ -155,8 +277,8 @@ std::optional<ScannedNumber> scanDecimal(std::string_view text) {
     }
   }
 
-  ScannedNumber number;
   number.length = end;
+  number.overflow = false;
   const char* first = text.data() + intBegin;
   const char* last = text.data() + end;
   const auto [ptr, ec] = std::from_chars(first, last, number.value, std::chars_format::general);
@@ -177,7 +299,7 @@ std::optional<ScannedNumber> scanDecimal(std::string_view text) {
     number.value = number.overflow ? std::numeric_limits<double>::infinity() : 0.0;
   }
   if (negative) number.value = -number.value;
-  return number;
+  return true;
 }
 
 std::string_view trimSpace(std::string_view text) {
@@ -192,7 +314,9 @@ std::string_view trimSpace(std::string_view text) {
 
 std::string FormatPattern(double value, int decimals) {
   if (!std::isfinite(value)) return std::string(nonFiniteText(value));
-  return writePattern(roundExactly(value, clampDecimals(decimals)));
+  decimals = clampDecimals(decimals);
+  if (Units units; roundedUnits(value, decimals, units)) return writeUnits(units, decimals);
+  return writePattern(roundExactly(value, decimals));
 }
 
 std::string FormatError(double value) {
@@ -205,17 +329,33 @@ std::string FormatLearnRate(double value) {
 
 std::string FormatFixed(double number, int decimals) {
   if (!std::isfinite(number)) return std::string(nonFiniteText(number));
+  decimals = clampDecimals(decimals);
+  if (Units units; roundedUnits(number, 4, units)) {
+    // The second rounding on the whole number of ten-thousandths, a tie to even.
+    if (decimals < 4) {
+      const std::uint64_t step = kWholePowers[std::size_t(4 - decimals)];
+      const std::uint64_t rest = units.count % step;
+      units.count /= step;
+      if (2 * rest > step || (2 * rest == step && units.count % 2 == 1)) ++units.count;
+      return writeUnits(units, decimals);
+    }
+    const std::uint64_t scale = kWholePowers[std::size_t(decimals - 4)];
+    if (units.count <= std::numeric_limits<std::uint64_t>::max() / scale) {
+      units.count *= scale;
+      return writeUnits(units, decimals);
+    }
+  }
   DecimalAmount amount = roundExactly(number, 4);
-  roundDigits(amount, clampDecimals(decimals));
+  roundDigits(amount, decimals);
   return writePattern(amount);
 }
 
 double ReadLeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;
-  const auto number = scanDecimal(text.substr(i));
-  if (!number || number->overflow) return 0;
-  return number->value;
+  ScannedNumber number;
+  if (!scanDecimal(text.substr(i), number) || number.overflow) return 0;
+  return number.value;
 }
 
 double ReadShownNumber(std::string_view text) {
@@ -227,9 +367,11 @@ double ReadShownNumber(std::string_view text) {
 
 std::optional<double> ReadWholeNumber(std::string_view text) {
   text = trimSpace(text);
-  const auto number = scanDecimal(text);
-  if (!number || number->length != text.size() || number->overflow) return std::nullopt;
-  return number->value;
+  ScannedNumber number;
+  if (!scanDecimal(text, number) || number.length != text.size() || number.overflow) {
+    return std::nullopt;
+  }
+  return number.value;
 }
 
 std::string RoundTripText(double value) {

@@ -9,6 +9,7 @@
 
 #include "ui/layout_table.h"
 #include "ui/picture_widget.h"
+#include "ui/ranking_list.h"
 #include "ui/read_outs.h"
 #include "ui/system_colors.h"
 #include "ui/value_label.h"
@@ -176,7 +177,7 @@ QWidget* createControl(QWidget& form, FormControls& controls, const ControlEntry
     case ControlKind::ScrollBar:
       return createWeightBar(form, entry.parameter.value_or(Parameter::Hidden1Weight1));
     case ControlKind::ListBox:
-      controls.List1 = new QListWidget(&form);
+      controls.List1 = new RankingList(&form);
       controls.List1->setUniformItemSizes(true);  // every entry is one short line: lay out once
       return controls.List1;
     case ControlKind::Picture: {

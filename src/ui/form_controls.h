@@ -15,6 +15,7 @@ class QWidget;
 namespace quillmere {
 
 class PictureWidget;
+class RankingList;
 class WeightScrollBar;
 
 // One weight or bias: its scroll bar and its value label.
@@ -32,7 +33,7 @@ struct FormControls {
   std::array<QLabel*, 2> input2Headings{};  // the "2" column headings of both tables
   QLabel* lblTotError = nullptr;
   QLabel* lblLearnRate = nullptr;
-  QListWidget* List1 = nullptr;
+  RankingList* List1 = nullptr;
   PictureWidget* picNetork = nullptr;
   PictureWidget* picError = nullptr;
   QPushButton* btnTrain = nullptr;

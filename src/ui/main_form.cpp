@@ -21,15 +21,18 @@
 #include "commands/ranking.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
+#include "drawing/picture_recording.h"
 #include "text/number_text.h"
 #include "text/report.h"
 #include "ui/background_image.h"
 #include "ui/frame_accessible.h"
+#include "ui/frame_pacer.h"
 #include "ui/layout_table.h"
 #include "ui/notice.h"
 #include "ui/number_label.h"
 #include "ui/picture_widget.h"
 #include "ui/program_icon.h"
+#include "ui/ranking_list.h"
 #include "ui/read_outs.h"
 #include "ui/surface_window.h"
 #include "ui/weight_scroll_bar.h"
@@ -62,6 +65,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_controls = BuildForm(*this);
   m_notice = new Notice(this);
   m_notice->setObjectName(QStringLiteral("breakdownNotice"));
+  new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   connectEvents();
   createActions();
   startUp();
@@ -284,14 +288,23 @@ void MainForm::SetLearnRateText(std::string_view text) {
 
 void MainForm::ClearRanking() {
   m_rankingEntries.clear();
-  m_controls.List1->clear();
+  m_rankingShown = false;
 }
 
 void MainForm::AddRanking(std::string_view entry) {
   const std::size_t at = RankingInsertIndex(m_rankingEntries, entry);
   m_rankingEntries.insert(m_rankingEntries.begin() + static_cast<std::ptrdiff_t>(at),
                           std::string(entry));
-  m_controls.List1->insertItem(static_cast<int>(at), ToQString(entry));
+  m_rankingShown = false;
+  // A run ranks all four rows before any event can see List1: it shows them once they are in.
+  if (m_rankingEntries.size() == 4) showRanking();
+}
+
+void MainForm::showRanking() {
+  QStringList entries;
+  for (const std::string& entry : m_rankingEntries) entries.append(ToQString(entry));
+  m_controls.List1->ShowEntries(entries);
+  m_rankingShown = true;
 }
 
 std::string MainForm::RankingEntry(int index) const {
@@ -321,7 +334,11 @@ void MainForm::ShowWeights() {
 }
 
 void MainForm::DrawNetwork() {
-  quillmere::DrawNetwork(*m_controls.picNetork, m_session.net);
+  // Drawn as a recording first: a diagram the same as the one on show costs nothing.
+  PictureWidget& picture = *m_controls.picNetork;
+  PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
+  quillmere::DrawNetwork(drawing, m_session.net);
+  picture.ShowDrawing(std::move(drawing));
 }
 
 void MainForm::DrawError() {
@@ -330,6 +347,7 @@ void MainForm::DrawError() {
 }
 
 bool MainForm::Yield() {
+  if (!m_rankingShown) showRanking();
   if (!m_closing) QCoreApplication::processEvents(QEventLoop::AllEvents);
   return !m_closing;
 }

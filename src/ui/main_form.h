@@ -102,6 +102,8 @@ class MainForm : public QWidget, public Panel {
   void toggleSurface();
   // Shows, updates or hides the notice that the network broke down or a run trained nothing.
   void showNotice();
+  // Makes List1 show m_rankingEntries.
+  void showRanking();
 
   Session m_session;
   bool m_closing = false;
@@ -110,6 +112,7 @@ class MainForm : public QWidget, public Panel {
   FormControls m_controls;
   std::array<bool, 12> m_markedCells{};
   std::vector<std::string> m_rankingEntries;  // List1's entries, in their order
+  bool m_rankingShown = true;                 // List1 shows m_rankingEntries
   QList<QAction*> m_actions;                  // the context menu's entries, with their shortcuts
   PeriodicTimer m_tmrContinuous;
   QImage m_background;

@@ -174,6 +174,51 @@ void fillRing(QImage& image, int64_t cx, int64_t cy, int64_t radius, int width, 
   }
 }
 
+// The pixels whose centre distance d from (cx, cy) satisfies inner <= d <= outer, for centres
+// and distances that need not be whole: a ring drawn at a device scale.
+void fillScaledRing(QImage& image, double cx, double cy, double inner, double outer, QRgb rgb) {
+  int first = 0;
+  int last = 0;
+  if (outer < 0 || !rowsWithin(image, cy - outer, cy + outer, first, last)) return;
+  for (int y = first; y <= last; ++y) {
+    const double dy = y - cy;
+    const double outerRest = outer * outer - dy * dy;
+    if (outerRest < -kEdge) continue;
+    const double half = std::sqrt(std::max(outerRest, 0.0));
+    const double innerRest = inner > 0 ? inner * inner - dy * dy : -1.0;
+    if (innerRest <= 0) {
+      fillRange(image, y, cx - half, cx + half, rgb);
+      continue;
+    }
+    const double hole = std::sqrt(innerRest);
+    fillRange(image, y, cx - half, cx - hole, rgb);
+    fillRange(image, y, cx + hole, cx + half, rgb);
+  }
+}
+
+// Device pixels belong to what their centres lie in; a centre on an edge belongs to what lies
+// before it, as the raster engine fills rectangles of fractional device size. So the device
+// pixels of a span from a to b along an axis are those from firstDevicePixel(a) up to but not
+// including firstDevicePixel(b).
+int firstDevicePixel(double edge) {
+  return int(std::floor(edge + 0.5 + kEdge));
+}
+
+// Which pixel of the inside each device pixel of a row or column shows: the one its centre lies
+// in. `first` is the first device pixel of the inside, `origin` the device position of the
+// inside's edge, `size` its size in pixels.
+std::vector<int> pixelOfDevice(int first, int count, double origin, qreal ratio, int size) {
+  std::vector<int> pixels(std::size_t(std::max(count, 0)));
+  for (int k = 0; k < count; ++k) {
+    const double at = (first + k + 0.5 - origin) / ratio;
+    pixels[std::size_t(k)] = std::clamp(int(std::ceil(at - kEdge)) - 1, 0, size - 1);
+  }
+  return pixels;
+}
+
+// A drawing at most this long since the last Clear is kept to be drawn again at a device scale.
+constexpr std::size_t kMaxStrokes = 4096;
+
 }  // namespace
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
@@ -182,52 +227,64 @@ PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
 }
 
 float PictureWidget::InnerWidth() const {
-  return float(image().width());
+  return float(canvas().width());
 }
 
 float PictureWidget::InnerHeight() const {
-  return float(image().height());
+  return float(canvas().height());
 }
 
 void PictureWidget::Clear() {
-  canvas().fill(resolve(Color::System(11)));
-  updateInside();
+  replayShown();
+  QImage& pixels = canvas();
+  m_background = resolve(Color::System(11));
+  pixels.fill(m_background);
+  m_strokes.clear();
+  m_drawn = true;
+  changed();
 }
 
 void PictureWidget::SetPenColor(Color color) {
+  replayShown();
   m_penColor = color;
 }
 
 void PictureWidget::SetDrawWidth(std::int16_t width) {
+  replayShown();
   m_drawWidth = std::max<int>(width, 1);
 }
 
 void PictureWidget::DrawLine(int x1, int y1, int x2, int y2, std::optional<Color> color) {
+  replayShown();
   const QRgb rgb = resolve(color.value_or(m_penColor));
   if (m_drawWidth == 1) {
     drawThinLine(canvas(), x1, y1, x2, y2, rgb);
   } else {
     fillCapsule(canvas(), x1, y1, x2, y2, m_drawWidth / 2.0, rgb);
   }
-  updateInside();
+  addStroke({Stroke::Kind::Line, x1, y1, x2, y2, m_drawWidth, rgb});
 }
 
 void PictureWidget::DrawCircle(int cx, int cy, int radius, std::optional<Color> color) {
-  fillRing(canvas(), cx, cy, radius, m_drawWidth, resolve(color.value_or(m_penColor)));
-  updateInside();
+  replayShown();
+  const QRgb rgb = resolve(color.value_or(m_penColor));
+  fillRing(canvas(), cx, cy, radius, m_drawWidth, rgb);
+  addStroke({Stroke::Kind::Circle, cx, cy, radius, 0, m_drawWidth, rgb});
 }
 
 void PictureWidget::DrawPoint(int x, int y, Color color) {
+  replayShown();
   const QRgb rgb = resolve(color);
   if (m_drawWidth == 1) {
     plot(canvas(), x, y, rgb);
   } else {
     fillCapsule(canvas(), x, y, x, y, m_drawWidth / 2.0, rgb);
   }
-  updateInside();
+  addStroke({Stroke::Kind::Point, x, y, x, y, m_drawWidth, rgb});
 }
 
 void PictureWidget::ScrollLeft() {
+  replayShown();
   QImage& pixels = canvas();
   const int w = pixels.width();
   if (w < 2) return;
@@ -235,11 +292,88 @@ void PictureWidget::ScrollLeft() {
     auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     std::memmove(line, line + 1, std::size_t(w - 1) * sizeof(QRgb));
   }
-  updateInside();
+  m_drawn = false;  // the pixels moved: only the image holds them now
+  m_strokes.clear();
+  changed();
+}
+
+void PictureWidget::ShowDrawing(PictureRecording drawing) {
+  canvas();  // a resize since the last drawing counts as a change
+  const Pen before{m_penColor, m_drawWidth};
+  if (m_shown && *m_shown == drawing && m_shownVersion == m_version && m_shownStartPen == before &&
+      m_shownEndPen == before && m_shownPalette == palette().cacheKey()) {
+    return;
+  }
+  using Kind = AreaCall::Kind;
+  const bool clearsFirst = !drawing.calls.empty() && drawing.calls.front().kind == Kind::Clear;
+  if (clearsFirst) {
+    // Drawn when its pixels are first needed: a drawing that starts with Clear leaves nothing of
+    // one shown before it, whose pixels are then never drawn. Its pen is as the drawing leaves it.
+    m_replayDue = true;
+    for (const AreaCall& call : drawing.calls) {
+      if (call.kind == Kind::SetPenColor) m_penColor = call.color.value_or(Color{});
+      if (call.kind == Kind::SetDrawWidth) m_drawWidth = std::max<int>(call.width, 1);
+    }
+    ++m_version;
+    updateInside();
+  } else {
+    replayShown();
+    m_replaying = true;
+    drawing.Replay(*this);
+    m_replaying = false;
+    updateInside();
+  }
+  m_shown = std::move(drawing);
+  m_shownStartPen = before;
+  m_shownEndPen = Pen{m_penColor, m_drawWidth};
+  m_shownVersion = m_version;
+  m_shownPalette = palette().cacheKey();
+  m_shownPaletteCopy = palette();
+}
+
+void PictureWidget::replayShown() const {
+  if (!m_replayDue) return;
+  // The pixels follow the drawing lazily, as they follow the widget's size.
+  auto& self = const_cast<PictureWidget&>(*this);
+  self.m_replayDue = false;
+  self.m_penColor = m_shownStartPen.color;
+  self.m_drawWidth = m_shownStartPen.width;
+  // As it would have been drawn when it was shown: at that size, in that palette's colours.
+  self.m_replaying = true;
+  self.m_keepingSize = true;
+  self.m_replayPalette = m_shownPaletteCopy;
+  m_shown->Replay(self);
+  self.m_replayPalette = std::nullopt;
+  self.m_keepingSize = false;
+  self.m_replaying = false;
+  self.m_shownVersion = m_version;  // these are the shown drawing's own pixels
+}
+
+void PictureWidget::changed() {
+  ++m_version;
+  if (!m_replaying) updateInside();
+}
+
+void PictureWidget::addStroke(const Stroke& stroke) {
+  if (m_drawn) {
+    if (m_strokes.size() < kMaxStrokes) {
+      m_strokes.push_back(stroke);
+    } else {
+      m_drawn = false;
+      m_strokes.clear();
+    }
+  }
+  changed();
 }
 
 void PictureWidget::updateInside() {
-  update(QRect(QPoint(kBorder, kBorder), image().size()));
+  // At a fractional scale the device pixels at the inside's edge are shared with the frame: both
+  // are painted again, so that no device pixel keeps an older picture.
+  if (devicePixelRatioF() != 1.0) {
+    update();
+    return;
+  }
+  update(QRect(QPoint(kBorder, kBorder), canvas().size()));
 }
 
 void PictureWidget::drawSunkenFrame(QPainter& painter) const {
@@ -261,12 +395,32 @@ void PictureWidget::drawSunkenFrame(QPainter& painter) const {
 }
 
 const QImage& PictureWidget::image() const {
+  replayShown();
   return canvas();
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect inside(QPoint(kBorder, kBorder), image().size());
+  const QTransform device = painter.deviceTransform();
+  const qreal ratio = device.m11();
+  if (device.type() <= QTransform::TxScale && ratio == device.m22() && ratio > 0 &&
+      !qFuzzyCompare(ratio, 1.0)) {
+    drawSunkenFrame(painter);
+    // The inside in one piece, every device pixel drawn for the screen: placed 1:1 on the
+    // device pixels whose centres lie in the inside.
+    const QPointF origin = device.map(QPointF(kBorder, kBorder));
+    const DeviceKey key = deviceKey(ratio, origin.x(), origin.y());
+    if (!(key == m_deviceKey) || m_device.isNull()) {
+      m_device = drawAtDeviceScale(key);
+      m_deviceKey = key;
+    }
+    painter.setWorldTransform(QTransform(1 / ratio, 0, 0, 1 / ratio,
+                                         (key.pixels.left() - device.dx()) / ratio,
+                                         (key.pixels.top() - device.dy()) / ratio));
+    painter.drawImage(QPointF(0, 0), m_device);
+    return;
+  }
   if (!inside.contains(event->rect())) drawSunkenFrame(painter);
   // Scaled for the screen without smoothing, so that every pixel stays a crisp square.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -294,24 +448,114 @@ void PictureWidget::drawFocusFrame(QPainter& painter) const {
   painter.fillRect(w - kBorder, kBorder, kBorder, h - 2 * kBorder, colour);
 }
 
+QImage PictureWidget::DeviceImage(qreal ratio) const {
+  const QPoint origin = mapTo(window(), QPoint(kBorder, kBorder));
+  return drawAtDeviceScale(deviceKey(ratio, origin.x() * ratio, origin.y() * ratio));
+}
+
+PictureWidget::DeviceKey PictureWidget::deviceKey(qreal ratio, double originX,
+                                                  double originY) const {
+  const QSize inside = image().size();  // the drawing made, so that the version is its own
+  DeviceKey key;
+  key.ratio = ratio;
+  key.originX = originX;
+  key.originY = originY;
+  const int left = firstDevicePixel(originX);
+  const int top = firstDevicePixel(originY);
+  key.pixels = QRect(left, top, firstDevicePixel(originX + inside.width() * ratio) - left,
+                     firstDevicePixel(originY + inside.height() * ratio) - top);
+  key.version = m_version;
+  return key;
+}
+
+QImage PictureWidget::drawAtDeviceScale(const DeviceKey& key) const {
+  const QImage& pixels = image();
+  QImage device(key.pixels.size(), QImage::Format_RGB32);
+  if (device.isNull() || pixels.isNull()) return device;
+  const qreal r = key.ratio;
+  if (!m_drawn) {
+    // Each pixel of the image as the whole device pixels whose centres lie in it.
+    const std::vector<int> columns =
+        pixelOfDevice(key.pixels.left(), device.width(), key.originX, r, pixels.width());
+    const std::vector<int> rows =
+        pixelOfDevice(key.pixels.top(), device.height(), key.originY, r, pixels.height());
+    for (int y = 0; y < device.height(); ++y) {
+      const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(rows[std::size_t(y)]));
+      auto* to = reinterpret_cast<QRgb*>(device.scanLine(y));
+      for (int x = 0; x < device.width(); ++x) to[x] = from[columns[std::size_t(x)]];
+    }
+    return device;
+  }
+  // The drawing again from its shapes: the centre of pixel (x, y) of the inside lies at device
+  // position origin + (x + 1/2) r, which is pixel origin + (x + 1/2) r - 1/2 - first counted from
+  // the first device pixel, since device pixel k has its centre at k + 1/2.
+  device.fill(m_background);
+  const double shiftX = key.originX - 0.5 - key.pixels.left();
+  const double shiftY = key.originY - 0.5 - key.pixels.top();
+  auto atX = [&](int x) { return shiftX + (x + 0.5) * r; };
+  auto atY = [&](int y) { return shiftY + (y + 0.5) * r; };
+  for (const Stroke& stroke : m_strokes) {
+    const double halfWidth = stroke.width * r / 2;
+    switch (stroke.kind) {
+      case Stroke::Kind::Line:
+        fillCapsule(device, atX(stroke.x1), atY(stroke.y1), atX(stroke.x2), atY(stroke.y2),
+                    halfWidth, stroke.rgb);
+        break;
+      case Stroke::Kind::Circle:
+        fillScaledRing(device, atX(stroke.x1), atY(stroke.y1), stroke.x2 * r - halfWidth,
+                       stroke.x2 * r + halfWidth, stroke.rgb);
+        break;
+      case Stroke::Kind::Point:
+        if (stroke.width == 1) {
+          // One pixel: the device pixels whose centres lie in its square.
+          const double left = key.originX + stroke.x1 * r;
+          const double top = key.originY + stroke.y1 * r;
+          const QRect square(
+              QPoint(firstDevicePixel(left), firstDevicePixel(top)) - key.pixels.topLeft(),
+              QPoint(firstDevicePixel(left + r) - 1, firstDevicePixel(top + r) - 1) -
+                  key.pixels.topLeft());
+          const QRect cut = square & device.rect();
+          for (int y = cut.top(); y <= cut.bottom(); ++y) {
+            fillColumns(device, y, cut.left(), cut.right(), stroke.rgb);
+          }
+        } else {
+          fillCapsule(device, atX(stroke.x1), atY(stroke.y1), atX(stroke.x1), atY(stroke.y1),
+                      halfWidth, stroke.rgb);
+        }
+        break;
+    }
+  }
+  return device;
+}
+
 QImage& PictureWidget::canvas() const {
   const QSize inside(std::max(width() - 2 * kBorder, 0), std::max(height() - 2 * kBorder, 0));
-  if (m_image.size() != inside) {
+  if (m_image.size() != inside && !m_keepingSize) {
+    replayShown();  // at the size it was made for, as it would have been drawn then
+    const QRgb background = resolve(Color::System(11));
     QImage resized(inside, QImage::Format_RGB32);
-    resized.fill(resolve(Color::System(11)));
+    resized.fill(background);
     const int rows = std::min(resized.height(), m_image.height());
     const int columns = std::min(resized.width(), m_image.width());
     for (int y = 0; y < rows; ++y) {
       std::memcpy(resized.scanLine(y), m_image.constScanLine(y),
                   std::size_t(columns) * sizeof(QRgb));
     }
+    // Still nothing but one background, or pixels that the shapes drawn so far no longer give.
+    const bool blank =
+        m_image.isNull() || (m_drawn && m_strokes.empty() && m_background == background);
+    m_background = background;
+    m_drawn = blank;
+    m_strokes.clear();
     m_image = std::move(resized);
+    ++m_version;
   }
   return m_image;
 }
 
 QRgb PictureWidget::resolve(const Color& color) const {
-  return ToQColor(color, palette()).rgb();
+  // A drawing replayed late takes the system colours of when it was shown.
+  return ToQColor(color, m_replayPalette ? *m_replayPalette : palette()).rgb();
 }
 
 }  // namespace quillmere

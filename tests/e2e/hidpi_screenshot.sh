@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shipped program at twice the pixels (QT_SCALE_FACTOR=2): the window scales as one piece.
 # It measures 1388 x 984, the background's grid lines lie at twice their places, two pixels
-# wide and crisp, its strokes are drawn at the screen's resolution, and the two picture areas
-# show each of their pixels as a 2 x 2 block.
+# wide and crisp, its strokes and the network diagram are drawn at the screen's resolution, and
+# the error chart shows each of its pixels as a 2 x 2 block.
 # usage: hidpi_screenshot.sh PROGRAM OUT
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 start_test "$1" "$2" 1600x1200
@@ -95,8 +95,9 @@ expect_grid "far corner, column 1380" 1 14 1380 962 970 971
 # The smooth edges of the crossing navy strokes of the background, clear of every control.
 expect_fine strokes 100 48 790 676
 
-# The insides of picNetork and picError, inside their two-pixel frames.
-expect_blocks diagram 778 398 16 22
+# The insides of picNetork and picError, inside their two-pixel frames: the diagram drawn again
+# from its shapes at twice the pixels, the chart's pixels each shown as a crisp block.
+expect_fine diagram 778 398 16 22
 expect_blocks chart 576 114 16 426
 
 if ((failures > 0)); then

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -453,6 +455,285 @@ TEST_F(PictureWidgetTest, PaintShowsTheSunkenBorderAndCrispPixels) {
       }
     }
   }
+}
+
+// --- At the screen's resolution -------------------------------------------------------------
+
+// Logical positions of the pixel centres of a device image of the fixture's widget at `ratio`:
+// device pixel k of the image is pixel first + k of the widget's own device pixels. A device
+// pixel belongs to what its centre lies in, and a centre on an edge to what lies before it.
+struct DeviceGrid {
+  qreal ratio;
+  int firstX;
+  int firstY;
+  // The logical position in the inside of the centre of device pixel (k, j), in pixels, with
+  // the centre of the inside's pixel (x, y) at (x + 1/2, y + 1/2).
+  double x(int k) const { return (firstX + k + 0.5) / ratio - PictureWidget::kBorder; }
+  double y(int j) const { return (firstY + j + 0.5) / ratio - PictureWidget::kBorder; }
+};
+
+DeviceGrid gridAt(qreal ratio) {
+  const int first = int(std::floor(PictureWidget::kBorder * ratio + 0.5 + 1e-9));
+  return {ratio, first, first};
+}
+
+// Distance from (px, py) to the segment from a to b.
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+struct DeviceShapeCase {
+  const char* name;
+  std::function<void(PictureWidget&)> draw;
+  // The signed logical distance of a point from the shape's edge: negative inside.
+  std::function<double(double, double)> edge;
+};
+
+TEST_F(PictureWidgetTest, ShapesAtADeviceScaleCoverThePixelCentresInsideTheirLogicalSizes) {
+  // Centres are drawing coordinates plus one half: the pixel (x, y) has its centre there.
+  const DeviceShapeCase cases[] = {
+      {"line 7 wide",
+       [](PictureWidget& w) {
+         w.SetDrawWidth(7);
+         w.DrawLine(10, 12, 83, 61, kRedColor);
+       },
+       [](double x, double y) { return segmentDistance(x, y, 10.5, 12.5, 83.5, 61.5) - 3.5; }},
+      {"line 1 wide", [](PictureWidget& w) { w.DrawLine(5, 70, 90, 9, kRedColor); },
+       [](double x, double y) { return segmentDistance(x, y, 5.5, 70.5, 90.5, 9.5) - 0.5; }},
+      {"ring radius 20, 6 wide",
+       [](PictureWidget& w) {
+         w.SetDrawWidth(6);
+         w.DrawCircle(50, 40, 20, kRedColor);
+       },
+       [](double x, double y) { return std::abs(std::hypot(x - 50.5, y - 40.5) - 20) - 3; }},
+      {"disc of a ring radius 4, 8 wide",
+       [](PictureWidget& w) {
+         w.SetDrawWidth(8);
+         w.DrawCircle(30, 30, 4, kRedColor);
+       },
+       [](double x, double y) { return std::hypot(x - 30.5, y - 30.5) - 8; }},
+      {"point 5 wide",
+       [](PictureWidget& w) {
+         w.SetDrawWidth(5);
+         w.DrawPoint(60, 20, kRedColor);
+       },
+       [](double x, double y) { return std::hypot(x - 60.5, y - 20.5) - 2.5; }},
+      {"point 1 wide: its square", [](PictureWidget& w) { w.DrawPoint(33, 44, kRedColor); },
+       [](double x, double y) {
+         return std::max(std::max(33 - x, x - 34), std::max(44 - y, y - 45));
+       }},
+  };
+  for (const qreal ratio : {1.25, 1.5, 2.0, 2.3, 3.3}) {
+    const DeviceGrid grid = gridAt(ratio);
+    for (const DeviceShapeCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " at ratio " << ratio);
+      widget.Clear();
+      widget.SetDrawWidth(1);
+      c.draw(widget);
+      const QImage device = widget.DeviceImage(ratio);
+      ASSERT_EQ(device.width(),
+                int(std::floor((kW + PictureWidget::kBorder) * ratio + 0.5 + 1e-9)) - grid.firstX);
+      int wrong = 0;
+      for (int j = 0; j < device.height(); ++j) {
+        for (int k = 0; k < device.width(); ++k) {
+          const double edge = c.edge(grid.x(k), grid.y(j));
+          if (std::abs(edge) * ratio < 1e-6) continue;  // on the edge: either way
+          const bool painted = device.pixel(k, j) == kRed;
+          if (painted != (edge < 0) && ++wrong <= 3) {
+            ADD_FAILURE() << "device pixel (" << k << ", " << j << ") is "
+                          << (painted ? "painted" : "not painted");
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST_F(PictureWidgetTest, PixelsOnlyTheImageHoldsShowAsWholeDevicePixelsUnblended) {
+  // A chart-like picture: scrolled, so only its pixels hold it.
+  for (int x = 0; x < kW; ++x) {
+    widget.DrawLine(x, 0, x, kH, Color::Rgb(std::uint8_t(x * 2), std::uint8_t(x % 7), 9));
+  }
+  widget.DrawPoint(kW - 1, 30, Color::Rgb(255, 255, 255));
+  widget.ScrollLeft();
+  const QImage& pixels = widget.image();
+  for (const qreal ratio : {1.25, 1.5, 2.0, 3.3}) {
+    SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+    const DeviceGrid grid = gridAt(ratio);
+    const QImage device = widget.DeviceImage(ratio);
+    std::vector<int> widths(kW, 0);
+    int wrong = 0;
+    for (int j = 0; j < device.height(); ++j) {
+      for (int k = 0; k < device.width(); ++k) {
+        const int x = std::clamp(int(std::ceil(grid.x(k) - 1e-9)) - 1, 0, kW - 1);
+        const int y = std::clamp(int(std::ceil(grid.y(j) - 1e-9)) - 1, 0, kH - 1);
+        if (device.pixel(k, j) != pixels.pixel(x, y) && ++wrong <= 3) {
+          ADD_FAILURE() << "device pixel (" << k << ", " << j << ") is not pixel (" << x << ", "
+                        << y << ")";
+        }
+        if (j == 0) ++widths[std::size_t(x)];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Each pixel is as many whole device columns as the ratio allows, one more or one fewer.
+    for (int x = 1; x < kW - 1; ++x) {
+      EXPECT_GE(widths[std::size_t(x)], int(std::floor(ratio))) << "column " << x;
+      EXPECT_LE(widths[std::size_t(x)], int(std::ceil(ratio))) << "column " << x;
+    }
+  }
+}
+
+TEST_F(PictureWidgetTest, PaintPlacesTheDeviceImageOnTheInsidesDevicePixels) {
+  widget.SetDrawWidth(5);
+  widget.DrawLine(3, 3, 96, 77, kRedColor);
+  widget.DrawCircle(50, 40, 17, kBlueColor);
+  for (const bool scrolled : {false, true}) {
+    if (scrolled) widget.ScrollLeft();
+    for (const qreal ratio : {1.25, 1.5, 2.0, 2.3, 3.3}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << (scrolled ? ", scrolled" : ""));
+      const QSize size(int(std::ceil(widget.width() * ratio)),
+                       int(std::ceil(widget.height() * ratio)));
+      QImage shot(size, QImage::Format_RGB32);
+      shot.setDevicePixelRatio(ratio);
+      shot.fill(Qt::magenta);
+      widget.render(&shot);
+      // The ratio as a painter sees it, in steps of 1/65536.
+      const QImage device = widget.DeviceImage(shot.devicePixelRatioF());
+      const DeviceGrid grid = gridAt(shot.devicePixelRatioF());
+      ASSERT_FALSE(device.isNull());
+      int wrong = 0;
+      for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+          if (shot.pixel(grid.firstX + x, grid.firstY + y) != device.pixel(x, y) && ++wrong <= 3) {
+            ADD_FAILURE() << "device pixel (" << x << ", " << y << ") of the inside is painted "
+                          << std::hex << shot.pixel(grid.firstX + x, grid.firstY + y) << ", drawn "
+                          << device.pixel(x, y);
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // The frame around it is painted: no device pixel of the widget is left out.
+      int unpainted = 0;
+      for (int y = 0; y < int(std::floor(widget.height() * ratio)); ++y) {
+        for (int x = 0; x < int(std::floor(widget.width() * ratio)); ++x) {
+          unpainted += shot.pixel(x, y) == 0xFFFF00FFu;
+        }
+      }
+      EXPECT_EQ(unpainted, 0);
+    }
+  }
+}
+
+TEST_F(PictureWidgetTest, ShowDrawingReplaysADrawingOnlyWhenItWouldChangeSomething) {
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* count;
+    explicit PaintCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter(&paints);
+  widget.installEventFilter(&counter);
+  auto settle = [] {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      QTest::qWait(5);
+    }
+  };
+  // A drawing whose line takes the pen the area has when it is shown.
+  auto drawing = [](int x) {
+    PictureRecording r(kW, kH);
+    r.Clear();
+    r.SetDrawWidth(3);
+    r.DrawLine(x, 10, 90, 70);
+    return r;
+  };
+  // What the same calls made directly on a fresh area with pen `pen` give.
+  auto direct = [&drawing](int x, Color pen) {
+    PictureWidget fresh;
+    fresh.resize(kW + 2 * PictureWidget::kBorder, kH + 2 * PictureWidget::kBorder);
+    fresh.SetPenColor(pen);
+    drawing(x).Replay(fresh);
+    return fresh.image();
+  };
+  widget.SetPenColor(kRedColor);
+  widget.ShowDrawing(drawing(5));
+  settle();
+  EXPECT_EQ(widget.image(), direct(5, kRedColor));
+  const int afterFirst = paints;
+  EXPECT_GT(afterFirst, 0);
+
+  widget.ShowDrawing(drawing(5));  // the same again, but the pen before it was another
+  settle();
+  EXPECT_EQ(widget.image(), direct(5, kRedColor));
+  const int afterSecond = paints;
+  widget.ShowDrawing(drawing(5));  // the same drawing after the same pen: nothing to do
+  settle();
+  EXPECT_EQ(paints, afterSecond);
+  EXPECT_EQ(widget.image(), direct(5, kRedColor));
+
+  widget.ShowDrawing(drawing(6));  // another drawing
+  settle();
+  EXPECT_GT(paints, afterSecond);
+  EXPECT_EQ(widget.image(), direct(6, kRedColor));
+
+  widget.SetPenColor(kGreenColor);  // the same calls with another pen draw something else
+  widget.ShowDrawing(drawing(6));
+  EXPECT_EQ(widget.image(), direct(6, kGreenColor));
+
+  widget.DrawPoint(1, 1, kBlueColor);  // drawn on since: shown again
+  widget.ShowDrawing(drawing(6));
+  EXPECT_EQ(widget.image(), direct(6, kGreenColor));
+
+  // A drawing leaves its pen to what is drawn after it, shown or not yet.
+  PictureRecording bluePen(kW, kH);
+  bluePen.Clear();
+  bluePen.SetPenColor(kBlueColor);
+  bluePen.SetDrawWidth(1);
+  widget.ShowDrawing(bluePen);
+  widget.DrawLine(0, 79, 99, 79);
+  EXPECT_EQ(pixel(50, 79), kBlue);
+  EXPECT_EQ(pixel(50, 40), kBackground);
+}
+
+TEST_F(PictureWidgetTest, ADrawingShownBeforeAChangeIsAsIfDrawnWhenShown) {
+  PictureRecording drawing(kW, kH);
+  drawing.Clear();
+  drawing.SetDrawWidth(9);
+  drawing.DrawLine(0, 5, kW, 75, Color::System(5));  // the palette's base colour
+  drawing.DrawPoint(kW - 1, kH - 1, kRedColor);
+  PictureWidget direct;
+  direct.resize(widget.size());
+  drawing.Replay(direct);
+  QImage expected = direct.image();
+
+  // The palette changes before anything reads the pixels: the colours are those of the showing.
+  widget.ShowDrawing(drawing);
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, QColor(1, 2, 3));
+  widget.setPalette(palette);
+  EXPECT_EQ(widget.image(), expected);
+
+  // The widget grows before anything reads the pixels: drawn at the size it was made for, then
+  // grown as any drawing grows.
+  widget.SetPenColor(kGreenColor);
+  widget.ShowDrawing(drawing);
+  widget.resize(widget.width() + 6, widget.height() + 4);
+  direct.setPalette(palette);
+  direct.SetPenColor(kGreenColor);
+  drawing.Replay(direct);
+  direct.resize(widget.size());
+  EXPECT_EQ(widget.image(), direct.image());
+  EXPECT_EQ(pixel(kW + 3, kH + 2), kBackground);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace quillmere {
+
+// List1: a list of one-line entries of one size, whose texts change with every run. Qt's list
+// view lays out all its items again whenever one text changes. Entries no wider than the list
+// cannot change that layout, so ShowEntries changes such texts in place and only repaints them.
+class RankingList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit RankingList(QWidget* parent = nullptr);
+
+  // Shows `entries`, in this order, as clearing the list and adding them one by one shows them:
+  // nothing selected or current, scrolled to the start.
+  void ShowEntries(const QStringList& entries);
+
+ protected:
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // True when an entry of this text is certainly narrower than the list.
+  bool fits(const QString& text) const;
+
+  bool m_inPlace = false;       // ShowEntries is changing texts that keep the layout
+  mutable qreal m_widest = -1;  // the widest entry character's advance; -1 until measured
+};
+
+}  // namespace quillmere

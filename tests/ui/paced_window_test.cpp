@@ -1,0 +1,250 @@
+// The window during a batch and during continuous training shows, at every run, exactly what the
+// commands write: beside it runs a mirror, the same session driven by the same commands through a
+// panel that keeps plain strings, a list filled by clearing and inserting, and picture areas that
+// are drawn on directly, as the window did before it painted at the screen's rate. At each run's
+// yield, and after the last run, every text, the list, every scroll position and both pictures'
+// images must be the same in both.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/ranking.h"
+#include "drawing/error_chart.h"
+#include "drawing/network_diagram.h"
+#include "text/number_text.h"
+#include "ui/main_form.h"
+#include "ui/picture_widget.h"
+
+namespace quillmere {
+namespace {
+
+// Each weight or bias with its value label and its scroll bar.
+struct WeightNames {
+  Parameter parameter;
+  const char* label;
+  const char* bar;
+};
+constexpr std::array<WeightNames, 9> kWeightNames{{
+    {Parameter::Hidden1Weight1, "lblHidden1_1", "sldHidden1_1"},
+    {Parameter::Hidden1Weight2, "lblHidden1_2", "sldHidden1_2"},
+    {Parameter::Hidden2Weight1, "lblHidden2_1", "sldHidden2_1"},
+    {Parameter::Hidden2Weight2, "lblHidden2_2", "sldHidden2_2"},
+    {Parameter::OutputWeight1, "lblOutput_1", "sldOutput_1"},
+    {Parameter::OutputWeight2, "lblOutput_2", "sldOutput_2"},
+    {Parameter::Hidden1Bias, "lblBias1", "sldBias1"},
+    {Parameter::Hidden2Bias, "lblBias2", "sldBias2"},
+    {Parameter::OutputBias, "lblBiasO", "sldBiasO"},
+}};
+
+template <typename T = QWidget>
+T* control(const QWidget& form, const char* name) {
+  return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The window as the commands found it before: every text a string, List1 cleared and filled
+// entry by entry, the pictures drawn on directly.
+class MirrorPanel : public Panel {
+ public:
+  // A mirror of `form` as it is now; it must not have trained yet, so the chart is blank.
+  explicit MirrorPanel(const MainForm& form) : session(form.session()) {
+    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = form.TrainCell(i);
+    for (int row = 0; row < 4; ++row) rowErrors[std::size_t(row)] = form.RowErrorText(row);
+    totalError = form.TotalErrorText();
+    learnRate = control<QLabel>(form, "lblLearnRate")->text().toStdString();
+    for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
+      weightTexts[i] = control<QLabel>(form, kWeightNames[i].label)->text().toStdString();
+      positions[i] = control<QScrollBar>(form, kWeightNames[i].bar)->value();
+    }
+    for (auto [picture, name] : {std::pair{&diagram, "picNetork"}, std::pair{&chart, "picError"}}) {
+      const PictureWidget* shown = control<PictureWidget>(form, name);
+      picture->setPalette(shown->palette());
+      picture->resize(shown->size());
+    }
+    quillmere::DrawNetwork(diagram, session.net);
+  }
+
+  std::string TrainCell(int index) const override { return cells[std::size_t(index)]; }
+  void SetTrainCell(int index, std::string_view text) override { cells[std::size_t(index)] = text; }
+  void MarkTrainCell(int, bool) override {}
+  std::string RowErrorText(int row) const override { return rowErrors[std::size_t(row)]; }
+  void SetRowErrorText(int row, std::string_view text) override {
+    rowErrors[std::size_t(row)] = text;
+  }
+  std::string TotalErrorText() const override { return totalError; }
+  void SetTotalErrorText(std::string_view text) override { totalError = text; }
+  void SetLearnRateText(std::string_view text) override { learnRate = text; }
+  void ClearRanking() override { ranking.clear(); }
+  void AddRanking(std::string_view entry) override {
+    ranking.insert(ranking.begin() + std::ptrdiff_t(RankingInsertIndex(ranking, entry)),
+                   std::string(entry));
+  }
+  std::string RankingEntry(int index) const override {
+    return std::size_t(index) < ranking.size() ? ranking[std::size_t(index)] : std::string();
+  }
+  void ShowWeights() override {
+    for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
+      const double value = ValueOf(session.net, kWeightNames[i].parameter);
+      if (const std::optional<int> position = WeightPosition(value)) positions[i] = *position;
+      weightTexts[i] = FormatFixed(value, 3);
+    }
+  }
+  void DrawNetwork() override { quillmere::DrawNetwork(diagram, session.net); }
+  void DrawError() override {
+    quillmere::DrawError(chart, ReadShownNumber(totalError), session.MeanError);
+  }
+  bool Yield() override {
+    if (onYield) onYield();
+    return true;
+  }
+  void PressPreset(Preset preset) override {
+    ++presses;
+    ApplyPreset(*this, preset);
+  }
+  bool ContinuousTimerEnabled() const override { return true; }
+  void SetContinuousTimerEnabled(bool) override {}
+  void SetContinuousCaption(std::string_view) override {}
+  void SetBatchEnabled(bool) override {}
+
+  Session session;
+  std::array<std::string, 12> cells;
+  std::array<std::string, 4> rowErrors;
+  std::string totalError;
+  std::string learnRate;
+  std::vector<std::string> ranking;
+  std::array<std::string, 9> weightTexts;
+  std::array<int, 9> positions{};
+  PictureWidget diagram;
+  PictureWidget chart;
+  std::function<void()> onYield;
+  int presses = 0;  // presets pressed by the continuous-training ticks
+};
+
+// What differs between the window and the mirror, as a list of names; empty when nothing does.
+std::vector<std::string> differences(const MainForm& form, const MirrorPanel& mirror) {
+  std::vector<std::string> found;
+  auto text = [&](const char* name) { return control<QLabel>(form, name)->text().toStdString(); };
+  for (int row = 0; row < 4; ++row) {
+    if (form.RowErrorText(row) != mirror.rowErrors[std::size_t(row)]) {
+      found.push_back("lblNetOut_" + std::to_string(row));
+    }
+  }
+  if (form.TotalErrorText() != mirror.totalError) found.push_back("lblTotError");
+  if (text("lblLearnRate") != mirror.learnRate) found.push_back("lblLearnRate");
+  const QListWidget* list = control<QListWidget>(form, "List1");
+  std::vector<std::string> entries;
+  for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
+  if (entries != mirror.ranking) found.push_back("List1");
+  if (list->currentItem() != nullptr || !list->selectedItems().isEmpty()) {
+    found.push_back("List1's current entry");
+  }
+  for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
+    if (text(kWeightNames[i].label) != mirror.weightTexts[i])
+      found.push_back(kWeightNames[i].label);
+    if (control<QScrollBar>(form, kWeightNames[i].bar)->value() != mirror.positions[i]) {
+      found.push_back(kWeightNames[i].bar);
+    }
+  }
+  if (control<PictureWidget>(form, "picNetork")->image() != mirror.diagram.image()) {
+    found.push_back("picNetork");
+  }
+  if (control<PictureWidget>(form, "picError")->image() != mirror.chart.image()) {
+    found.push_back("picError");
+  }
+  return found;
+}
+
+// The window, with a hook in the yield of each of its runs.
+class WatchedForm : public MainForm {
+ public:
+  bool Yield() override {
+    if (onYield) onYield();
+    return MainForm::Yield();
+  }
+  std::function<void()> onYield;
+};
+
+// Drives the mirror one run (or one tick) in the yield of each of the window's runs, and compares
+// both in the mirror's own yield, where both stand at the same point of the same run.
+struct PacedWindowFixture : ::testing::Test {
+  WatchedForm form;
+  std::optional<MirrorPanel> mirror;
+  long long compared = 0;
+  std::vector<std::string> firstDifference;
+
+  void SetUp() override {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    mirror.emplace(form);
+    mirror->onYield = [this] { compare("at the yield of run"); };
+  }
+
+  void compare(const char* where) {
+    ++compared;
+    const std::vector<std::string> found = differences(form, *mirror);
+    if (!found.empty() && firstDifference.empty()) {
+      firstDifference = found;
+      ADD_FAILURE() << where << " " << form.session().runsCompleted + 1 << ": " << found.front()
+                    << " differs (and " << found.size() - 1 << " more)";
+    }
+  }
+
+  void click(const char* name) { control<QPushButton>(form, name)->click(); }
+
+  // Lets the window handle its events for `ms` milliseconds.
+  static void pump(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+};
+
+TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
+  form.onYield = [this] { TrainCommand(mirror->session, *mirror); };
+  click("Command1");
+  EXPECT_EQ(form.session().runsCompleted, 400);
+  EXPECT_EQ(mirror->session.runsCompleted, 400);
+  EXPECT_EQ(compared, 400);
+  compare("after the last run, before");
+  pump(100);  // the last frame painted
+  compare("after the last frame, before");
+  EXPECT_TRUE(firstDifference.empty());
+}
+
+TEST_F(PacedWindowFixture, ContinuousTrainingShowsEveryTickAsTheCommandsWriteIt) {
+  // From the AND table, which is learnt soon: the ticks then move on to random presets.
+  click("btnAND");
+  ApplyPreset(*mirror, Preset::And);
+  form.onYield = [this] { ContinuousTick(mirror->session, *mirror); };
+  click("continuous");
+  // Until two tables have been learnt and new presets drawn, a thousand ticks or so.
+  QElapsedTimer clock;
+  clock.start();
+  while (mirror->presses < 2 && clock.elapsed() < 120000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  click("continuous");
+  form.onYield = nullptr;
+  EXPECT_GE(mirror->presses, 2) << "the tables were not learnt in two minutes";
+  EXPECT_EQ(mirror->session.ticksCompleted, form.session().ticksCompleted);
+  EXPECT_EQ(compared, form.session().runsCompleted);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(form.TrainCell(i), mirror->cells[std::size_t(i)]) << "TrainData_" << i;
+  }
+  compare("after the last tick, before");
+  EXPECT_TRUE(firstDifference.empty());
+}
+
+}  // namespace
+}  // namespace quillmere

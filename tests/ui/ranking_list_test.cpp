@@ -1,0 +1,74 @@
+#include "ui/ranking_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+namespace quillmere {
+namespace {
+
+using Entries = std::vector<const char*>;
+
+// List1's shape: a small list of one-line entries of one size.
+void shapeLikeList1(QListWidget& list) {
+  list.setUniformItemSizes(true);
+  list.resize(86, 82);
+  list.show();
+}
+
+// Everything the two lists show: entries, their places, the scroll bars and the pixels.
+void expectLookTheSame(QListWidget& inPlace, QListWidget& refilled, const std::string& when) {
+  SCOPED_TRACE(when);
+  ASSERT_EQ(inPlace.count(), refilled.count());
+  for (int i = 0; i < inPlace.count(); ++i) {
+    EXPECT_EQ(inPlace.item(i)->text(), refilled.item(i)->text()) << i;
+    EXPECT_EQ(inPlace.visualItemRect(inPlace.item(i)), refilled.visualItemRect(refilled.item(i)))
+        << i;
+  }
+  for (auto [a, b] : {std::pair{inPlace.horizontalScrollBar(), refilled.horizontalScrollBar()},
+                      std::pair{inPlace.verticalScrollBar(), refilled.verticalScrollBar()}}) {
+    EXPECT_EQ(a->maximum(), b->maximum());
+    EXPECT_EQ(a->value(), b->value());
+    EXPECT_EQ(a->isVisible(), b->isVisible());
+  }
+  EXPECT_EQ(inPlace.currentRow(), refilled.currentRow());
+  EXPECT_EQ(inPlace.selectedItems().size(), refilled.selectedItems().size());
+  EXPECT_EQ(inPlace.grab().toImage(), refilled.grab().toImage());
+}
+
+TEST(RankingList, EntriesChangedInPlaceLookAsAListClearedAndRefilled) {
+  RankingList inPlace;
+  QListWidget refilled;
+  shapeLikeList1(inPlace);
+  shapeLikeList1(refilled);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inPlace));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&refilled));
+  // Rankings as runs make them: short texts, texts wider than the list (of targets far outside
+  // 0 to 1) that need a horizontal scroll bar, and short ones again.
+  const std::vector<Entries> rankings = {
+      {".1234 0", ".2345 1", ".3456 2", "1.0000 3"},
+      {".0999 3", ".1001 2", ".7000 1", ".7001 0"},
+      {"NaN 0", "NaN 1", "NaN 2", "NaN 3"},
+      {"123456789012.0000 1", ".0000 0", ".0000 2", ".0000 3"},
+      {".0000 0", ".0000 2", ".0000 3", "123456789012345678.0000 1"},
+      {"1.0000 0", "1.0000 1", "1.0000 2", "1.0000 3"},
+      {".1234 0", ".2345 1", ".3456 2", "1.0000 3"},
+  };
+  for (std::size_t run = 0; run < rankings.size(); ++run) {
+    const Entries& entries = rankings[run];
+    if (inPlace.count() > 0) inPlace.setCurrentRow(int(run) % inPlace.count());  // as a click does
+    QStringList texts;
+    for (const char* entry : entries) texts.append(QString::fromLatin1(entry));
+    inPlace.ShowEntries(texts);
+    refilled.clear();
+    for (const char* entry : entries) refilled.addItem(QString::fromLatin1(entry));
+    QCoreApplication::processEvents();  // the delayed layouts
+    expectLookTheSame(inPlace, refilled, "ranking " + std::to_string(run));
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
