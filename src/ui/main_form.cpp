@@ -25,10 +25,10 @@
 #include "text/number_text.h"
 #include "text/report.h"
 #include "ui/background_image.h"
+#include "ui/breakdown_watch.h"
 #include "ui/frame_accessible.h"
 #include "ui/frame_pacer.h"
 #include "ui/layout_table.h"
-#include "ui/notice.h"
 #include "ui/number_label.h"
 #include "ui/picture_widget.h"
 #include "ui/program_icon.h"
@@ -63,8 +63,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
-  m_notice = new Notice(this);
-  m_notice->setObjectName(QStringLiteral("breakdownNotice"));
+  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
+                                                 *m_controls.lblNetOut[0], *this, m_session.net);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   connectEvents();
   createActions();
@@ -83,7 +83,7 @@ void MainForm::connectEvents() {
     if (!m_closing) ContinuousTick(m_session, *this);
   });
   connect(c.btnReset, &QPushButton::clicked, this, [this] {
-    m_errorBroken = false;  // starting again: the error shown is that of the weights before
+    m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
   });
   connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
@@ -257,33 +257,12 @@ std::string MainForm::TotalErrorText() const {
 
 void MainForm::SetTotalErrorText(std::string_view text) {
   m_controls.lblTotError->setText(ToQString(text));
-  const bool broken = !std::isfinite(ReadShownNumber(text));
-  if (broken || m_errorBroken) {
-    m_errorBroken = broken;
-    showNotice();
-  }
+  m_breakdown->errorWritten(text);
 }
 
 void MainForm::SetLearnRateText(std::string_view text) {
   m_controls.lblLearnRate->setText(ToQString(text));
-  // Only a run's end writes the rate: did the run train neither of its two rows? Each row it
-  // chose has just been read, so its cells' marks are this run's.
-  std::array<int, 2> rows{};
-  bool untrained = true;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const std::string entry = RankingEntry(3 - int(k));
-    const int row = entry.empty() ? -1 : entry.back() - '0';
-    rows[k] = row;
-    untrained = untrained && row >= 0 && row < 4 &&
-                (m_markedCells[std::size_t(3 * row)] || m_markedCells[std::size_t(3 * row + 1)] ||
-                 m_markedCells[std::size_t(3 * row + 2)]);
-  }
-  const std::optional<std::array<int, 2>> untrainedRows =
-      untrained ? std::optional(rows) : std::nullopt;
-  if (untrainedRows != m_untrainedRows) {
-    m_untrainedRows = untrainedRows;
-    showNotice();
-  }
+  m_breakdown->runEnded(m_markedCells);  // only a run's end writes the rate
 }
 
 void MainForm::ClearRanking() {
@@ -330,7 +309,7 @@ void MainForm::ShowWeights() {
     }
   }
   m_showingWeights = false;
-  showNotice();
+  m_breakdown->refresh();
 }
 
 void MainForm::DrawNetwork() {
@@ -385,40 +364,6 @@ void MainForm::SetBatchEnabled(bool enabled) {
     m_batchTookFocus = false;
     if (focusWidget() == this || focusWidget() == nullptr) batch->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void MainForm::showNotice() {
-  const Network& net = m_session.net;
-  bool weightsBroken = false;
-  for (const ParameterInfo& p : kParameters) {
-    weightsBroken = weightsBroken || !std::isfinite(ValueOf(net, p.id));
-  }
-  QStringList says;
-  if (weightsBroken || m_errorBroken) {
-    std::array<std::string, 12> cells;
-    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = TrainCell(i);
-    std::vector<int> trainedRows;
-    for (int rank : {3, 2}) {
-      const std::string entry = RankingEntry(rank);
-      if (!entry.empty()) trainedRows.push_back(entry.back() - '0');
-    }
-    const std::optional<int> cause = LikelyCauseCell(cells, trainedRows);
-    QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
-    if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
-    says << BreakdownNotice(weightsBroken, cause, causeText);
-  }
-  if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
-  const QString text = says.join(QStringLiteral("\n\n"));
-  if (text.isEmpty()) {
-    if (!m_notice->isHidden()) {
-      m_notice->hide();
-      m_controls.lblTotError->setAccessibleDescription(QString());
-    }
-    return;
-  }
-  if (!m_notice->isHidden() && m_notice->text() == text) return;
-  m_controls.lblTotError->setAccessibleDescription(text);
-  m_notice->showAt(text, m_controls.lblNetOut[0]->geometry().topLeft());
 }
 
 // --- window events -------------------------------------------------------------------------

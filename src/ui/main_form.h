@@ -36,7 +36,7 @@
 namespace quillmere {
 
 class SurfaceWindow;
-class Notice;
+class BreakdownWatch;
 
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
@@ -100,8 +100,6 @@ class MainForm : public QWidget, public Panel {
   void weightDragged(Parameter p, int position);
   // Opens the decision-surface window, or closes it when it is open.
   void toggleSurface();
-  // Shows, updates or hides the notice that the network broke down or a run trained nothing.
-  void showNotice();
   // Makes List1 show m_rankingEntries.
   void showRanking();
 
@@ -118,11 +116,9 @@ class MainForm : public QWidget, public Panel {
   QImage m_background;
   std::unique_ptr<SurfaceWindow> m_surface;
   QAction* m_surfaceAction = nullptr;
-  KeyRepeatFilter m_keyRepeatFilter;  // a held key presses once
-  Notice* m_notice = nullptr;         // over the output table
-  bool m_errorBroken = false;         // the last test wrote an error that is not finite
-  std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
-  bool m_batchTookFocus = false;                      // Command1 had the focus as its batch began
+  KeyRepeatFilter m_keyRepeatFilter;            // a held key presses once
+  std::unique_ptr<BreakdownWatch> m_breakdown;  // the notice over the output table
+  bool m_batchTookFocus = false;                // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere

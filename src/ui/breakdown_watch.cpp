@@ -1,0 +1,95 @@
+#include "ui/breakdown_watch.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/panel.h"
+#include "model/parameters.h"
+#include "text/number_text.h"
+#include "ui/notice.h"
+#include "ui/read_outs.h"
+
+namespace quillmere {
+namespace {
+
+// The row of List1's entry at `index`, or -1.
+int rankedRow(const Panel& panel, int index) {
+  const std::string entry = panel.RankingEntry(index);
+  const int row = entry.empty() ? -1 : entry.back() - '0';
+  return row >= 0 && row < 4 ? row : -1;
+}
+
+}  // namespace
+
+BreakdownWatch::BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
+                               const Panel& panel, const Network& net)
+    : m_notice(new Notice(&window)),
+      m_totalError(totalError),
+      m_outputTable(outputTable),
+      m_panel(panel),
+      m_net(net) {
+  m_notice->setObjectName(QStringLiteral("breakdownNotice"));
+}
+
+void BreakdownWatch::errorWritten(std::string_view text) {
+  const bool broken = !std::isfinite(ReadShownNumber(text));
+  if (broken || m_errorBroken) {
+    m_errorBroken = broken;
+    refresh();
+  }
+}
+
+void BreakdownWatch::runEnded(const std::array<bool, 12>& marked) {
+  // Each row the run chose has just been read, so its cells' marks are this run's.
+  std::array<int, 2> rows{};
+  bool untrained = true;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const int row = rankedRow(m_panel, 3 - int(k));
+    rows[k] = row;
+    untrained = untrained && row >= 0 &&
+                (marked[std::size_t(3 * row)] || marked[std::size_t(3 * row + 1)] ||
+                 marked[std::size_t(3 * row + 2)]);
+  }
+  const auto untrainedRows = untrained ? std::optional(rows) : std::nullopt;
+  if (untrainedRows != m_untrainedRows) {
+    m_untrainedRows = untrainedRows;
+    refresh();
+  }
+}
+
+void BreakdownWatch::refresh() {
+  bool weightsBroken = false;
+  for (const ParameterInfo& p : kParameters) {
+    weightsBroken = weightsBroken || !std::isfinite(ValueOf(m_net, p.id));
+  }
+  QStringList says;
+  if (weightsBroken || m_errorBroken) {
+    std::array<std::string, 12> cells;
+    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_panel.TrainCell(i);
+    std::vector<int> trainedRows;
+    for (int rank : {3, 2}) {
+      if (const int row = rankedRow(m_panel, rank); row >= 0) trainedRows.push_back(row);
+    }
+    const std::optional<int> cause = LikelyCauseCell(cells, trainedRows);
+    QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
+    if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
+    says << BreakdownNotice(weightsBroken, cause, causeText);
+  }
+  if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
+  const QString text = says.join(QStringLiteral("\n\n"));
+  if (text.isEmpty()) {
+    if (!m_notice->isHidden()) {
+      m_notice->hide();
+      m_totalError.setAccessibleDescription(QString());
+    }
+    return;
+  }
+  if (!m_notice->isHidden() && m_notice->text() == text) return;
+  m_totalError.setAccessibleDescription(text);
+  m_notice->showAt(text, m_outputTable.geometry().topLeft());
+}
+
+}  // namespace quillmere

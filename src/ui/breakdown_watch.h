@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+class QLabel;
+class QWidget;
+
+namespace quillmere {
+
+class Notice;
+class Panel;
+struct Network;
+
+// Keeps the notice over the output table, and the description of the largest-error label, saying
+// what the user should know about the last runs: that the network has broken down (a weight, a
+// bias or the error is no longer a finite number), which cell is the likely cause and that Reset
+// Weights starts again; or that a run trained neither of its rows because each has a cell that is
+// not a number. The notice goes once the network is finite and runs train again. It reads the
+// network and the window's texts, and changes neither.
+class BreakdownWatch {
+ public:
+  // `window` holds the notice, placed at the top-left of `outputTable`'s first error cell.
+  BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
+                 const Panel& panel, const Network& net);
+
+  // The Test command wrote `text` as the total error.
+  void errorWritten(std::string_view text);
+  // A run ended; `marked` are the cells it could not read as numbers.
+  void runEnded(const std::array<bool, 12>& marked);
+  // Reset Weights: the error shown is that of the weights before, and no longer counts.
+  void resetting() { m_errorBroken = false; }
+  // The weights have been shown anew: says what the network is now.
+  void refresh();
+
+ private:
+  Notice* m_notice;
+  QLabel& m_totalError;
+  const QWidget& m_outputTable;
+  const Panel& m_panel;
+  const Network& m_net;
+  bool m_errorBroken = false;  // the last test wrote an error that is not finite
+  std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
+};
+
+}  // namespace quillmere
