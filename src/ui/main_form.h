@@ -44,6 +44,9 @@ class MainForm : public QWidget, public Panel {
   Session& session() { return m_session; }
   const Session& session() const { return m_session; }
 
+  // The report of the network and the tables as the window shows them now.
+  std::string reportText() const;
+
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
 
