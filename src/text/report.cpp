@@ -346,11 +346,7 @@ class ReportReader {
   // The fields of the next line that is not blank; false (with the problem kept) at the end of
   // the text or when the line cannot be split. `what` names the line for the end of the text.
   bool next(std::string_view what, const std::vector<std::string>& names) {
-    while (m_next < m_lines.size() &&
-           m_lines[m_next].find_first_not_of(' ') == std::string_view::npos) {
-      ++m_next;
-    }
-    if (m_next == m_lines.size()) {
+    if (atEnd()) {
       return fail(std::string(what),
                   "missing: the text ends after line " + std::to_string(m_lines.size()), 1);
     }
@@ -368,6 +364,13 @@ class ReportReader {
       ++m_next;
     }
     return m_next == m_lines.size();
+  }
+
+  // The next line that is not blank, as it stands; taken without splitting it into fields.
+  std::optional<std::string_view> takeRaw() {
+    if (atEnd()) return std::nullopt;
+    m_line = m_next++;
+    return m_lines[m_line];
   }
 
   const std::vector<Field>& fields() const { return m_fields; }
@@ -421,9 +424,16 @@ class ReportReader {
 // The first line: "Quillmere report 1".
 bool readTitle(ReportReader& in) {
   const std::string what = "the first line";
+  const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
+  // Any other text, binary data among them, is named as such before its characters are judged.
+  ReportReader ahead = in;
+  if (const auto raw = ahead.takeRaw(); raw && !raw->starts_with("Quillmere")) {
+    in = std::move(ahead);
+    return in.fail(what, "not a Quillmere report: it begins with " + excerpt(*raw) +
+                             ", a report with \"" + expected + "\"");
+  }
   if (!in.next(what, {what})) return false;
   const std::vector<Field>& f = in.fields();
-  const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
   const bool named = f.size() >= 2 && f[0].text == "Quillmere" && f[1].text == "report";
   if (named && f.size() >= 3) {
     if (f[2].text != std::to_string(kReportVersion)) {

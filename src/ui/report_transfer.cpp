@@ -1,5 +1,6 @@
 #include "ui/report_transfer.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ void ReportTransfer::paste() {
 }
 
 void ReportTransfer::open() {
-  if (m_openDialog) {
+  if (m_openDialog && m_openDialog->isVisible()) {
     m_openDialog->raise();
     m_openDialog->activateWindow();
     return;
@@ -127,7 +128,7 @@ void ReportTransfer::open() {
 
 void ReportTransfer::save() {
   m_toSave = QByteArray::fromStdString(m_form.reportText());
-  if (m_saveDialog) {
+  if (m_saveDialog && m_saveDialog->isVisible()) {
     m_saveDialog->raise();
     m_saveDialog->activateWindow();
     return;
@@ -151,7 +152,9 @@ void ReportTransfer::save() {
     ask->setAttribute(Qt::WA_DeleteOnClose);
     ask->setWindowModality(Qt::NonModal);
     const QByteArray text = m_toSave;
-    connect(ask, &QMessageBox::accepted, this, [this, path, text] { saveFile(path, text); });
+    connect(ask, &QMessageBox::buttonClicked, this, [this, ask, path, text](QAbstractButton* b) {
+      if (ask->standardButton(b) == QMessageBox::Yes) saveFile(path, text);
+    });
     ask->show();
   });
   m_saveDialog = dialog;
