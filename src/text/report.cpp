@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -245,6 +247,14 @@ std::optional<std::string> readEscape(std::string_view line, std::size_t& i, std
   return std::nullopt;
 }
 
+// The length of the control character (C0, DEL or C1) at line[i] of valid UTF-8, or 0.
+std::size_t controlAt(std::string_view line, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(line[i]);
+  if (byte < 0x20 || byte == 0x7F) return 1;
+  const bool c1 = byte == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+  return c1 ? 2 : 0;
+}
+
 // Splits a line of valid UTF-8 into its fields: runs of characters between spaces, or texts in
 // quotes with escapes.
 std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field>& fields) {
@@ -255,33 +265,31 @@ std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field
     if (i == line.size()) return std::nullopt;
     const std::size_t index = fields.size();
     Field& field = fields.emplace_back();
-    if (line[i] == '"') {
-      field.quoted = true;
-      ++i;
-      while (true) {
+    const bool quoted = line[i] == '"';
+    field.quoted = quoted;
+    i += quoted;
+    std::size_t run = i;  // the start of the characters not yet copied
+    while (true) {
+      if (i == line.size() || (quoted ? line[i] == '"' || line[i] == '\\' : line[i] == ' ')) {
+        field.text.append(line.substr(run, i - run));
+        if (!quoted) break;
         if (i == line.size()) return FieldProblem{index, "a quote that is not closed"};
-        if (line[i] == '"') break;
-        if (line[i] == '\\') {
+        if (line[i] == '"') {
           ++i;
-          if (auto problem = readEscape(line, i, field.text)) return FieldProblem{index, *problem};
-          continue;
+          if (i < line.size() && line[i] != ' ') {
+            return FieldProblem{index, "text right after the closing quote"};
+          }
+          break;
         }
-        const CodePoint cp = decodeAt(line, i);
-        if (isControl(cp.value)) return FieldProblem{index, controlProblem(cp.value)};
-        field.text.append(line.substr(i, cp.length));
-        i += cp.length;
+        ++i;
+        if (auto problem = readEscape(line, i, field.text)) return FieldProblem{index, *problem};
+        run = i;
+        continue;
+      }
+      if (controlAt(line, i) != 0) {
+        return FieldProblem{index, controlProblem(decodeAt(line, i).value)};
       }
       ++i;
-      if (i < line.size() && line[i] != ' ') {
-        return FieldProblem{index, "text right after the closing quote"};
-      }
-    } else {
-      while (i < line.size() && line[i] != ' ') {
-        const CodePoint cp = decodeAt(line, i);
-        if (isControl(cp.value)) return FieldProblem{index, controlProblem(cp.value)};
-        field.text.append(line.substr(i, cp.length));
-        i += cp.length;
-      }
     }
   }
 }
@@ -318,14 +326,19 @@ std::size_t utf16Units(std::string_view text) {
   return units;
 }
 
-std::string joined(const std::vector<std::string_view>& words) {
-  std::string text;
-  for (std::string_view word : words) {
-    if (!text.empty()) text += ' ';
-    text += word;
+// The names of a line's fields, as messages give them: its columns, and the row of a table.
+struct FieldNames {
+  std::span<const std::string_view> columns;
+  int row = -1;  // the training table's row; -1 for a line that is not one
+
+  std::string operator()(std::size_t index) const {
+    if (columns.empty()) return "the line";
+    if (index >= columns.size()) return "after " + (*this)(columns.size() - 1);
+    std::string name(columns[index]);
+    if (row >= 0) name += " of row " + std::to_string(row);
+    return name;
   }
-  return text;
-}
+};
 
 // Reads the lines of a text one after another, skipping blank ones, and keeps the first problem.
 class ReportReader {
@@ -344,15 +357,15 @@ class ReportReader {
   }
 
   // The fields of the next line that is not blank; false (with the problem kept) at the end of
-  // the text or when the line cannot be split. `what` names the line for the end of the text.
-  bool next(std::string_view what, const std::vector<std::string>& names) {
+  // the text or when the line cannot be split.
+  bool next(const FieldNames& names) {
     if (atEnd()) {
-      return fail(std::string(what),
-                  "missing: the text ends after line " + std::to_string(m_lines.size()), 1);
+      return fail(names(0), "missing: the text ends after line " + std::to_string(m_lines.size()),
+                  true);
     }
     m_line = m_next++;
     if (auto problem = splitFields(m_lines[m_line], m_fields)) {
-      return fail(fieldName(names, problem->index), problem->problem);
+      return fail(names(problem->index), problem->problem);
     }
     return true;
   }
@@ -366,41 +379,48 @@ class ReportReader {
     return m_next == m_lines.size();
   }
 
-  // The next line that is not blank, as it stands; taken without splitting it into fields.
-  std::optional<std::string_view> takeRaw() {
+  // The next line that is not blank, as it stands, or nothing at the end; it is not taken.
+  std::optional<std::string_view> peek() {
     if (atEnd()) return std::nullopt;
-    m_line = m_next++;
-    return m_lines[m_line];
+    return m_lines[m_next];
   }
+
+  // Takes the next line without splitting it.
+  void skip() { m_line = m_next++; }
 
   const std::vector<Field>& fields() const { return m_fields; }
   std::string_view line() const { return m_lines[m_line]; }
 
-  // Fields that must be these words exactly, as in a heading.
-  bool expectWords(std::string_view what, const std::vector<std::string_view>& words,
+  // Fields from `first` on that must be these words exactly, as in a heading.
+  bool expectWords(const FieldNames& names, std::initializer_list<std::string_view> words,
                    std::size_t first = 0) {
     bool same = m_fields.size() >= first + words.size();
-    for (std::size_t k = 0; same && k < words.size(); ++k) {
-      same = !m_fields[first + k].quoted && m_fields[first + k].text == words[k];
+    std::size_t k = first;
+    for (auto word = words.begin(); same && word != words.end(); ++word, ++k) {
+      same = !m_fields[k].quoted && m_fields[k].text == *word;
     }
     if (same) return true;
-    return fail(std::string(what),
-                "expected \"" + joined(words) + "\" here, found " + excerpt(line()));
+    std::string joined;
+    for (std::string_view word : words) {
+      if (!joined.empty()) joined += ' ';
+      joined += word;
+    }
+    return fail(names(first), "expected \"" + joined + "\" here, found " + excerpt(line()));
   }
 
-  // Exactly `count` fields, named by `names`.
-  bool expectCount(std::size_t count, const std::vector<std::string>& names) {
+  // Exactly `count` fields.
+  bool expectCount(std::size_t count, const FieldNames& names) {
     if (m_fields.size() > count) {
-      return fail(fieldName(names, count), "a field too many: " + excerpt(m_fields[count].text) +
-                                               " (a text with spaces stands in quotes)");
+      return fail(names(count), "a field too many: " + excerpt(m_fields[count].text) +
+                                    " (a text with spaces stands in quotes)");
     }
-    if (m_fields.size() < count) return fail(fieldName(names, m_fields.size()), "missing");
+    if (m_fields.size() < count) return fail(names(m_fields.size()), "missing");
     return true;
   }
 
-  bool fail(std::string field, std::string problem, std::size_t lineAfter = 0) {
+  bool fail(std::string field, std::string problem, bool afterTheEnd = false) {
     if (!m_error) {
-      const std::size_t at = lineAfter ? m_lines.size() + 1 : m_line + 1;
+      const std::size_t at = afterTheEnd ? m_lines.size() + 1 : m_line + 1;
       m_error = ReportError{static_cast<int>(at), std::move(field), std::move(problem)};
     }
     return false;
@@ -409,11 +429,6 @@ class ReportReader {
   const std::optional<ReportError>& error() const { return m_error; }
 
  private:
-  static std::string fieldName(const std::vector<std::string>& names, std::size_t index) {
-    if (index < names.size()) return names[index];
-    return "after " + (names.empty() ? std::string("the line") : names.back());
-  }
-
   std::vector<std::string_view> m_lines;
   std::size_t m_next = 0;
   std::size_t m_line = 0;
@@ -421,18 +436,28 @@ class ReportReader {
   std::optional<ReportError> m_error;
 };
 
+constexpr std::string_view kFirstLine[] = {"the first line"};
+constexpr std::string_view kWeightsHeading[] = {"the weights' heading"};
+constexpr std::string_view kTableTitle[] = {"the training table's title"};
+constexpr std::string_view kTableHeading[] = {"the training table's heading"};
+constexpr std::string_view kColumns[] = {"Row", "Input 1", "Input 2", "Target", "Error"};
+constexpr std::string_view kTotalError[] = {"Total error", "Total error", "Total error"};
+constexpr std::string_view kLearningRate[] = {"Learning rate", "Learning rate", "Learning rate",
+                                              "the exact learning rate", "the exact learning rate"};
+
 // The first line: "Quillmere report 1".
 bool readTitle(ReportReader& in) {
-  const std::string what = "the first line";
+  const FieldNames names{kFirstLine};
+  const std::string what(kFirstLine[0]);
   const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
   // Any other text, binary data among them, is named as such before its characters are judged.
-  ReportReader ahead = in;
-  if (const auto raw = ahead.takeRaw(); raw && !raw->starts_with("Quillmere")) {
-    in = std::move(ahead);
+  const auto raw = in.peek();
+  if (raw && !raw->substr(raw->find_first_not_of(' ')).starts_with("Quillmere")) {
+    in.skip();
     return in.fail(what, "not a Quillmere report: it begins with " + excerpt(*raw) +
                              ", a report with \"" + expected + "\"");
   }
-  if (!in.next(what, {what})) return false;
+  if (!in.next(names)) return false;
   const std::vector<Field>& f = in.fields();
   const bool named = f.size() >= 2 && f[0].text == "Quillmere" && f[1].text == "report";
   if (named && f.size() >= 3) {
@@ -444,7 +469,7 @@ bool readTitle(ReportReader& in) {
                                         std::to_string(kReportVersion)
                                   : "not a version number: " + excerpt(f[2].text));
     }
-    return in.expectCount(3, {what, what, what});
+    return in.expectCount(3, names);
   }
   if (named && f.size() == 2) return in.fail(what, "the version number is missing");
   if (f.size() == 2 && f[0].text == "Quillmere" && f[1].text == "network") {
@@ -458,28 +483,28 @@ bool readTitle(ReportReader& in) {
 }
 
 bool readWeights(ReportReader& in, ReportContents& out) {
-  if (!in.next("the weights' heading", {"the weights' heading"}) ||
-      !in.expectWords("the weights' heading", {"Weight", "or", "bias", "Value"}) ||
-      !in.expectCount(4, {"the weights' heading"})) {
+  const FieldNames heading{kWeightsHeading};
+  if (!in.next(heading) || !in.expectWords(heading, {"Weight", "or", "bias", "Value"}) ||
+      !in.expectCount(4, heading)) {
     return false;
   }
   for (const ParameterInfo& p : kParameters) {
-    const std::string name(p.name);
-    const std::vector<std::string> names{name, name};
-    if (!in.next(name, names)) return false;
+    const std::string_view both[] = {p.name, p.name};
+    const FieldNames names{both};
+    if (!in.next(names)) return false;
     const Field& label = in.fields()[0];
     if (label.quoted || label.text != p.name) {
       const bool known = std::any_of(kParameters.begin(), kParameters.end(),
                                      [&](const ParameterInfo& q) { return q.name == label.text; });
-      return in.fail(name, (known ? label.text + " is out of place; "
-                                  : "found " + excerpt(label.text) + ", but ") +
-                               "the report gives " + name + " here");
+      return in.fail(names(0), (known ? label.text + " is out of place; "
+                                      : "found " + excerpt(label.text) + ", but ") +
+                                   "the report gives " + std::string(p.name) + " here");
     }
     if (!in.expectCount(2, names)) return false;
     const std::optional<double> value = readNumber(in.fields()[1]);
     if (!value) {
-      return in.fail(name, "not a number: " + excerpt(in.fields()[1].text) +
-                               " (a decimal number within the double range, NaN, Inf or -Inf)");
+      return in.fail(names(1), "not a number: " + excerpt(in.fields()[1].text) +
+                                   " (a decimal number within the double range, NaN, Inf or -Inf)");
     }
     out.parameters[Index(p.id)] = *value;
   }
@@ -487,34 +512,27 @@ bool readWeights(ReportReader& in, ReportContents& out) {
 }
 
 bool readTrainingTable(ReportReader& in, ReportContents& out) {
-  if (!in.next("the training table's title", {"the training table's title"}) ||
-      !in.expectWords("the training table's title", {"Training", "table"}) ||
-      !in.expectCount(2, {"the training table's title"})) {
-    return false;
-  }
-  const std::string heading = "the training table's heading";
-  if (!in.next(heading, {heading}) ||
+  const FieldNames title{kTableTitle};
+  const FieldNames heading{kTableHeading};
+  if (!in.next(title) || !in.expectWords(title, {"Training", "table"}) ||
+      !in.expectCount(2, title) || !in.next(heading) ||
       !in.expectWords(heading, {"Row", "Input", "1", "Input", "2", "Target", "Error"}) ||
-      !in.expectCount(7, {heading})) {
+      !in.expectCount(7, heading)) {
     return false;
   }
-  constexpr std::string_view kColumns[] = {"Row", "Input 1", "Input 2", "Target", "Error"};
   for (std::size_t row = 0; row < 4; ++row) {
-    std::vector<std::string> names;
-    for (std::string_view column : kColumns) {
-      names.push_back(std::string(column) + " of row " + std::to_string(row));
-    }
-    if (!in.next("row " + std::to_string(row), names)) return false;
+    const FieldNames names{kColumns, static_cast<int>(row)};
+    if (!in.next(names)) return false;
     const Field& number = in.fields()[0];
-    if (number.quoted || number.text != std::to_string(row)) {
-      return in.fail(names[0], "found " + excerpt(number.text) + ", but the report gives row " +
+    if (number.quoted || number.text.size() != 1 || number.text[0] != char('0' + row)) {
+      return in.fail(names(0), "found " + excerpt(number.text) + ", but the report gives row " +
                                    std::to_string(row) + " here");
     }
     if (!in.expectCount(5, names)) return false;
     for (std::size_t column = 0; column < 3; ++column) {
       const std::string& text = in.fields()[column + 1].text;
-      if (utf16Units(text) > kMaxCellUnits) {
-        return in.fail(names[column + 1], "a text of " + std::to_string(utf16Units(text)) +
+      if (const std::size_t units = utf16Units(text); units > kMaxCellUnits) {
+        return in.fail(names(column + 1), "a text of " + std::to_string(units) +
                                               " characters; a cell holds at most " +
                                               std::to_string(kMaxCellUnits));
       }
@@ -526,17 +544,14 @@ bool readTrainingTable(ReportReader& in, ReportContents& out) {
 }
 
 bool readFigures(ReportReader& in, ReportContents& out) {
-  if (!in.next("Total error", {"Total error", "Total error", "Total error"}) ||
-      !in.expectWords("Total error", {"Total", "error"}) ||
-      !in.expectCount(3, {"Total error", "Total error", "Total error"})) {
+  const FieldNames total{kTotalError};
+  if (!in.next(total) || !in.expectWords(total, {"Total", "error"}) || !in.expectCount(3, total)) {
     return false;
   }
   out.shown.totalError = in.fields()[2].text;
 
-  const std::vector<std::string> names{"Learning rate", "Learning rate", "Learning rate",
-                                       "the exact learning rate", "the exact learning rate"};
-  if (!in.next("Learning rate", names) || !in.expectWords("Learning rate", {"Learning", "rate"}) ||
-      !in.expectCount(5, names)) {
+  const FieldNames rate{kLearningRate};
+  if (!in.next(rate) || !in.expectWords(rate, {"Learning", "rate"}) || !in.expectCount(5, rate)) {
     return false;
   }
   out.shown.learnRate = in.fields()[2].text;
@@ -544,12 +559,12 @@ bool readFigures(ReportReader& in, ReportContents& out) {
   Field exact = in.fields()[4];
   const bool closed = !exact.quoted && !exact.text.empty() && exact.text.back() == ')';
   if (open.quoted || open.text != "(exact" || !closed) {
-    return in.fail(names[3], "expected \"(exact NUMBER)\", found " + excerpt(in.line()));
+    return in.fail(rate(3), "expected \"(exact NUMBER)\", found " + excerpt(in.line()));
   }
   exact.text.pop_back();
-  const std::optional<double> rate = readNumber(exact);
-  if (!rate) return in.fail(names[3], "not a number: " + excerpt(exact.text));
-  out.learnRate = *rate;
+  const std::optional<double> value = readNumber(exact);
+  if (!value) return in.fail(rate(3), "not a number: " + excerpt(exact.text));
+  out.learnRate = *value;
   return true;
 }
 
@@ -601,6 +616,10 @@ ReportReading ReadReport(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int line = 1;
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      line += text[i++] == '\n';
+      continue;
+    }
     const CodePoint cp = decodeAt(text, i);
     if (cp.length == 0) {
       reading.error = {line, "", "bytes that are not UTF-8 text; a report is plain text"};
@@ -624,7 +643,8 @@ ReportReading ReadReport(std::string_view text) {
       reading.contents = std::move(contents);
       return reading;
     }
-    in.next("", {"the end"});
+    constexpr std::string_view kEnd[] = {"the end"};
+    in.next(FieldNames{kEnd});
     in.fail("the end", "more text after the end of the report: " + excerpt(in.line()));
   }
   reading.error = *in.error();
