@@ -21,12 +21,13 @@ x11_window() {
   "${QUILLMERE_X11_WINDOW:?the test sets QUILLMERE_X11_WINDOW to the x11_window helper}" "$@"
 }
 
-# start_app BINARY [env assignments...]: starts the program and waits for its window's first
-# paint (the background's white corner on the screen).
+# start_app BINARY [env assignments...]: starts the program, with the arguments in the array
+# APP_ARGS when it is set, and waits for its window's first paint (the background's white corner
+# on the screen).
 start_app() {
   local binary=$1
   shift
-  env QT_QPA_PLATFORM=xcb "$@" "$binary" &
+  env QT_QPA_PLATFORM=xcb "$@" "$binary" ${APP_ARGS[@]+"${APP_ARGS[@]}"} &
   APP_PID=$!
   APP_WINDOW="$(x11_window find Quillmere 60)" || { echo "no Quillmere window appeared"; return 1; }
   x11_window wait-painted "$APP_WINDOW" 60 || { echo "the window was never painted"; return 1; }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The shipped program under a real X server started with a report file: its window shows the
+# report's network (a diagram unlike the one of a plain start, the same at every such start) and
+# closes with status 0.
+set -euo pipefail
+app=$1
+out=$2
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/xvfb_session.sh"
+trap stop_session EXIT
+mkdir -p "$out"
+cat >"$out/kept.txt" <<'REPORT'
+Quillmere report 1
+
+Weight or bias    Value
+HN(1).Weight(1)   4.5
+HN(1).Weight(2)  -3.25
+HN(2).Weight(1)   3
+HN(2).Weight(2)  -4.125
+ON.Weight(1)      2
+ON.Weight(2)     -2
+HN(1).Bias        0.25
+HN(2).Bias       -0.75
+ON.Bias           1
+
+Training table
+Row  Input 1  Input 2  Target  Error
+0    0        0        0.1     ""
+1    0        1        0.9     ""
+2    1        0        0.9     ""
+3    1        1        0.1     ""
+
+Total error    lblTotError
+Learning rate  lblLearnRate  (exact 0)
+REPORT
+
+start_xvfb
+window=694x492+0+0
+diagram=389x199+8+11
+shot() {  # shot NAME [ARG...]: starts the program, takes a screenshot, closes it with status 0
+  local name=$1
+  shift
+  APP_ARGS=("$@")
+  start_app "$app"
+  sleep 0.3
+  import -window root "$out/$name.png"
+  close_app 5 || { echo "$name: closing: $CLOSE_SECONDS"; exit 1; }
+  ((APP_STATUS == 0)) || { echo "$name: status $APP_STATUS"; exit 1; }
+}
+shot plain
+shot kept "$out/kept.txt"
+shot again "$out/kept.txt"
+
+changed=$(region_difference "$out/plain.png" "$out/kept.png" "$diagram")
+same=$(region_difference "$out/kept.png" "$out/again.png" "$window")
+echo "diagram pixels unlike a plain start: $changed; window pixels unlike the first start with it: $same"
+[[ "$changed" =~ ^[0-9]+$ && "$changed" -gt 0 ]] || { echo "the report's network is not shown"; exit 1; }
+[[ "$same" == 0 ]] || { echo "two starts with one report differ"; exit 1; }
