@@ -5,34 +5,12 @@
 set -euo pipefail
 app=$1
 out=$2
+report=$3  # a report whose network differs from the one of a plain start
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/xvfb_session.sh"
 trap stop_session EXIT
 mkdir -p "$out"
-cat >"$out/kept.txt" <<'REPORT'
-Quillmere report 1
-
-Weight or bias    Value
-HN(1).Weight(1)   4.5
-HN(1).Weight(2)  -3.25
-HN(2).Weight(1)   3
-HN(2).Weight(2)  -4.125
-ON.Weight(1)      2
-ON.Weight(2)     -2
-HN(1).Bias        0.25
-HN(2).Bias       -0.75
-ON.Bias           1
-
-Training table
-Row  Input 1  Input 2  Target  Error
-0    0        0        0.1     ""
-1    0        1        0.9     ""
-2    1        0        0.9     ""
-3    1        1        0.1     ""
-
-Total error    lblTotError
-Learning rate  lblLearnRate  (exact 0)
-REPORT
+cp "$report" "$out/kept.txt"
 
 start_xvfb
 window=694x492+0+0

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program's command line, run as a user runs it: quillmere [--help] [--version] [FILE].
-# Usage: command_line.sh PROGRAM VERSION
+# Usage: command_line.sh PROGRAM VERSION REPORT
 # Everything refused is refused before the window system is reached: the platform is set to one
 # that does not exist, so a program that tried to open a window would fail with Qt's complaint
 # instead of ours.
 set -euo pipefail
 app=$1
 version=$2
+report=$3  # a report the program reads
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=no-such-platform
@@ -59,30 +60,7 @@ expect "two files exit 2" test "$STATUS" -eq 2
 expect "two files are refused in one line" test "$(lines "$ERR")" -eq 1
 
 # A report the program can read, and ways of spoiling it.
-cat >"$work/kept.txt" <<'REPORT'
-Quillmere report 1
-
-Weight or bias    Value
-HN(1).Weight(1)   0.5
-HN(1).Weight(2)  -1.25
-HN(2).Weight(1)   3
-HN(2).Weight(2)  -0.125
-ON.Weight(1)      2
-ON.Weight(2)     -2
-HN(1).Bias        0.25
-HN(2).Bias       -0.75
-ON.Bias           1
-
-Training table
-Row  Input 1  Input 2  Target  Error
-0    0        0        0.1     ""
-1    0        1        0.9     ""
-2    1        0        0.9     ""
-3    1        1        0.1     ""
-
-Total error    lblTotError
-Learning rate  lblLearnRate  (exact 0)
-REPORT
+cp "$report" "$work/kept.txt"
 head -n 12 "$work/kept.txt" >"$work/truncated.txt"
 sed 's/^Quillmere report 1$/Quillmere report 2/' "$work/kept.txt" >"$work/later.txt"
 sed 's/^HN(2).Bias .*/HN(2).Bias  none/' "$work/kept.txt" >"$work/spoilt.txt"
