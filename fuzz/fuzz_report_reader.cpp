@@ -72,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(reading.error.line >= 0 && static_cast<std::size_t>(reading.error.line) <= lines + 1,
           "a refusal placed on a line of the text", text);
     Check(!reading.error.problem.empty(), "a refusal that says why", text);
+    const std::string message = quillmere::DescribeReportError(reading.error);
+    Check(isUtf8(message), "a message of UTF-8 text", message);
   }
 
   // The bytes as texts: split at every '|' into the twelve cells and the other texts.

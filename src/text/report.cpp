@@ -222,8 +222,9 @@ std::optional<std::string> readEscape(std::string_view line, std::size_t& i, std
     case 'u':
       break;
     default: {
+      const CodePoint cp = decodeAt(line, i - 1);
       std::string problem = "an unknown escape \\";
-      if (!isControl(static_cast<unsigned char>(c))) problem += c;
+      if (!isControl(cp.value)) problem.append(line.substr(i - 1, cp.length));
       return problem;
     }
   }

@@ -312,6 +312,8 @@ TEST(ReadReport, RefusesWhatIsNotAReportSayingWhereAndWhy) {
        "Input 2 of row 1", "text right after the closing quote"},
       {"an unknown escape", withLine(17, R"(1  0  "\q"  0.9  1.0500)"), 17, "Input 2 of row 1",
        "an unknown escape \\q"},
+      {"an unknown escape beyond ASCII", withLine(17, "1  0  \"\\\xC3\xA9\"  0.9  1.0500"), 17,
+       "Input 2 of row 1", "an unknown escape \\\xC3\xA9"},
       {"a surrogate", withLine(17, R"(1  0  "\u{D800}"  0.9  1.0500)"), 17, "Input 2 of row 1",
        "\\u{D800} is not a Unicode character"},
       {"beyond Unicode", withLine(17, R"(1  0  "\u{110000}"  0.9  1.0500)"), 17, "Input 2 of row 1",
