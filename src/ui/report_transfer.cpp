@@ -109,34 +109,21 @@ void ReportTransfer::paste() {
 }
 
 void ReportTransfer::open() {
-  if (m_openDialog && m_openDialog->isVisible()) {
-    m_openDialog->raise();
-    m_openDialog->activateWindow();
-    return;
-  }
-  auto* dialog = new QFileDialog(&m_form, QStringLiteral("Open report"), QString(), nameFilters());
-  dialog->setObjectName(QStringLiteral("openReportDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  QFileDialog* dialog = newDialog(m_openDialog, QStringLiteral("Open report"),
+                                  QStringLiteral("openReportDialog"), QFileDialog::AcceptOpen);
+  if (dialog == nullptr) return;
   // Any name is taken: a missing file is refused in a notice, not in a dialog that waits.
   dialog->setFileMode(QFileDialog::AnyFile);
   connect(dialog, &QFileDialog::fileSelected, this,
           [this](const QString& path) { openFile(path); });
-  m_openDialog = dialog;
   dialog->show();
 }
 
 void ReportTransfer::save() {
   m_toSave = QByteArray::fromStdString(m_form.reportText());
-  if (m_saveDialog && m_saveDialog->isVisible()) {
-    m_saveDialog->raise();
-    m_saveDialog->activateWindow();
-    return;
-  }
-  auto* dialog = new QFileDialog(&m_form, QStringLiteral("Save report"), QString(), nameFilters());
-  dialog->setObjectName(QStringLiteral("saveReportDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
+                                  QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
+  if (dialog == nullptr) return;
   dialog->setDefaultSuffix(QStringLiteral("txt"));
   // The dialog would ask in a box that waits for an answer; the question is asked below instead.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -157,8 +144,22 @@ void ReportTransfer::save() {
     });
     ask->show();
   });
-  m_saveDialog = dialog;
   dialog->show();
+}
+
+QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QString& title,
+                                       const QString& name, QFileDialog::AcceptMode acceptMode) {
+  if (kept && kept->isVisible()) {
+    kept->raise();
+    kept->activateWindow();
+    return nullptr;
+  }
+  auto* dialog = new QFileDialog(&m_form, title, QString(), nameFilters());
+  dialog->setObjectName(name);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(acceptMode);
+  kept = dialog;
+  return dialog;
 }
 
 bool ReportTransfer::openFile(const QString& path) {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <optional>
 
 #include "text/report.h"
-
-class QFileDialog;
 
 namespace quillmere {
 
@@ -52,6 +51,10 @@ class ReportTransfer : public QObject {
   bool saveFile(const QString& path, const QByteArray& text);
 
  private:
+  // A new dialog of that kind, kept in `kept`, to be shown; nothing when one is shown already,
+  // which is raised instead.
+  QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
+                         QFileDialog::AcceptMode acceptMode);
   void restore(const ReportContents& contents);
   void tell(const QString& text, int timeout);
 
