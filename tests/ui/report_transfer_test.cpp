@@ -192,8 +192,17 @@ TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   }
   // Shown and drawn as Reset Weights shows and draws; the error texts, list, chart, learning-rate
   // label and random source stay.
+  MainForm drawn;
+  for (const ParameterInfo& p : kParameters) {
+    ValueOf(drawn.session().net, p.id) = ValueOf(kept, p.id);
+  }
+  drawn.ShowWeights();
+  drawn.DrawNetwork();  // its deltas are 0 since its start
   EXPECT_NE(after.network, before.network);
+  EXPECT_EQ(after.network, stateOf(drawn).network);
   EXPECT_NE(after.texts.at("lblBias1"), before.texts.at("lblBias1"));
+  EXPECT_EQ(after.texts.at("lblBias1"), stateOf(drawn).texts.at("lblBias1"));
+  EXPECT_EQ(after.texts.at("lblHidden1_2"), stateOf(drawn).texts.at("lblHidden1_2"));
   for (const char* name : {"lblNetOut_0", "lblNetOut_3", "lblTotError", "lblLearnRate"}) {
     EXPECT_EQ(after.texts.at(name), before.texts.at(name)) << name;
   }
@@ -208,9 +217,9 @@ QString randomCellText(std::mt19937& random) {
   const int length = static_cast<int>(random() % 24);
   for (int i = 0; i < length; ++i) {
     switch (random() % 4) {
-      case 0:
+      case 0:  // controls and the space
         text += QChar(char16_t(random() % 0x21));
-        break;  // controls and the space
+        break;
       case 1:
         text += QString::fromUcs4(U"\"\\\u00a0\u202e\ufeff\uffff{}", 8)[int(random() % 8)];
         break;
