@@ -1,13 +1,13 @@
 #include "text/report.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
-#include "model/parameters.h"
 #include "text/number_text.h"
 
 namespace quillmere {
@@ -15,19 +15,141 @@ namespace {
 
 using Row = std::vector<std::string>;
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+// One code point of UTF-8 text: its value and its length in bytes; a length of 0 when the bytes
+// at that place are not UTF-8 (a stray continuation byte, a truncated or overlong sequence, an
+// encoded surrogate, a value beyond U+10FFFF).
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t length = 0;
+};
+
+CodePoint decodeAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, least = 0x10000;
+  } else {
+    return {};
+  }
+  if (text.size() - i < length) return {};
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return {};
+    value = (value << 6) | (byte(k) & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
+  return {value, length};
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The C0 and C1 control characters and DEL: never part of a line as they are.
+bool isControl(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+// Characters a reader cannot see or tell from a space, that change the direction of the text
+// around them, or that are no characters at all: the writer gives them as escapes.
+bool mustEscape(char32_t cp) {
+  if (isControl(cp)) return true;
+  constexpr std::pair<char32_t, char32_t> kHidden[] = {
+      {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x1680, 0x1680},
+      {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},
+      {0x3000, 0x3000}, {0xFDD0, 0xFDEF}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+  for (const auto& [first, last] : kHidden) {
+    if (cp >= first && cp <= last) return true;
+  }
+  return (cp & 0xFFFE) == 0xFFFE;  // the noncharacters at the end of every plane
+}
+
+// Upper-case hexadecimal digits, at least `width` of them.
+void appendHex(std::string& out, char32_t value, std::size_t width = 1) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0 || digits.size() < width);
+  out += digits;
+}
+
+// The text in quotes, every character that would not read back as it is as an escape.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    const CodePoint cp = decodeAt(text, i);
+    i += std::max<std::size_t>(cp.length, 1);
+    const char32_t value = cp.length == 0 ? kReplacement : cp.value;
+    switch (value) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (mustEscape(value)) {
+          out += "\\u{";
+          appendHex(out, value);
+          out += '}';
+        } else {
+          appendUtf8(out, value);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// A text as one field: as it stands when that reads back exactly, else in quotes.
+std::string fieldText(std::string_view text) {
+  bool bare = !text.empty() && text.front() != '"';
+  for (std::size_t i = 0; bare && i < text.size();) {
+    const CodePoint cp = decodeAt(text, i);
+    bare = cp.length != 0 && cp.value != ' ' && !mustEscape(cp.value);
+    i += std::max<std::size_t>(cp.length, 1);
+  }
+  return bare ? std::string(text) : quoted(text);
+}
+
 // Characters as a terminal counts them: every byte but UTF-8 continuation bytes.
 std::size_t columns(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = ' ';
-  }
-  return out;
 }
 
 // Non-negative numbers get a space where a minus sign would stand, so the digits line up.
@@ -56,31 +178,485 @@ void appendTable(std::string& out, const std::vector<Row>& rows) {
   }
 }
 
+// --- reading -------------------------------------------------------------------------------
+
+// One field of a line, its escapes resolved.
+struct Field {
+  std::string text;
+  bool quoted = false;
+};
+
+// What is wrong with the field at `index` of a line.
+struct FieldProblem {
+  std::size_t index = 0;
+  std::string problem;
+};
+
+std::string controlProblem(char32_t cp) {
+  std::string text = "a control character (U+";
+  appendHex(text, cp, 4);
+  text += "), which a report writes as an escape in quotes";
+  return text;
+}
+
+// Reads the escape after a backslash at line[i]; advances i past it.
+std::optional<std::string> readEscape(std::string_view line, std::size_t& i, std::string& out) {
+  if (i >= line.size()) return "a backslash at the end of the line";
+  const char c = line[i++];
+  switch (c) {
+    case '"':
+      out += '"';
+      return std::nullopt;
+    case '\\':
+      out += '\\';
+      return std::nullopt;
+    case 't':
+      out += '\t';
+      return std::nullopt;
+    case 'n':
+      out += '\n';
+      return std::nullopt;
+    case 'r':
+      out += '\r';
+      return std::nullopt;
+    case 'u':
+      break;
+    default: {
+      const CodePoint cp = decodeAt(line, i - 1);
+      std::string problem = "an unknown escape \\";
+      if (!isControl(cp.value)) problem.append(line.substr(i - 1, cp.length));
+      return problem;
+    }
+  }
+  const std::size_t close = line.find('}', i);
+  const std::string_view digits =
+      i < line.size() && line[i] == '{' && close != std::string_view::npos
+          ? line.substr(i + 1, close - i - 1)
+          : std::string_view();
+  const bool hex = !digits.empty() && digits.size() <= 6 &&
+                   digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+  if (!hex) return "\\u not followed by one to six hexadecimal digits in braces, as in \\u{9}";
+  char32_t value = 0;
+  for (char d : digits) {
+    value = value * 16 + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+  }
+  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return "\\u{" + std::string(digits) + "} is not a Unicode character";
+  }
+  appendUtf8(out, value);
+  i = close + 1;
+  return std::nullopt;
+}
+
+// The length of the control character (C0, DEL or C1) at line[i] of valid UTF-8, or 0.
+std::size_t controlAt(std::string_view line, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(line[i]);
+  if (byte < 0x20 || byte == 0x7F) return 1;
+  const bool c1 = byte == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+  return c1 ? 2 : 0;
+}
+
+// Splits a line of valid UTF-8 into its fields: runs of characters between spaces, or texts in
+// quotes with escapes.
+std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field>& fields) {
+  fields.clear();
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == line.size()) return std::nullopt;
+    const std::size_t index = fields.size();
+    Field& field = fields.emplace_back();
+    const bool quoted = line[i] == '"';
+    field.quoted = quoted;
+    i += quoted;
+    std::size_t run = i;  // the start of the characters not yet copied
+    while (true) {
+      if (i == line.size() || (quoted ? line[i] == '"' || line[i] == '\\' : line[i] == ' ')) {
+        field.text.append(line.substr(run, i - run));
+        if (!quoted) break;
+        if (i == line.size()) return FieldProblem{index, "a quote that is not closed"};
+        if (line[i] == '"') {
+          ++i;
+          if (i < line.size() && line[i] != ' ') {
+            return FieldProblem{index, "text right after the closing quote"};
+          }
+          break;
+        }
+        ++i;
+        if (auto problem = readEscape(line, i, field.text)) return FieldProblem{index, *problem};
+        run = i;
+        continue;
+      }
+      if (controlAt(line, i) != 0) {
+        return FieldProblem{index, controlProblem(decodeAt(line, i).value)};
+      }
+      ++i;
+    }
+  }
+}
+
+// A short piece of a text for a message, in quotes with escapes.
+std::string excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < text.size() && count < kShown; ++count) {
+    end += std::max<std::size_t>(decodeAt(text, end).length, 1);
+  }
+  std::string out = quoted(text.substr(0, end));
+  if (end < text.size()) out.insert(out.size() - 1, "...");
+  return out;
+}
+
+// A number field: one of the program's non-finite texts or one finite decimal number.
+std::optional<double> readNumber(const Field& field) {
+  if (field.quoted) return std::nullopt;
+  const std::string_view text = field.text;
+  if (text == kNotANumberText) return std::numeric_limits<double>::quiet_NaN();
+  if (text == kInfinityText) return std::numeric_limits<double>::infinity();
+  if (text == kMinusInfinityText) return -std::numeric_limits<double>::infinity();
+  return ReadWholeNumber(text);
+}
+
+// UTF-16 code units of UTF-8 text: two for every character beyond the first plane.
+std::size_t utf16Units(std::string_view text) {
+  std::size_t units = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// The names of a line's fields, as messages give them: its columns, and the row of a table.
+struct FieldNames {
+  std::span<const std::string_view> columns;
+  int row = -1;  // the training table's row; -1 for a line that is not one
+
+  std::string operator()(std::size_t index) const {
+    if (columns.empty()) return "the line";
+    if (index >= columns.size()) return "after " + (*this)(columns.size() - 1);
+    std::string name(columns[index]);
+    if (row >= 0) name += " of row " + std::to_string(row);
+    return name;
+  }
+};
+
+// Reads the lines of a text one after another, skipping blank ones, and keeps the first problem.
+class ReportReader {
+ public:
+  explicit ReportReader(std::string_view text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (end == text.size() && line.empty() && start > 0) break;  // after the last '\n'
+      m_lines.push_back(line);
+      start = end + 1;
+    }
+  }
+
+  // The fields of the next line that is not blank; false (with the problem kept) at the end of
+  // the text or when the line cannot be split.
+  bool next(const FieldNames& names) {
+    if (atEnd()) {
+      return fail(names(0), "missing: the text ends after line " + std::to_string(m_lines.size()),
+                  true);
+    }
+    m_line = m_next++;
+    if (auto problem = splitFields(m_lines[m_line], m_fields)) {
+      return fail(names(problem->index), problem->problem);
+    }
+    return true;
+  }
+
+  // True when no line but blank ones follows.
+  bool atEnd() {
+    while (m_next < m_lines.size() &&
+           m_lines[m_next].find_first_not_of(' ') == std::string_view::npos) {
+      ++m_next;
+    }
+    return m_next == m_lines.size();
+  }
+
+  // The next line that is not blank, as it stands, or nothing at the end; it is not taken.
+  std::optional<std::string_view> peek() {
+    if (atEnd()) return std::nullopt;
+    return m_lines[m_next];
+  }
+
+  // Takes the next line without splitting it.
+  void skip() { m_line = m_next++; }
+
+  const std::vector<Field>& fields() const { return m_fields; }
+  std::string_view line() const { return m_lines[m_line]; }
+
+  // Fields from `first` on that must be these words exactly, as in a heading.
+  bool expectWords(const FieldNames& names, std::initializer_list<std::string_view> words,
+                   std::size_t first = 0) {
+    bool same = m_fields.size() >= first + words.size();
+    std::size_t k = first;
+    for (auto word = words.begin(); same && word != words.end(); ++word, ++k) {
+      same = !m_fields[k].quoted && m_fields[k].text == *word;
+    }
+    if (same) return true;
+    std::string joined;
+    for (std::string_view word : words) {
+      if (!joined.empty()) joined += ' ';
+      joined += word;
+    }
+    return fail(names(first), "expected \"" + joined + "\" here, found " + excerpt(line()));
+  }
+
+  // Exactly `count` fields.
+  bool expectCount(std::size_t count, const FieldNames& names) {
+    if (m_fields.size() > count) {
+      return fail(names(count), "a field too many: " + excerpt(m_fields[count].text) +
+                                    " (a text with spaces stands in quotes)");
+    }
+    if (m_fields.size() < count) return fail(names(m_fields.size()), "missing");
+    return true;
+  }
+
+  bool fail(std::string field, std::string problem, bool afterTheEnd = false) {
+    if (!m_error) {
+      const std::size_t at = afterTheEnd ? m_lines.size() + 1 : m_line + 1;
+      m_error = ReportError{static_cast<int>(at), std::move(field), std::move(problem)};
+    }
+    return false;
+  }
+
+  const std::optional<ReportError>& error() const { return m_error; }
+
+ private:
+  std::vector<std::string_view> m_lines;
+  std::size_t m_next = 0;
+  std::size_t m_line = 0;
+  std::vector<Field> m_fields;
+  std::optional<ReportError> m_error;
+};
+
+constexpr std::string_view kFirstLine[] = {"the first line"};
+constexpr std::string_view kWeightsHeading[] = {"the weights' heading"};
+constexpr std::string_view kTableTitle[] = {"the training table's title"};
+constexpr std::string_view kTableHeading[] = {"the training table's heading"};
+constexpr std::string_view kColumns[] = {"Row", "Input 1", "Input 2", "Target", "Error"};
+constexpr std::string_view kTotalError[] = {"Total error", "Total error", "Total error"};
+constexpr std::string_view kLearningRate[] = {"Learning rate", "Learning rate", "Learning rate",
+                                              "the exact learning rate", "the exact learning rate"};
+
+// The first line: "Quillmere report 1".
+bool readTitle(ReportReader& in) {
+  const FieldNames names{kFirstLine};
+  const std::string what(kFirstLine[0]);
+  const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
+  // Any other text, binary data among them, is named as such before its characters are judged.
+  const auto raw = in.peek();
+  if (raw && !raw->substr(raw->find_first_not_of(' ')).starts_with("Quillmere")) {
+    in.skip();
+    return in.fail(what, "not a Quillmere report: it begins with " + excerpt(*raw) +
+                             ", a report with \"" + expected + "\"");
+  }
+  if (!in.next(names)) return false;
+  const std::vector<Field>& f = in.fields();
+  const bool named = f.size() >= 2 && f[0].text == "Quillmere" && f[1].text == "report";
+  if (named && f.size() >= 3) {
+    if (f[2].text != std::to_string(kReportVersion)) {
+      const bool number =
+          !f[2].text.empty() && f[2].text.find_first_not_of("0123456789") == std::string::npos;
+      return in.fail(what, number ? "a report of version " + f[2].text +
+                                        "; this Quillmere reads version " +
+                                        std::to_string(kReportVersion)
+                                  : "not a version number: " + excerpt(f[2].text));
+    }
+    return in.expectCount(3, names);
+  }
+  if (named && f.size() == 2) return in.fail(what, "the version number is missing");
+  if (f.size() == 2 && f[0].text == "Quillmere" && f[1].text == "network") {
+    return in.fail(what,
+                   "a report of an earlier Quillmere, which has no version and cannot be "
+                   "read back; its reports begin with \"" +
+                       expected + "\"");
+  }
+  return in.fail(what, "not a Quillmere report: it begins with " + excerpt(in.line()) +
+                           ", a report with \"" + expected + "\"");
+}
+
+bool readWeights(ReportReader& in, ReportContents& out) {
+  const FieldNames heading{kWeightsHeading};
+  if (!in.next(heading) || !in.expectWords(heading, {"Weight", "or", "bias", "Value"}) ||
+      !in.expectCount(4, heading)) {
+    return false;
+  }
+  for (const ParameterInfo& p : kParameters) {
+    const std::string_view both[] = {p.name, p.name};
+    const FieldNames names{both};
+    if (!in.next(names)) return false;
+    const Field& label = in.fields()[0];
+    if (label.quoted || label.text != p.name) {
+      const bool known = std::any_of(kParameters.begin(), kParameters.end(),
+                                     [&](const ParameterInfo& q) { return q.name == label.text; });
+      return in.fail(names(0), (known ? label.text + " is out of place; "
+                                      : "found " + excerpt(label.text) + ", but ") +
+                                   "the report gives " + std::string(p.name) + " here");
+    }
+    if (!in.expectCount(2, names)) return false;
+    const std::optional<double> value = readNumber(in.fields()[1]);
+    if (!value) {
+      return in.fail(names(1), "not a number: " + excerpt(in.fields()[1].text) +
+                                   " (a decimal number within the double range, NaN, Inf or -Inf)");
+    }
+    out.parameters[Index(p.id)] = *value;
+  }
+  return true;
+}
+
+bool readTrainingTable(ReportReader& in, ReportContents& out) {
+  const FieldNames title{kTableTitle};
+  const FieldNames heading{kTableHeading};
+  if (!in.next(title) || !in.expectWords(title, {"Training", "table"}) ||
+      !in.expectCount(2, title) || !in.next(heading) ||
+      !in.expectWords(heading, {"Row", "Input", "1", "Input", "2", "Target", "Error"}) ||
+      !in.expectCount(7, heading)) {
+    return false;
+  }
+  for (std::size_t row = 0; row < 4; ++row) {
+    const FieldNames names{kColumns, static_cast<int>(row)};
+    if (!in.next(names)) return false;
+    const Field& number = in.fields()[0];
+    if (number.quoted || number.text.size() != 1 || number.text[0] != char('0' + row)) {
+      return in.fail(names(0), "found " + excerpt(number.text) + ", but the report gives row " +
+                                   std::to_string(row) + " here");
+    }
+    if (!in.expectCount(5, names)) return false;
+    for (std::size_t column = 0; column < 3; ++column) {
+      const std::string& text = in.fields()[column + 1].text;
+      if (const std::size_t units = utf16Units(text); units > kMaxCellUnits) {
+        return in.fail(names(column + 1), "a text of " + std::to_string(units) +
+                                              " characters; a cell holds at most " +
+                                              std::to_string(kMaxCellUnits));
+      }
+      out.shown.cells[3 * row + column] = text;
+    }
+    out.shown.rowErrors[row] = in.fields()[4].text;
+  }
+  return true;
+}
+
+bool readFigures(ReportReader& in, ReportContents& out) {
+  const FieldNames total{kTotalError};
+  if (!in.next(total) || !in.expectWords(total, {"Total", "error"}) || !in.expectCount(3, total)) {
+    return false;
+  }
+  out.shown.totalError = in.fields()[2].text;
+
+  const FieldNames rate{kLearningRate};
+  if (!in.next(rate) || !in.expectWords(rate, {"Learning", "rate"}) || !in.expectCount(5, rate)) {
+    return false;
+  }
+  out.shown.learnRate = in.fields()[2].text;
+  const Field& open = in.fields()[3];
+  Field exact = in.fields()[4];
+  const bool closed = !exact.quoted && !exact.text.empty() && exact.text.back() == ')';
+  if (open.quoted || open.text != "(exact" || !closed) {
+    return in.fail(rate(3), "expected \"(exact NUMBER)\", found " + excerpt(in.line()));
+  }
+  exact.text.pop_back();
+  const std::optional<double> value = readNumber(exact);
+  if (!value) return in.fail(rate(3), "not a number: " + excerpt(exact.text));
+  out.learnRate = *value;
+  return true;
+}
+
 }  // namespace
 
 std::string NetworkReport(const Network& net, const ShownTexts& shown, double learnRate) {
-  std::string out = "Quillmere network\n\n";
+  ReportContents contents;
+  for (const ParameterInfo& p : kParameters) contents.parameters[Index(p.id)] = ValueOf(net, p.id);
+  contents.shown = shown;
+  contents.learnRate = learnRate;
+  return NetworkReport(contents);
+}
+
+std::string NetworkReport(const ReportContents& contents) {
+  const ShownTexts& shown = contents.shown;
+  std::string out = std::string(kReportName) + " " + std::to_string(kReportVersion) + "\n\n";
 
   std::vector<Row> weights{{"Weight or bias", " Value"}};
   for (const ParameterInfo& p : kParameters) {
-    weights.push_back({std::string(p.name), signedText(ValueOf(net, p.id))});
+    weights.push_back({std::string(p.name), signedText(contents.parameters[Index(p.id)])});
   }
   appendTable(out, weights);
 
   out += "\nTraining table\n";
   std::vector<Row> table{{"Row", "Input 1", "Input 2", "Target", "Error"}};
   for (std::size_t row = 0; row < 4; ++row) {
-    table.push_back({std::to_string(row), printable(shown.cells[3 * row]),
-                     printable(shown.cells[3 * row + 1]), printable(shown.cells[3 * row + 2]),
-                     printable(shown.rowErrors[row])});
+    table.push_back({std::to_string(row), fieldText(shown.cells[3 * row]),
+                     fieldText(shown.cells[3 * row + 1]), fieldText(shown.cells[3 * row + 2]),
+                     fieldText(shown.rowErrors[row])});
   }
   appendTable(out, table);
 
   out += '\n';
-  appendTable(out, {{"Total error", printable(shown.totalError)},
-                    {"Learning rate",
-                     printable(shown.learnRate) + "  (exact " + RoundTripText(learnRate) + ")"}});
+  appendTable(out, {{"Total error", fieldText(shown.totalError)},
+                    {"Learning rate", fieldText(shown.learnRate) + "  (exact " +
+                                          RoundTripText(contents.learnRate) + ")"}});
   return out;
+}
+
+ReportReading ReadReport(std::string_view text) {
+  ReportReading reading;
+  if (text.size() > kMaxReportBytes) {
+    reading.error = {0, "",
+                     "a text of " + std::to_string(text.size()) + " bytes; a report is at most " +
+                         std::to_string(kMaxReportBytes)};
+    return reading;
+  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  int line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      line += text[i++] == '\n';
+      continue;
+    }
+    const CodePoint cp = decodeAt(text, i);
+    if (cp.length == 0) {
+      reading.error = {line, "", "bytes that are not UTF-8 text; a report is plain text"};
+      return reading;
+    }
+    line += cp.value == '\n';
+    i += cp.length;
+  }
+  if (text.find_first_not_of(" \r\n") == std::string_view::npos) {
+    reading.error = {0, "",
+                     "an empty text; a report begins with \"" + std::string(kReportName) + " " +
+                         std::to_string(kReportVersion) + "\""};
+    return reading;
+  }
+
+  ReportReader in(text);
+  ReportContents contents;
+  if (readTitle(in) && readWeights(in, contents) && readTrainingTable(in, contents) &&
+      readFigures(in, contents)) {
+    if (in.atEnd()) {
+      reading.contents = std::move(contents);
+      return reading;
+    }
+    constexpr std::string_view kEnd[] = {"the end"};
+    in.next(FieldNames{kEnd});
+    in.fail("the end", "more text after the end of the report: " + excerpt(in.line()));
+  }
+  reading.error = *in.error();
+  return reading;
+}
+
+std::string DescribeReportError(const ReportError& error) {
+  if (error.line == 0) return error.problem;
+  std::string text = "line " + std::to_string(error.line);
+  if (!error.field.empty()) text += " (" + error.field + ")";
+  return text + ": " + error.problem;
 }
 
 }  // namespace quillmere

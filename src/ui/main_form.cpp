@@ -34,6 +34,7 @@
 #include "ui/program_icon.h"
 #include "ui/ranking_list.h"
 #include "ui/read_outs.h"
+#include "ui/report_transfer.h"
 #include "ui/surface_window.h"
 #include "ui/weight_scroll_bar.h"
 
@@ -143,6 +144,14 @@ void MainForm::createActions() {
   // A training cell with the focus takes Copy itself and copies its own selection.
   QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, &MainForm::copyReport);
+  // Paste, like Copy, is the cell's own while a training cell has the focus.
+  auto* transfer = new ReportTransfer(*this);
+  QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
+  connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
+  QAction* open = newAction(QStringLiteral("Open report..."), QKeySequence::Open);
+  connect(open, &QAction::triggered, transfer, &ReportTransfer::open);
+  QAction* save = newAction(QStringLiteral("Save report..."), QKeySequence::Save);
+  connect(save, &QAction::triggered, transfer, &ReportTransfer::save);
   // The decision-surface window: checked while it is open.
   m_surfaceAction =
       newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -215,6 +224,10 @@ std::optional<QString> MainForm::liveToolTip(const QWidget* widget, QPoint pos) 
 }
 
 void MainForm::copyReport() {
+  QGuiApplication::clipboard()->setText(ToQString(reportText()));
+}
+
+std::string MainForm::reportText() const {
   ShownTexts shown;
   for (int i = 0; i < 12; ++i) shown.cells[static_cast<std::size_t>(i)] = TrainCell(i);
   for (int row = 0; row < 4; ++row) {
@@ -222,8 +235,7 @@ void MainForm::copyReport() {
   }
   shown.totalError = TotalErrorText();
   shown.learnRate = m_controls.lblLearnRate->text().toStdString();
-  const std::string report = NetworkReport(m_session.net, shown, m_session.LearnRate);
-  QGuiApplication::clipboard()->setText(ToQString(report));
+  return NetworkReport(m_session.net, shown, m_session.LearnRate);
 }
 
 // --- Panel ---------------------------------------------------------------------------------

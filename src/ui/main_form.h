@@ -53,6 +53,9 @@ class MainForm : public QWidget, public Panel {
   // training table.
   SurfaceWindow* surfaceWindow() const { return m_surface.get(); }
 
+  // The report of the network and the tables as the window shows them now.
+  std::string reportText() const;
+
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
 

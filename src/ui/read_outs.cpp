@@ -26,6 +26,11 @@ QString linkReadOut(const Network& net, Parameter p) {
 }  // namespace
 
 QString ToQString(std::string_view text) {
+  // fromUtf8 drops a byte order mark at the start; a text that begins with U+FEFF keeps it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) {
+    return QChar(0xFEFF) + ToQString(text.substr(kByteOrderMark.size()));
+  }
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -1,7 +1,5 @@
 #include "text/report.h"
 
-#include "text/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
@@ -89,7 +89,7 @@ ShownTexts xorTexts() {
 
 TEST(NetworkReport, LaysOutTheNumbersAndTablesInAlignedColumns) {
   const std::string expected =
-      "Quillmere network\n"
+      "Quillmere report 1\n"
       "\n"
       "Weight or bias    Value\n"
       "HN(1).Weight(1)  -0.30000000000000004\n"
@@ -139,7 +139,8 @@ TEST(NetworkReport, KeepsItsColumnsWhateverTheUserTyped) {
   const std::string report = NetworkReport(sampleNetwork(), shown, 4);
 
   EXPECT_NE(report.find("\xC3\xA9t\xC3\xA9"), std::string::npos);
-  EXPECT_NE(report.find("a b c"), std::string::npos);
+  EXPECT_NE(report.find(R"("a\tb\nc")"), std::string::npos);
+  EXPECT_NE(report.find(R"("a long target text")"), std::string::npos);
   EXPECT_EQ(report.find('\t'), std::string::npos);
   const std::vector<std::size_t> errorColumns = columnsOf(report, "E");
   ASSERT_GE(errorColumns.size(), 5u);  // the heading "Error" and the four errors

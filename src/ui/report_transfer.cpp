@@ -1,0 +1,196 @@
+#include "ui/report_transfer.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+#include <string_view>
+
+#include "commands/restore_command.h"
+#include "ui/main_form.h"
+#include "ui/notice.h"
+#include "ui/read_outs.h"
+
+namespace quillmere {
+namespace {
+
+constexpr int kProblemShownFor = 15000;  // milliseconds
+constexpr int kNewsShownFor = 4000;
+const auto kMaxBytes = static_cast<qint64>(kMaxReportBytes);
+
+QString nameFilters() {
+  return QStringLiteral("Quillmere reports (*.txt);;All files (*)");
+}
+
+ReportReading readBytes(const QByteArray& bytes) {
+  return ReadReport(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+ReportFile ReadReportFile(const QString& path) {
+  ReportFile file;
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    file.problem = QStringLiteral("cannot be read: there is no such file");
+  } else if (!info.isFile()) {
+    file.problem = QStringLiteral("is not a report: it is not a regular file");
+  } else if (info.size() > kMaxBytes) {
+    file.problem = QStringLiteral("is not a report: a file of %1 bytes; a report is at most %2")
+                       .arg(info.size())
+                       .arg(kMaxBytes);
+  } else {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
+      return file;
+    }
+    const QByteArray bytes = in.read(kMaxBytes + 1);  // the size may have changed meanwhile
+    if (in.error() != QFileDevice::NoError) {
+      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
+      return file;
+    }
+    ReportReading reading = readBytes(bytes);
+    if (reading.contents) {
+      file.contents = std::move(reading.contents);
+    } else {
+      file.problem =
+          QStringLiteral("is not a report: ") + ToQString(DescribeReportError(reading.error));
+    }
+  }
+  return file;
+}
+
+QString WriteReportFile(const QString& path, const QByteArray& text) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(text) != text.size()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    return why;
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+ReportTransfer::ReportTransfer(MainForm& form)
+    : QObject(&form), m_form(form), m_notice(new Notice(&form)) {
+  setObjectName(QStringLiteral("reportTransfer"));
+}
+
+void ReportTransfer::paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasText()) {
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."), kProblemShownFor);
+    return;
+  }
+  const QString text = data->text();
+  // Every character takes at least one byte, so a longer text is refused before it is converted.
+  if (text.size() > kMaxBytes) {
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds %1 characters; a report is at "
+                        "most %2 bytes.")
+             .arg(text.size())
+             .arg(kMaxBytes),
+         kProblemShownFor);
+    return;
+  }
+  const ReportReading reading = readBytes(text.toUtf8());
+  if (!reading.contents) {
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds no Quillmere report. ") +
+             ToQString(DescribeReportError(reading.error)),
+         kProblemShownFor);
+    return;
+  }
+  restore(*reading.contents);
+}
+
+void ReportTransfer::open() {
+  QFileDialog* dialog = newDialog(m_openDialog, QStringLiteral("Open report"),
+                                  QStringLiteral("openReportDialog"), QFileDialog::AcceptOpen);
+  if (dialog == nullptr) return;
+  // Any name is taken: a missing file is refused in a notice, not in a dialog that waits.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& path) { openFile(path); });
+  dialog->show();
+}
+
+void ReportTransfer::save() {
+  m_toSave = QByteArray::fromStdString(m_form.reportText());
+  QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
+                                  QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
+  if (dialog == nullptr) return;
+  dialog->setDefaultSuffix(QStringLiteral("txt"));
+  // The dialog would ask in a box that waits for an answer; the question is asked below instead.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    if (!QFileInfo::exists(path)) {
+      saveFile(path, m_toSave);
+      return;
+    }
+    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Save report"),
+                                QStringLiteral("%1 already exists. Replace it?").arg(path),
+                                QMessageBox::Yes | QMessageBox::Cancel, &m_form);
+    ask->setObjectName(QStringLiteral("replaceReportQuestion"));
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setWindowModality(Qt::NonModal);
+    const QByteArray text = m_toSave;
+    connect(ask, &QMessageBox::buttonClicked, this, [this, ask, path, text](QAbstractButton* b) {
+      if (ask->standardButton(b) == QMessageBox::Yes) saveFile(path, text);
+    });
+    ask->show();
+  });
+  dialog->show();
+}
+
+QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QString& title,
+                                       const QString& name, QFileDialog::AcceptMode acceptMode) {
+  if (kept && kept->isVisible()) {
+    kept->raise();
+    kept->activateWindow();
+    return nullptr;
+  }
+  auto* dialog = new QFileDialog(&m_form, title, QString(), nameFilters());
+  dialog->setObjectName(name);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(acceptMode);
+  kept = dialog;
+  return dialog;
+}
+
+bool ReportTransfer::openFile(const QString& path) {
+  const ReportFile file = ReadReportFile(path);
+  if (!file.contents) {
+    tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
+    return false;
+  }
+  restore(*file.contents);
+  return true;
+}
+
+bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
+  const QString problem = WriteReportFile(path, text);
+  if (!problem.isEmpty()) {
+    tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem),
+         kProblemShownFor);
+    return false;
+  }
+  tell(QStringLiteral("The report was saved to %1.").arg(path), kNewsShownFor);
+  return true;
+}
+
+void ReportTransfer::restore(const ReportContents& contents) {
+  if (m_form.isClosing()) return;
+  m_notice->hide();
+  RestoreCommand(m_form.session(), m_form, contents);
+}
+
+void ReportTransfer::tell(const QString& text, int timeout) {
+  m_notice->showAt(text, QPoint(8, 8), timeout);
+}
+
+}  // namespace quillmere

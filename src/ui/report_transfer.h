@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "text/report.h"
+
+namespace quillmere {
+
+class MainForm;
+class Notice;
+
+// A report file read: its contents, or why it cannot be opened.
+struct ReportFile {
+  std::optional<ReportContents> contents;
+  QString problem;  // "cannot be read: ...", "is not a report: line 1 (the first line): ..."
+};
+
+// Reads the report in the file at `path`. A path that is not a regular file, or a file larger
+// than a report can be, is refused before anything is read.
+ReportFile ReadReportFile(const QString& path);
+
+// Writes `text` to `path` through a temporary file renamed over it, so a failed save leaves the
+// file as it was and no temporary file behind. Empty on success, else why not.
+QString WriteReportFile(const QString& path, const QByteArray& text);
+
+// Paste, Open and Save of reports for the main window. A report restores its state as
+// RestoreCommand does, at once, also inside a run's yield. What is not a report changes nothing
+// and says in a notice what is wrong and where. The file dialogs wait for a choice without
+// holding up the window: training goes on meanwhile.
+class ReportTransfer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ReportTransfer(MainForm& form);
+
+  // Restores the report on the clipboard.
+  void paste();
+  // Shows the dialog to choose a report file to restore.
+  void open();
+  // Takes the report of the window as it is now and shows the dialog to choose where to save it.
+  void save();
+
+  // Restores the report in the file at `path`; false, with a notice, when it is none.
+  bool openFile(const QString& path);
+  // Saves `text` to `path`; false, with a notice, when that fails.
+  bool saveFile(const QString& path, const QByteArray& text);
+
+ private:
+  // A new dialog of that kind, kept in `kept`, to be shown; nothing when one is shown already,
+  // which is raised instead.
+  QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
+                         QFileDialog::AcceptMode acceptMode);
+  void restore(const ReportContents& contents);
+  void tell(const QString& text, int timeout);
+
+  MainForm& m_form;
+  Notice* m_notice;
+  QPointer<QFileDialog> m_openDialog;
+  QPointer<QFileDialog> m_saveDialog;
+  QByteArray m_toSave;  // the report taken when Save was asked for
+};
+
+}  // namespace quillmere
