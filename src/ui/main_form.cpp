@@ -1,20 +1,15 @@
 #include "ui/main_form.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QToolTip>
 #include <cmath>
 
 #include "commands/commands.h"
@@ -29,14 +24,13 @@
 #include "ui/frame_accessible.h"
 #include "ui/frame_pacer.h"
 #include "ui/layout_table.h"
-#include "ui/number_label.h"
 #include "ui/picture_widget.h"
 #include "ui/program_icon.h"
 #include "ui/ranking_list.h"
+#include "ui/read_out_filter.h"
 #include "ui/read_outs.h"
-#include "ui/report_transfer.h"
-#include "ui/surface_window.h"
 #include "ui/weight_scroll_bar.h"
+#include "ui/window_actions.h"
 
 namespace quillmere {
 
@@ -52,7 +46,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setFont(windowFont);
   setAccessibleName(windowTitle());
   setAccessibleDescription(QStringLiteral(
-      "A 2-2-1 network learning its training table. Ctrl+C copies a report of the network."));
+      "A 2-2-1 network learning its training table. The context menu lists every command with "
+      "its shortcut."));
   // The layout is fixed in every locale, and -5 lies at the left end of every bar.
   setLayoutDirection(Qt::LeftToRight);
   const QIcon icon = ProgramIcon();
@@ -67,12 +62,17 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
                                                  *m_controls.lblNetOut[0], *this, m_session.net);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
+  new ReadOutFilter(this, m_controls, m_session.net, *this);
+  m_actions = std::make_unique<WindowActions>(*this, m_controls);
   connectEvents();
-  createActions();
   startUp();
 }
 
 MainForm::~MainForm() = default;
+
+SurfaceWindow* MainForm::surfaceWindow() const {
+  return m_actions->surfaceWindow();
+}
 
 void MainForm::connectEvents() {
   const FormControls& c = m_controls;
@@ -100,83 +100,6 @@ void MainForm::connectEvents() {
   }
   // Return and Enter press the focused button, as Space does.
   for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
-  // The read-outs.
-  for (const WeightControls& weight : c.weights) {
-    weight.label->installEventFilter(this);
-    weight.bar->installEventFilter(this);
-  }
-  for (QLabel* label : c.lblNetOut) label->installEventFilter(this);
-  for (QLabel* label : c.rowInputs) label->installEventFilter(this);
-  c.picNetork->installEventFilter(this);
-  c.picError->installEventFilter(this);  // Ctrl+C there copies the picture
-}
-
-void MainForm::createActions() {
-  // Each command's action presses its button, so a shortcut or a menu entry does what the click
-  // does, and nothing while the button is disabled. The context menu lists them all.
-  struct Binding {
-    QPushButton* button;
-    QKeySequence keys;
-    const char* tip;
-  };
-  const std::array<Binding, 4> bindings{{
-      {m_controls.btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
-      {m_controls.Command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
-      {m_controls.continuous, QKeySequence(Qt::CTRL | Qt::Key_R),
-       "Start or stop continuous training"},
-      {m_controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
-  }};
-  auto newAction = [this](const QString& text, const QKeySequence& keys) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setAutoRepeat(false);
-    addAction(action);
-    m_actions.append(action);
-    return action;
-  };
-  for (const Binding& binding : bindings) {
-    QAction* action = newAction(binding.button->text(), binding.keys);
-    connect(action, &QAction::triggered, binding.button, &QPushButton::click);
-    binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));
-  }
-  // A training cell with the focus takes Copy itself and copies its own selection.
-  QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this, &MainForm::copyReport);
-  // Paste, like Copy, is the cell's own while a training cell has the focus.
-  auto* transfer = new ReportTransfer(*this);
-  QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
-  connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
-  QAction* open = newAction(QStringLiteral("Open report..."), QKeySequence::Open);
-  connect(open, &QAction::triggered, transfer, &ReportTransfer::open);
-  QAction* save = newAction(QStringLiteral("Save report..."), QKeySequence::Save);
-  connect(save, &QAction::triggered, transfer, &ReportTransfer::save);
-  // The decision-surface window: checked while it is open.
-  m_surfaceAction =
-      newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
-  m_surfaceAction->setCheckable(true);
-  connect(m_surfaceAction, &QAction::triggered, this, &MainForm::toggleSurface);
-}
-
-void MainForm::toggleSurface() {
-  if (!m_surface) {
-    // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
-    m_surface = std::make_unique<SurfaceWindow>([this] {
-      SurfaceSnapshot snapshot;
-      snapshot.parameters = CopyParameters(m_session.net);
-      for (int i = 0; i < 12; ++i) snapshot.cells[static_cast<std::size_t>(i)] = TrainCell(i);
-      return snapshot;
-    });
-    connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
-  }
-  if (m_surface->isVisible()) {
-    m_surface->close();
-  } else {
-    m_surface->show();
-    m_surface->raise();
-    m_surface->activateWindow();
-  }
 }
 
 void MainForm::startUp() {
@@ -196,35 +119,6 @@ void MainForm::weightDragged(Parameter p, int position) {
   if (m_showingWeights) return;
   ValueOf(m_session.net, p) = WeightFromPosition(position);
   ShowWeights();
-}
-
-std::optional<QString> MainForm::liveToolTip(const QWidget* widget, QPoint pos) const {
-  const Network& net = m_session.net;
-  for (const ParameterInfo& p : kParameters) {
-    const WeightControls& weight = m_controls.weight(p.id);
-    if (widget == weight.label) return WeightReadOut(net, p.id);
-    if (widget == weight.bar) {
-      return WeightReadOut(net, p.id) + QLatin1Char('\n') + WeightBarDescription(p.id);
-    }
-  }
-  for (int row = 0; row < 4; ++row) {
-    const auto at = static_cast<std::size_t>(row);
-    if (widget == m_controls.lblNetOut[at] || widget == m_controls.rowInputs[2 * at] ||
-        widget == m_controls.rowInputs[2 * at + 1]) {
-      return RowReadOut(net, row, ToQString(TrainCell(3 * row + 2)));
-    }
-  }
-  if (widget == m_controls.picNetork) {
-    const PictureWidget& picture = *m_controls.picNetork;
-    const QPoint pixel = pos - QPoint(PictureWidget::kBorder, PictureWidget::kBorder);
-    return DiagramReadOut(
-        net, DiagramItemAt(net, picture.InnerWidth(), picture.InnerHeight(), pixel.x(), pixel.y()));
-  }
-  return std::nullopt;
-}
-
-void MainForm::copyReport() {
-  QGuiApplication::clipboard()->setText(ToQString(reportText()));
 }
 
 std::string MainForm::reportText() const {
@@ -381,33 +275,6 @@ void MainForm::SetBatchEnabled(bool enabled) {
 // --- window events -------------------------------------------------------------------------
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget && event->type() == QEvent::ToolTip) {
-    const auto* help = static_cast<QHelpEvent*>(event);
-    if (std::optional<QString> text = liveToolTip(widget, help->pos())) {
-      // A number shown cut is read out whole first.
-      if (const auto* number = qobject_cast<const NumberLabel*>(widget)) {
-        text = number->toolTipWithText(*text);
-      }
-      if (text->isEmpty()) {
-        QToolTip::hideText();
-      } else {
-        QToolTip::showText(help->globalPos(), *text, widget);
-      }
-      return true;
-    }
-  }
-  // Ctrl+C on a focused picture copies the picture rather than the report.
-  const bool keyEvent =
-      event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-  auto* picture = qobject_cast<PictureWidget*>(watched);
-  if (picture && keyEvent && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-    if (event->type() == QEvent::KeyPress) {
-      QGuiApplication::clipboard()->setImage(picture->image());
-    }
-    event->accept();
-    return true;
-  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* button = qobject_cast<QPushButton*>(watched);
@@ -421,12 +288,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainForm::contextMenuEvent(QContextMenuEvent* event) {
-  // Shown without waiting for a choice, so a batch or continuous training goes on meanwhile.
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("contextMenu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addActions(m_actions);
-  menu->popup(event->globalPos());
+  m_actions->showContextMenu(event->globalPos());
 }
 
 void MainForm::paintEvent(QPaintEvent*) {
@@ -442,7 +304,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   // Whatever is under way stops where it is: every run checks this flag after its yield.
   m_closing = true;
   m_tmrContinuous.stop();
-  if (m_surface) m_surface->close();
+  m_actions->closeSurface();
   event->accept();
   Q_EMIT closed();
 }

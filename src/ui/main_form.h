@@ -36,6 +36,7 @@
 namespace quillmere {
 
 class SurfaceWindow;
+class WindowActions;
 class BreakdownWatch;
 
 class MainForm : public QWidget, public Panel {
@@ -51,7 +52,7 @@ class MainForm : public QWidget, public Panel {
 
   // The decision-surface window, once Ctrl+D has opened it; it only reads the network and the
   // training table.
-  SurfaceWindow* surfaceWindow() const { return m_surface.get(); }
+  SurfaceWindow* surfaceWindow() const;
 
   // The report of the network and the tables as the window shows them now.
   std::string reportText() const;
@@ -93,16 +94,8 @@ class MainForm : public QWidget, public Panel {
 
  private:
   void connectEvents();
-  void createActions();
   void startUp();
-  // The read-out of a control with live values at `pos`, worked out now; nothing for a control
-  // without them, an empty text where such a control shows nothing.
-  std::optional<QString> liveToolTip(const QWidget* widget, QPoint pos) const;
-  // Puts the plain-text report of the network and the tables on the clipboard.
-  void copyReport();
   void weightDragged(Parameter p, int position);
-  // Opens the decision-surface window, or closes it when it is open.
-  void toggleSurface();
   // Makes List1 show m_rankingEntries.
   void showRanking();
 
@@ -114,11 +107,9 @@ class MainForm : public QWidget, public Panel {
   std::array<bool, 12> m_markedCells{};
   std::vector<std::string> m_rankingEntries;  // List1's entries, in their order
   bool m_rankingShown = true;                 // List1 shows m_rankingEntries
-  QList<QAction*> m_actions;                  // the context menu's entries, with their shortcuts
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
-  std::unique_ptr<SurfaceWindow> m_surface;
-  QAction* m_surfaceAction = nullptr;
+  std::unique_ptr<WindowActions> m_actions;     // the commands' shortcuts and the context menu
   KeyRepeatFilter m_keyRepeatFilter;            // a held key presses once
   std::unique_ptr<BreakdownWatch> m_breakdown;  // the notice over the output table
   bool m_batchTookFocus = false;                // Command1 had the focus as its batch began

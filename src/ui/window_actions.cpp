@@ -1,0 +1,99 @@
+#include "ui/window_actions.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <array>
+
+#include "model/parameters.h"
+#include "ui/form_controls.h"
+#include "ui/main_form.h"
+#include "ui/read_outs.h"
+#include "ui/report_transfer.h"
+#include "ui/surface_window.h"
+
+namespace quillmere {
+
+WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_form(form) {
+  struct Binding {
+    QPushButton* button;
+    QKeySequence keys;
+    const char* tip;
+  };
+  const std::array<Binding, 4> bindings{{
+      {controls.btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
+      {controls.Command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
+      {controls.continuous, QKeySequence(Qt::CTRL | Qt::Key_R),
+       "Start or stop continuous training"},
+      {controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
+  }};
+  auto newAction = [this](const QString& text, const QKeySequence& keys) {
+    auto* action = new QAction(text, &m_form);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);
+    m_form.addAction(action);
+    m_actions.append(action);
+    return action;
+  };
+  for (const Binding& binding : bindings) {
+    QAction* action = newAction(binding.button->text(), binding.keys);
+    connect(action, &QAction::triggered, binding.button, &QPushButton::click);
+    binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));
+  }
+  // A training cell with the focus takes Copy and Paste itself, for its own text.
+  QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this,
+          [this] { QGuiApplication::clipboard()->setText(ToQString(m_form.reportText())); });
+  auto* transfer = new ReportTransfer(form);
+  QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
+  connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
+  QAction* open = newAction(QStringLiteral("Open report..."), QKeySequence::Open);
+  connect(open, &QAction::triggered, transfer, &ReportTransfer::open);
+  QAction* save = newAction(QStringLiteral("Save report..."), QKeySequence::Save);
+  connect(save, &QAction::triggered, transfer, &ReportTransfer::save);
+  // The decision-surface window: checked while it is open.
+  m_surfaceAction =
+      newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  m_surfaceAction->setCheckable(true);
+  connect(m_surfaceAction, &QAction::triggered, this, &WindowActions::toggleSurface);
+}
+
+WindowActions::~WindowActions() = default;
+
+void WindowActions::showContextMenu(QPoint globalPos) {
+  auto* menu = new QMenu(&m_form);
+  menu->setObjectName(QStringLiteral("contextMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addActions(m_actions);
+  menu->popup(globalPos);
+}
+
+void WindowActions::closeSurface() {
+  if (m_surface) m_surface->close();
+}
+
+void WindowActions::toggleSurface() {
+  if (!m_surface) {
+    // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
+    m_surface = std::make_unique<SurfaceWindow>([this] {
+      SurfaceSnapshot snapshot;
+      snapshot.parameters = CopyParameters(m_form.session().net);
+      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_form.TrainCell(i);
+      return snapshot;
+    });
+    connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
+  }
+  if (m_surface->isVisible()) {
+    m_surface->close();
+  } else {
+    m_surface->show();
+    m_surface->raise();
+    m_surface->activateWindow();
+  }
+}
+
+}  // namespace quillmere

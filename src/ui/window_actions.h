@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <memory>
+
+class QAction;
+
+namespace quillmere {
+
+class MainForm;
+class SurfaceWindow;
+struct FormControls;
+
+// The main window's commands as actions, each with its shortcut: the four training buttons'
+// (an action presses its button, so it does what the click does, and nothing while the button is
+// disabled), Copy, Paste, Open and Save of the report, and the window of what the network
+// computes. The context menu lists them all.
+class WindowActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the actions to `form`, whose controls are `controls`.
+  WindowActions(MainForm& form, const FormControls& controls);
+  ~WindowActions() override;
+
+  // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
+  // continuous training goes on meanwhile.
+  void showContextMenu(QPoint globalPos);
+
+  // The decision-surface window, once it has been opened.
+  SurfaceWindow* surfaceWindow() const { return m_surface.get(); }
+  // Closes the decision-surface window if it is open.
+  void closeSurface();
+
+ private:
+  // Opens the decision-surface window, or closes it when it is open.
+  void toggleSurface();
+
+  MainForm& m_form;
+  QList<QAction*> m_actions;  // in the order the context menu lists them
+  QAction* m_surfaceAction = nullptr;
+  std::unique_ptr<SurfaceWindow> m_surface;
+};
+
+}  // namespace quillmere
