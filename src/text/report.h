@@ -40,7 +40,7 @@ struct ReportContents {
 // Where a text stops being a report, and why.
 struct ReportError {
   int line = 0;         // counted from 1; 0 for the text as a whole
-  std::string field;    // the field as the report names it ("HN(1).Bias", "Target of row 2")
+  std::string field;    // the field as the report names it (a parameter's name, "Target of row 2")
   std::string problem;  // what is wrong, in words
 };
 

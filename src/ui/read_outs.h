@@ -25,7 +25,7 @@ QString ExactText(double value);
 // The logical input (1 or 2) of output row `row` (0 to 3), as the Test command evaluates it.
 int RowInput(int row, int input);
 
-// "HN(1).Weight(1) = 0.25": the parameter's value at full precision.
+// The parameter's name, " = " and its value at full precision.
 QString WeightReadOut(const Network& net, Parameter p);
 
 // "row 1 (Train 2)": a row by the number the ranking list shows (0 to 3) and by the caption of
@@ -45,7 +45,7 @@ QString TrainCellName(int index);           // "Train 2 target"
 QString RowErrorName(int row);              // "Error of row 1 (Train 2)"
 QString RowErrorDescription(int row);       // what the row's error measures
 QString RowInputName(int row, int input);   // "Row 1 (Train 2) input 2"
-QString WeightLabelName(Parameter p);       // "HN(1).Weight(1) value"
+QString WeightLabelName(Parameter p);       // the parameter's name and " value"
 QString WeightBarDescription(Parameter p);  // how the bar sets the weight or bias, also its tip
 
 // The training cell most likely to have driven the network beyond what a number can hold: of the
