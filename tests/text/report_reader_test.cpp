@@ -54,15 +54,15 @@ class TextSource {
   double number() {
     switch (pick(6)) {
       case 0: {
-        constexpr double kSpecial[] = {0.0,
-                                       -0.0,
-                                       kInf,
-                                       -kInf,
-                                       std::nan(""),
-                                       4,
-                                       0.3,
-                                       std::numeric_limits<double>::denorm_min(),
-                                       std::numeric_limits<double>::max()};
+        const double kSpecial[] = {0.0,
+                                   -0.0,
+                                   kInf,
+                                   -kInf,
+                                   std::nan(""),
+                                   4,
+                                   0.3,
+                                   std::numeric_limits<double>::denorm_min(),
+                                   std::numeric_limits<double>::max()};
         return kSpecial[pick(std::size(kSpecial))];
       }
       case 1:

@@ -212,7 +212,6 @@ struct MainWindowState {
   long long runs = 0;
   double learnRate = 0;
   float meanError = 0;
-  friend bool operator==(const MainWindowState&, const MainWindowState&) = default;
 };
 
 MainWindowState capture(MainForm& form) {
