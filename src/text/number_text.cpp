@@ -1,5 +1,7 @@
 #include "number_text.h"
 
+#include "number_text_exact.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -239,8 +241,7 @@ bool scanShortDecimal(std::string_view text, ScannedNumber& number) {
 // and an exponent only when digits follow the e and its optional sign.
 // False when the text does not start with such a number. Written into `number`, which a
 // returned optional would copy through memory at every read.
-bool scanDecimal(std::string_view text, ScannedNumber& number) {
-  if (scanShortDecimal(text, number)) return true;
+bool scanAnyDecimal(std::string_view text, ScannedNumber& number) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -302,12 +303,45 @@ bool scanDecimal(std::string_view text, ScannedNumber& number) {
   return true;
 }
 
+// The short scan where it applies, the general one otherwise.
+bool scanDecimal(std::string_view text, ScannedNumber& number) {
+  return scanShortDecimal(text, number) || scanAnyDecimal(text, number);
+}
+
 std::string_view trimSpace(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && isSpace(text[begin])) ++begin;
   while (end > begin && isSpace(text[end - 1])) --end;
   return text.substr(begin, end - begin);
+}
+
+using Scanner = bool (*)(std::string_view, ScannedNumber&);
+
+template <Scanner scan>
+double readLeading(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  ScannedNumber number;
+  if (!scan(text.substr(i), number) || number.overflow) return 0;
+  return number.value;
+}
+
+template <Scanner scan>
+std::optional<double> readWhole(std::string_view text) {
+  text = trimSpace(text);
+  ScannedNumber number;
+  if (!scan(text, number) || number.length != text.size() || number.overflow) {
+    return std::nullopt;
+  }
+  return number.value;
+}
+
+// Four decimals exactly, then down to `decimals` on the digits; `decimals` is clamped.
+std::string fixedExactly(double number, int decimals) {
+  DecimalAmount amount = roundExactly(number, 4);
+  roundDigits(amount, decimals);
+  return writePattern(amount);
 }
 
 }  // namespace
@@ -345,17 +379,11 @@ std::string FormatFixed(double number, int decimals) {
       return writeUnits(units, decimals);
     }
   }
-  DecimalAmount amount = roundExactly(number, 4);
-  roundDigits(amount, decimals);
-  return writePattern(amount);
+  return fixedExactly(number, decimals);
 }
 
 double ReadLeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
-  ScannedNumber number;
-  if (!scanDecimal(text.substr(i), number) || number.overflow) return 0;
-  return number.value;
+  return readLeading<scanDecimal>(text);
 }
 
 double ReadShownNumber(std::string_view text) {
@@ -366,12 +394,7 @@ double ReadShownNumber(std::string_view text) {
 }
 
 std::optional<double> ReadWholeNumber(std::string_view text) {
-  text = trimSpace(text);
-  ScannedNumber number;
-  if (!scanDecimal(text, number) || number.length != text.size() || number.overflow) {
-    return std::nullopt;
-  }
-  return number.value;
+  return readWhole<scanDecimal>(text);
 }
 
 std::string RoundTripText(double value) {
@@ -381,5 +404,27 @@ std::string RoundTripText(double value) {
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
 }
+
+namespace exact {
+
+std::string FormatPattern(double value, int decimals) {
+  if (!std::isfinite(value)) return std::string(nonFiniteText(value));
+  return writePattern(roundExactly(value, clampDecimals(decimals)));
+}
+
+std::string FormatFixed(double number, int decimals) {
+  if (!std::isfinite(number)) return std::string(nonFiniteText(number));
+  return fixedExactly(number, clampDecimals(decimals));
+}
+
+double ReadLeadingNumber(std::string_view text) {
+  return readLeading<scanAnyDecimal>(text);
+}
+
+std::optional<double> ReadWholeNumber(std::string_view text) {
+  return readWhole<scanAnyDecimal>(text);
+}
+
+}  // namespace exact
 
 }  // namespace quillmere

@@ -18,22 +18,14 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// UTF-8 of one code point, written here from the encoding's rule (a lead byte that gives the
+// length, then six bits per continuation byte) rather than taken from the code under test.
 std::string utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+  const int continuations = cp < 0x80 ? 0 : cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+  constexpr unsigned kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
+  std::string out(1, static_cast<char>(kLead[continuations] | (cp >> (6 * continuations))));
+  for (int shift = 6 * (continuations - 1); shift >= 0; shift -= 6) {
+    out += static_cast<char>(0x80 | ((cp >> shift) & 0x3F));
   }
   return out;
 }
@@ -112,6 +104,14 @@ void expectSame(const ReportContents& got, const ReportContents& sent) {
   EXPECT_EQ(got.shown.rowErrors, sent.shown.rowErrors);
   EXPECT_EQ(got.shown.totalError, sent.shown.totalError);
   EXPECT_EQ(got.shown.learnRate, sent.shown.learnRate);
+}
+
+// The random texts below are made by this encoder, so it is checked first.
+TEST(ReadReport, TheTestsOwnEncoderWritesEachLengthOfUtf8) {
+  EXPECT_EQ(utf8(U'A'), "A");
+  EXPECT_EQ(utf8(U'\u00E9'), "\xC3\xA9");
+  EXPECT_EQ(utf8(U'\u20AC'), "\xE2\x82\xAC");
+  EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
 TEST(ReadReport, GivesBackEveryStateItWasWrittenFrom) {

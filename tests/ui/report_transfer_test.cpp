@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -301,20 +300,11 @@ TEST_F(TransferFixture, InATrainingCellPasteIsTheCellsOwn) {
 }
 
 TEST_F(TransferFixture, TheContextMenuListsPasteOpenAndSave) {
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(300, 300),
-                          form.mapToGlobal(QPoint(300, 300)));
-  QCoreApplication::sendEvent(&form, &event);
-  auto* menu = form.findChild<QMenu*>("contextMenu");
-  ASSERT_NE(menu, nullptr);
-  QStringList entries;
-  for (const QAction* a : menu->actions()) {
-    entries << a->text() + "\t" + a->shortcut().toString(QKeySequence::PortableText);
-  }
+  const QStringList entries = contextMenuEntries(QPoint(300, 300));
   for (const char* entry :
        {"Paste report\tCtrl+V", "Open report...\tCtrl+O", "Save report...\tCtrl+S"}) {
     EXPECT_TRUE(entries.contains(entry)) << entry << " in " << entries.join(", ").toStdString();
   }
-  menu->close();
 }
 
 // A report from the window with one line replaced.

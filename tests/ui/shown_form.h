@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -57,6 +58,27 @@ struct ShownFormFixture : ::testing::Test {
     QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
     QCoreApplication::sendEvent(widget, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
+
+  // The entries of the context menu that a right click at `pos` opens, each as its text, a tab
+  // and its shortcut, then " (checked)" when it is checked; the menu is closed again.
+  QStringList contextMenuEntries(QPoint pos) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, form.mapToGlobal(pos));
+    QCoreApplication::sendEvent(&form, &event);
+    const QList<QMenu*> menus = form.findChildren<QMenu*>("contextMenu");
+    if (menus.isEmpty()) {
+      ADD_FAILURE() << "no context menu";
+      return {};
+    }
+    QMenu* menu = menus.last();  // the newest; a closed one may wait for its deletion
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+      entries << action->text() + "\t" +
+                     action->shortcut().toString(QKeySequence::PortableText) +
+                     (action->isChecked() ? " (checked)" : "");
+    }
+    menu->close();
+    return entries;
   }
 };
 

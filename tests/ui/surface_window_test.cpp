@@ -11,9 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QMenu>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -92,42 +90,20 @@ TEST_F(SurfaceFixture, CtrlDOpensAndClosesItAndTheContextMenuListsItWithItsShort
   QTest::keyClick(cell, Qt::Key_D, Qt::ControlModifier);
   EXPECT_TRUE(surface->isVisible());
 
-  // The context menu: the program's actions with their shortcuts, this view checked while open.
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(300, 20),
-                              form.mapToGlobal(QPoint(300, 20)));
-  QCoreApplication::sendEvent(&form, &menuEvent);
-  QMenu* menu = form.findChild<QMenu*>("contextMenu");
-  ASSERT_NE(menu, nullptr);
-  QStringList entries;
-  for (QAction* action : menu->actions()) {
-    entries << action->text() + " " + action->shortcut().toString() +
-                   (action->isChecked() ? " (checked)" : "");
-  }
-  // Every command with its shortcut, this view among them.
+  // The context menu: every command with its shortcut, this view checked while open.
+  const QStringList entries = contextMenuEntries(QPoint(300, 20));
   for (const char* entry :
-       {"Train Ctrl+T", "Train 400 times Ctrl+B", "Continuous Ctrl+R", "Reset Weights F5",
-        "Copy report Ctrl+C", "What the network computes Ctrl+D (checked)"}) {
+       {"Train\tCtrl+T", "Train 400 times\tCtrl+B", "Continuous\tCtrl+R", "Reset Weights\tF5",
+        "Copy report\tCtrl+C", "What the network computes\tCtrl+D (checked)"}) {
     EXPECT_TRUE(entries.contains(entry)) << entry << " in " << entries.join(", ").toStdString();
   }
-  menu->close();
 
   // Esc in the view closes it, and the menu's entry follows.
   surface->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(surface->isVisible());
-  QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(300, 20),
-                          form.mapToGlobal(QPoint(300, 20)));
-  QCoreApplication::sendEvent(&form, &again);
-  QList<QMenu*> menus = form.findChildren<QMenu*>("contextMenu");
-  ASSERT_FALSE(menus.isEmpty());
-  const QList<QAction*> actions = menus.last()->actions();
-  const auto view = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
-    return action->text() == "What the network computes";
-  });
-  ASSERT_NE(view, actions.end());
-  EXPECT_FALSE((*view)->isChecked());
-  for (QMenu* m : menus) m->close();
+  EXPECT_TRUE(contextMenuEntries(QPoint(300, 20)).contains("What the network computes\tCtrl+D"));
 }
 
 // HN(1) = σ(−0.5 + x1): its 0.5 line is x1 = 0.5. ON = σ(−2 + 4 HN(1)) is above 0.5 exactly
