@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/ranking.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
+#include "fixtures/string_panel.h"
 #include "text/number_text.h"
 #include "ui/main_form.h"
 #include "ui/picture_widget.h"
@@ -55,7 +55,7 @@ T* control(const QWidget& form, const char* name) {
 
 // The window as the commands found it before: every text a string, List1 cleared and filled
 // entry by entry, the pictures drawn on directly.
-class MirrorPanel : public Panel {
+class MirrorPanel : public fixtures::StringPanel {
  public:
   // A mirror of `form` as it is now; it must not have trained yet, so the chart is blank.
   explicit MirrorPanel(const MainForm& form) : session(form.session()) {
@@ -75,21 +75,7 @@ class MirrorPanel : public Panel {
     quillmere::DrawNetwork(diagram, session.net);
   }
 
-  std::string TrainCell(int index) const override { return cells[std::size_t(index)]; }
-  void SetTrainCell(int index, std::string_view text) override { cells[std::size_t(index)] = text; }
-  void MarkTrainCell(int, bool) override {}
-  std::string RowErrorText(int row) const override { return rowErrors[std::size_t(row)]; }
-  void SetRowErrorText(int row, std::string_view text) override {
-    rowErrors[std::size_t(row)] = text;
-  }
-  std::string TotalErrorText() const override { return totalError; }
-  void SetTotalErrorText(std::string_view text) override { totalError = text; }
-  void SetLearnRateText(std::string_view text) override { learnRate = text; }
-  void ClearRanking() override { ranking.clear(); }
-  void AddRanking(std::string_view entry) override {
-    ranking.insert(ranking.begin() + std::ptrdiff_t(RankingInsertIndex(ranking, entry)),
-                   std::string(entry));
-  }
+  // Empty past the entries the list has, as an empty row of a list widget reads.
   std::string RankingEntry(int index) const override {
     return std::size_t(index) < ranking.size() ? ranking[std::size_t(index)] : std::string();
   }
@@ -113,16 +99,8 @@ class MirrorPanel : public Panel {
     ApplyPreset(*this, preset);
   }
   bool ContinuousTimerEnabled() const override { return true; }
-  void SetContinuousTimerEnabled(bool) override {}
-  void SetContinuousCaption(std::string_view) override {}
-  void SetBatchEnabled(bool) override {}
 
   Session session;
-  std::array<std::string, 12> cells;
-  std::array<std::string, 4> rowErrors;
-  std::string totalError;
-  std::string learnRate;
-  std::vector<std::string> ranking;
   std::array<std::string, 9> weightTexts;
   std::array<int, 9> positions{};
   PictureWidget diagram;
