@@ -5,44 +5,23 @@
 set -euo pipefail
 
 # start_xvfb [WIDTHxHEIGHT]: a screen of that size (1024x768 when not given), 24 bits deep, on
-# the first free display. A server of another test that is just ending can leave the display
-# it gives up unreachable for a moment, so a server that no client can reach is replaced by a
-# new one, a few times at most; what the last one said is shown when none could be reached.
+# the first free display. The server does not reset when its last client leaves (-noreset):
+# a reset refuses new connections for a moment, and on a busy machine a test that starts the
+# program again right after closing it, or a helper that connects just after another left,
+# would meet that moment ("cannot open the display").
 start_xvfb() {
-  local screen=${1:-1024x768} attempt
-  XVFB_LOG="$(mktemp)"
-  for attempt in 1 2 3 4 5; do
-    try_xvfb "$screen" && return 0
-    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
-    wait "${XVFB_PID:-}" 2>/dev/null || true
-    unset XVFB_PID
-    sleep 0.3
-  done
-  echo "Xvfb could not be reached after $attempt attempts:" >&2
-  cat "$XVFB_LOG" >&2
-  return 1
-}
-
-# try_xvfb SCREEN: one server; true once a client has connected to it.
-try_xvfb() {
-  local displayfile
+  local screen=${1:-1024x768} displayfile
   displayfile="$(mktemp)"
-  Xvfb -displayfd 7 -screen 0 "$1x24" -nolisten tcp 7>"$displayfile" >"$XVFB_LOG" 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "${screen}x24" -nolisten tcp -noreset 7>"$displayfile" \
+    >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 600); do
     [[ -s "$displayfile" ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  [[ -s "$displayfile" ]] || { rm -f "$displayfile"; return 1; }
+  [[ -s "$displayfile" ]] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
   rm -f "$displayfile"
-  for _ in $(seq 40); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    kill -0 "$XVFB_PID" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
 }
 
 # The X11 helper (x11_window) comes from the test's environment: QUILLMERE_X11_WINDOW.
@@ -85,7 +64,6 @@ stop_session() {
   [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null || true
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
-  [[ -n "${XVFB_LOG:-}" ]] && rm -f "$XVFB_LOG" || true
 }
 trap stop_session EXIT
 
