@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <string_view>
 
 #include "commands/restore_command.h"
+#include "ui/atomic_file.h"
 #include "ui/main_form.h"
 #include "ui/notice.h"
 #include "ui/read_outs.h"
@@ -63,18 +63,6 @@ ReportFile ReadReportFile(const QString& path) {
     }
   }
   return file;
-}
-
-QString WriteReportFile(const QString& path, const QByteArray& text) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(text) != text.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return why;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
 }
 
 ReportTransfer::ReportTransfer(MainForm& form)
@@ -173,7 +161,7 @@ bool ReportTransfer::openFile(const QString& path) {
 }
 
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
-  const QString problem = WriteReportFile(path, text);
+  const QString problem = WriteFileAtomically(path, text);
   if (!problem.isEmpty()) {
     tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem),
          kProblemShownFor);

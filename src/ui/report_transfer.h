@@ -24,10 +24,6 @@ struct ReportFile {
 // than a report can be, is refused before anything is read.
 ReportFile ReadReportFile(const QString& path);
 
-// Writes `text` to `path` through a temporary file renamed over it, so a failed save leaves the
-// file as it was and no temporary file behind. Empty on success, else why not.
-QString WriteReportFile(const QString& path, const QByteArray& text);
-
 // Paste, Open and Save of reports for the main window. A report restores its state as
 // RestoreCommand does, at once, also inside a run's yield. What is not a report changes nothing
 // and says in a notice what is wrong and where. The file dialogs wait for a choice without

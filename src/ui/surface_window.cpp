@@ -1,18 +1,19 @@
 #include "ui/surface_window.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/atomic_file.h"
 #include "ui/notice.h"
 #include "ui/surface_legend.h"
 #include "ui/surface_map_view.h"
@@ -233,18 +234,14 @@ QImage SurfaceWindow::composedImage() const {
 }
 
 std::optional<QString> SurfaceWindow::saveImage(const QString& path) const {
-  // The image goes to a temporary file beside the target, which is renamed to it at the end;
-  // a failure removes the temporary file.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (!composedImage().save(&file, "PNG")) {
-    const QString reason = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : QStringLiteral("the image could not be written");
-    file.cancelWriting();
-    return reason;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!composedImage().save(&buffer, "PNG")) {
+    return QStringLiteral("the image could not be written");
   }
-  if (!file.commit()) return file.errorString();
+  const QString problem = WriteFileAtomically(path, png);
+  if (!problem.isEmpty()) return problem;
   return std::nullopt;
 }
 
