@@ -18,4 +18,10 @@ std::size_t RankingInsertIndex(const std::vector<std::string>& entries, std::str
 // The entry for row `row` (0 to 3): the row's error text, one space, the row number.
 std::string RankingEntryText(std::string_view errorText, int row);
 
+// The row an entry stands for: its last character as a row number, or -1 when that is no row.
+inline int RowOfRankingEntry(std::string_view entry) {
+  const int row = entry.empty() ? -1 : entry.back() - '0';
+  return row >= 0 && row < 4 ? row : -1;
+}
+
 }  // namespace quillmere

@@ -43,9 +43,8 @@ bool TrainCommand(Session& s, Panel& panel) {
   // The worst row trains 32 steps, the second worst 24, all at the rate set above.
   const double eta = s.LearnRate;
   for (int rank = 4; rank >= 3; --rank) {
-    const std::string entry = panel.RankingEntry(rank - 1);
-    const int row = entry.empty() ? -1 : entry.back() - '0';
-    if (row < 0 || row > 3) continue;
+    const int row = RowOfRankingEntry(panel.RankingEntry(rank - 1));
+    if (row < 0) continue;
     const auto cells = ReadTrainingRow(panel, row);
     if (!cells) continue;
     const auto [input1, input2, target] = *cells;

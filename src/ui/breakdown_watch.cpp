@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/panel.h"
+#include "commands/ranking.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
 #include "ui/notice.h"
@@ -17,9 +18,7 @@ namespace {
 
 // The row of List1's entry at `index`, or -1.
 int rankedRow(const Panel& panel, int index) {
-  const std::string entry = panel.RankingEntry(index);
-  const int row = entry.empty() ? -1 : entry.back() - '0';
-  return row >= 0 && row < 4 ? row : -1;
+  return RowOfRankingEntry(panel.RankingEntry(index));
 }
 
 }  // namespace
