@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "commands/commands.h"
-#include "ui/main_form.h"
-#include "ui/surface_map_view.h"
-#include "ui/surface_window.h"
+#include "ui/main_window/main_form.h"
+#include "ui/surface/surface_map_view.h"
+#include "ui/surface/surface_window.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "string_panel.h"
-#include "ui/main_form.h"
-#include "ui/periodic_timer.h"
+#include "ui/main_window/main_form.h"
+#include "ui/desktop/periodic_timer.h"
 
 namespace {
 

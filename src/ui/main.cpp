@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "commands/restore_command.h"
-#include "ui/command_line.h"
-#include "ui/main_form.h"
-#include "ui/report_transfer.h"
+#include "ui/desktop/command_line.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/report_transfer.h"
 
 int main(int argc, char** argv) {
   // The command line and a starting report are settled before any window exists, so a refusal

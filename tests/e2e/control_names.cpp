@@ -2,7 +2,7 @@
 // test: none of them may reach a user as a value.
 #include <cstdio>
 
-#include "ui/layout_table.h"
+#include "ui/main_window/layout_table.h"
 
 int main() {
   for (const quillmere::ControlEntry& entry : quillmere::LayoutTable()) {

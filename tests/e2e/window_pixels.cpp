@@ -33,8 +33,8 @@
 
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
-#include "ui/main_form.h"
-#include "ui/picture_widget.h"
+#include "ui/main_window/main_form.h"
+#include "ui/widgets/picture_widget.h"
 
 // Xlib's macros (Bool, Status, None) clash with Qt's names: included after every Qt header.
 #include <X11/Xlib.h>

@@ -9,7 +9,7 @@
 #include "commands/commands.h"
 #include "keyboard_order.h"
 #include "shown_form.h"
-#include "ui/layout_table.h"
+#include "ui/main_window/layout_table.h"
 
 namespace quillmere {
 namespace {

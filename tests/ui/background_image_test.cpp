@@ -1,4 +1,4 @@
-#include "ui/background_image.h"
+#include "ui/main_window/background_image.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "commands/commands.h"
 #include "shown_form.h"
 #include "text/number_text.h"
-#include "ui/notice.h"
-#include "ui/read_outs.h"
+#include "ui/widgets/notice.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/frame_pacer.h"
+#include "ui/desktop/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "commands/commands.h"
 #include "shown_form.h"
 #include "text/number_text.h"
-#include "ui/picture_widget.h"
+#include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "commands/commands.h"
 #include "text/number_text.h"
 #include "keyboard_order.h"
-#include "ui/picture_widget.h"
+#include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
 namespace {

@@ -1,7 +1,7 @@
 // A number too wide for its label is shown cut at its end, never in its middle: the sign and the
 // leading digits stay, an ellipsis marks the cut, and the whole text is in the tooltip and the
 // accessible value. A number that fits is drawn whole.
-#include "ui/number_label.h"
+#include "ui/widgets/number_label.h"
 
 #include <QAccessible>
 #include <algorithm>

@@ -24,8 +24,8 @@
 #include "drawing/network_diagram.h"
 #include "fixtures/string_panel.h"
 #include "text/number_text.h"
-#include "ui/main_form.h"
-#include "ui/picture_widget.h"
+#include "ui/main_window/main_form.h"
+#include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
 namespace {

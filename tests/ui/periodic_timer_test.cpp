@@ -1,4 +1,4 @@
-#include "ui/periodic_timer.h"
+#include "ui/desktop/periodic_timer.h"
 
 #include <gtest/gtest.h>
 

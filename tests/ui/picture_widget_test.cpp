@@ -1,4 +1,4 @@
-#include "ui/picture_widget.h"
+#include "ui/widgets/picture_widget.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
 #include "shown_form.h"
-#include "ui/picture_widget.h"
+#include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
 namespace {

@@ -1,6 +1,6 @@
 // A report pasted, opened or saved through the window: it restores the kept state exactly, also
 // in the middle of a batch; what is not a report changes nothing and says what is wrong.
-#include "ui/report_transfer.h"
+#include "ui/main_window/report_transfer.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,9 +18,9 @@
 
 #include "shown_form.h"
 #include "text/report.h"
-#include "ui/notice.h"
-#include "ui/picture_widget.h"
-#include "ui/read_outs.h"
+#include "ui/widgets/notice.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {

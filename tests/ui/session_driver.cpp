@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

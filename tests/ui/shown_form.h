@@ -13,7 +13,7 @@
 #include <ostream>
 
 #include "fixtures/network_fixtures.h"
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 // Failure messages show a QString as its text.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -20,7 +20,7 @@
 #include "../commands/fake_panel.h"
 #include "commands/commands.h"
 #include "text/number_text.h"
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 namespace quillmere {
 namespace {

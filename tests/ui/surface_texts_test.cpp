@@ -1,5 +1,5 @@
 // What the decision-surface window says in words: read-outs, number texts, descriptions.
-#include "ui/surface_texts.h"
+#include "ui/surface/surface_texts.h"
 
 #include <gtest/gtest.h>
 

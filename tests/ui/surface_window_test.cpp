@@ -2,7 +2,7 @@
 // copy of the network, following every change, and changing nothing the main window shows.
 // Runs at scale 1 and again with QT_SCALE_FACTOR=2 (see CMakeLists.txt): every pixel check is in
 // device pixels.
-#include "ui/surface_window.h"
+#include "ui/surface/surface_window.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,9 +19,9 @@
 #include "commands/commands.h"
 #include "drawing/surface_colors.h"
 #include "shown_form.h"
-#include "ui/notice.h"
-#include "ui/picture_widget.h"
-#include "ui/surface_map_view.h"
+#include "ui/widgets/notice.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/surface/surface_map_view.h"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/system_colors.h"
+#include "ui/desktop/system_colors.h"
 
 #include <gtest/gtest.h>
 

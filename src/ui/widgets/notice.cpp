@@ -1,4 +1,4 @@
-#include "ui/notice.h"
+#include "ui/widgets/notice.h"
 
 #include <QAccessible>
 #include <QToolTip>

@@ -1,4 +1,4 @@
-#include "ui/breakdown_watch.h"
+#include "ui/main_window/breakdown_watch.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -10,8 +10,8 @@
 #include "commands/ranking.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
-#include "ui/notice.h"
-#include "ui/read_outs.h"
+#include "ui/widgets/notice.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {

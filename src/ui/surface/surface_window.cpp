@@ -1,4 +1,4 @@
-#include "ui/surface_window.h"
+#include "ui/surface/surface_window.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "ui/atomic_file.h"
-#include "ui/notice.h"
-#include "ui/surface_legend.h"
-#include "ui/surface_map_view.h"
+#include "ui/desktop/atomic_file.h"
+#include "ui/widgets/notice.h"
+#include "ui/surface/surface_legend.h"
+#include "ui/surface/surface_map_view.h"
 
 namespace quillmere {
 namespace {

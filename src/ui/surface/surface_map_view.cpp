@@ -1,4 +1,4 @@
-#include "ui/surface_map_view.h"
+#include "ui/surface/surface_map_view.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/surface_texts.h"
+#include "ui/surface/surface_texts.h"
 
 namespace quillmere {
 namespace {

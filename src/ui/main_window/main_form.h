@@ -29,9 +29,9 @@
 
 #include "commands/panel.h"
 #include "commands/session.h"
-#include "ui/form_controls.h"
-#include "ui/key_repeat_filter.h"
-#include "ui/periodic_timer.h"
+#include "ui/main_window/form_controls.h"
+#include "ui/desktop/key_repeat_filter.h"
+#include "ui/desktop/periodic_timer.h"
 
 namespace quillmere {
 

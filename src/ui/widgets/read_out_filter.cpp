@@ -1,4 +1,4 @@
-#include "ui/read_out_filter.h"
+#include "ui/widgets/read_out_filter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,11 +9,11 @@
 
 #include "commands/panel.h"
 #include "drawing/diagram_geometry.h"
-#include "ui/form_controls.h"
-#include "ui/number_label.h"
-#include "ui/picture_widget.h"
-#include "ui/read_outs.h"
-#include "ui/weight_scroll_bar.h"
+#include "ui/main_window/form_controls.h"
+#include "ui/widgets/number_label.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/read_outs.h"
+#include "ui/widgets/weight_scroll_bar.h"
 
 namespace quillmere {
 

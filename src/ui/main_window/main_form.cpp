@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/main_window/main_form.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -19,18 +19,18 @@
 #include "drawing/picture_recording.h"
 #include "text/number_text.h"
 #include "text/report.h"
-#include "ui/background_image.h"
-#include "ui/breakdown_watch.h"
-#include "ui/frame_accessible.h"
-#include "ui/frame_pacer.h"
-#include "ui/layout_table.h"
-#include "ui/picture_widget.h"
-#include "ui/program_icon.h"
-#include "ui/ranking_list.h"
-#include "ui/read_out_filter.h"
-#include "ui/read_outs.h"
-#include "ui/weight_scroll_bar.h"
-#include "ui/window_actions.h"
+#include "ui/main_window/background_image.h"
+#include "ui/main_window/breakdown_watch.h"
+#include "ui/desktop/frame_accessible.h"
+#include "ui/desktop/frame_pacer.h"
+#include "ui/main_window/layout_table.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/desktop/program_icon.h"
+#include "ui/widgets/ranking_list.h"
+#include "ui/widgets/read_out_filter.h"
+#include "ui/widgets/read_outs.h"
+#include "ui/widgets/weight_scroll_bar.h"
+#include "ui/main_window/window_actions.h"
 
 namespace quillmere {
 

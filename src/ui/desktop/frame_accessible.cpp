@@ -1,4 +1,4 @@
-#include "ui/frame_accessible.h"
+#include "ui/desktop/frame_accessible.h"
 
 #include <QWidget>
 

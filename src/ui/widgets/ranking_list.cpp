@@ -1,4 +1,4 @@
-#include "ui/ranking_list.h"
+#include "ui/widgets/ranking_list.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
-#include "ui/surface_texts.h"
+#include "ui/surface/surface_texts.h"
 
 #include <QStringList>
 #include <cmath>
 
 #include "text/number_text.h"
-#include "ui/read_outs.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {

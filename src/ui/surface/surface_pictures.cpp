@@ -1,4 +1,4 @@
-#include "ui/surface_render.h"
+#include "ui/surface/surface_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "ui/surface_render.h"
-#include "ui/surface_renderer.h"
+#include "ui/surface/surface_pictures.h"
+#include "ui/surface/surface_renderer.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "ui/surface_render.h"
+#include "ui/surface/surface_pictures.h"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "ui/program_icon.h"
+#include "ui/desktop/program_icon.h"
 
 #include <QDirIterator>
 

@@ -1,4 +1,4 @@
-#include "ui/key_repeat_filter.h"
+#include "ui/desktop/key_repeat_filter.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

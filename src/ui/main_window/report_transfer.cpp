@@ -1,4 +1,4 @@
-#include "ui/report_transfer.h"
+#include "ui/main_window/report_transfer.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "commands/restore_command.h"
-#include "ui/atomic_file.h"
-#include "ui/main_form.h"
-#include "ui/notice.h"
-#include "ui/read_outs.h"
+#include "ui/desktop/atomic_file.h"
+#include "ui/main_window/main_form.h"
+#include "ui/widgets/notice.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {

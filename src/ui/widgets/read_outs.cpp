@@ -1,4 +1,4 @@
-#include "ui/read_outs.h"
+#include "ui/widgets/read_outs.h"
 
 #include <algorithm>
 #include <string_view>

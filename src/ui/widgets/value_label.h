@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/number_label.h"
+#include "ui/widgets/number_label.h"
 
 namespace quillmere {
 

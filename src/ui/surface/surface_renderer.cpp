@@ -1,4 +1,4 @@
-#include "ui/surface_renderer.h"
+#include "ui/surface/surface_renderer.h"
 
 #include <QMetaObject>
 

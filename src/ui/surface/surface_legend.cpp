@@ -1,8 +1,8 @@
-#include "ui/surface_legend.h"
+#include "ui/surface/surface_legend.h"
 
 #include <QPainter>
 
-#include "ui/surface_render.h"
+#include "ui/surface/surface_pictures.h"
 
 namespace quillmere {
 

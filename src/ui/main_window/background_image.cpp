@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "ui/layout_table.h"
+#include "ui/main_window/layout_table.h"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/atomic_file.h"
+#include "ui/desktop/atomic_file.h"
 
 #include <QSaveFile>
 

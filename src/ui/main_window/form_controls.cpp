@@ -1,4 +1,4 @@
-#include "ui/form_controls.h"
+#include "ui/main_window/form_controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/layout_table.h"
-#include "ui/picture_widget.h"
-#include "ui/ranking_list.h"
-#include "ui/read_outs.h"
-#include "ui/system_colors.h"
-#include "ui/value_label.h"
-#include "ui/weight_scroll_bar.h"
+#include "ui/main_window/layout_table.h"
+#include "ui/widgets/picture_widget.h"
+#include "ui/widgets/ranking_list.h"
+#include "ui/widgets/read_outs.h"
+#include "ui/desktop/system_colors.h"
+#include "ui/widgets/value_label.h"
+#include "ui/widgets/weight_scroll_bar.h"
 
 namespace quillmere {
 namespace {

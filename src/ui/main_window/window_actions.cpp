@@ -1,4 +1,4 @@
-#include "ui/window_actions.h"
+#include "ui/main_window/window_actions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -8,11 +8,11 @@
 #include <array>
 
 #include "model/parameters.h"
-#include "ui/form_controls.h"
-#include "ui/main_form.h"
-#include "ui/read_outs.h"
-#include "ui/report_transfer.h"
-#include "ui/surface_window.h"
+#include "ui/main_window/form_controls.h"
+#include "ui/main_window/main_form.h"
+#include "ui/widgets/read_outs.h"
+#include "ui/main_window/report_transfer.h"
+#include "ui/surface/surface_window.h"
 
 namespace quillmere {
 

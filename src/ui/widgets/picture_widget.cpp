@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ui/system_colors.h"
+#include "ui/desktop/system_colors.h"
 
 namespace quillmere {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "drawing/surface_map.h"
-#include "ui/surface_texts.h"
+#include "ui/surface/surface_texts.h"
 
 class QPainter;
 class QRectF;
