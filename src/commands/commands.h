@@ -4,28 +4,29 @@
 
 #include "commands/panel.h"
 #include "commands/session.h"
+#include "commands/sheet.h"
 
 namespace quillmere {
 
 // The Test command: evaluates the four rows at the inputs (0,0), (0,1), (1,0), (1,1) against
 // the targets of the training table, writes the row errors, the largest of them into the
 // total-error text, and their mean into MeanError.
-void TestCommand(Session& s, Panel& panel);
+void TestCommand(Session& s, Sheet& sheet);
 
-// One training run: rate 4 if none is set, Test, rank the rows in List1, 32 steps on the worst
-// row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, and the next rate
-// from the total-error text plus 0.3. False once the program is closing: the run stopped at its
-// yield and the caller stops too.
-bool TrainCommand(Session& s, Panel& panel);
+// One training run: rate 4 if none is set, Test, rank the rows in the ranking, 32 steps on the
+// worst row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, the next rate
+// from the total-error text plus 0.3, and RunEnded. False once the program is closing: the run
+// stopped at its yield and the caller stops too.
+bool TrainCommand(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of `continuous`: switches continuous training on or off.
 void ContinuousClick(Panel& panel);
 
 // One tick of tmrContinuous: a training run, then a new random preset once the table is learnt.
-void ContinuousTick(Session& s, Panel& panel);
+void ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of Command1: 400 training runs, with the button disabled meanwhile.
-void BatchClick(Session& s, Panel& panel);
+void BatchClick(Session& s, Sheet& sheet, Panel& panel);
 
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.
 void ResetWeightsCommand(Session& s, Panel& panel);
@@ -34,10 +35,10 @@ void ResetWeightsCommand(Session& s, Panel& panel);
 void HalveNetCommand(Session& s);
 
 // Writes the eight input cells: rows (0,0), (0,1), (1,0), (1,1).
-void SetTrainInputs(Panel& panel);
+void SetTrainInputs(Sheet& sheet);
 
 // The preset's click operation: the inputs, then its four targets.
-void ApplyPreset(Panel& panel, Preset preset);
+void ApplyPreset(Sheet& sheet, Preset preset);
 
 // Chooses one of the four presets with equal chance and presses its button.
 void RandomTrain(Session& s, Panel& panel);

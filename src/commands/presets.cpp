@@ -21,18 +21,18 @@ constexpr std::array<PresetTargets, 4> kPresets{{
 
 }  // namespace
 
-void SetTrainInputs(Panel& panel) {
+void SetTrainInputs(Sheet& sheet) {
   constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{
       {{0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
-  for (const auto& [cell, text] : kInputs) panel.SetTrainCell(cell, text);
+  for (const auto& [cell, text] : kInputs) sheet.SetCell(cell, text);
 }
 
-void ApplyPreset(Panel& panel, Preset preset) {
-  SetTrainInputs(panel);
+void ApplyPreset(Sheet& sheet, Preset preset) {
+  SetTrainInputs(sheet);
   for (const PresetTargets& p : kPresets) {
     if (p.preset != preset) continue;
     for (int row = 0; row < 4; ++row) {
-      panel.SetTrainCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
+      sheet.SetCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
     }
   }
 }

@@ -19,28 +19,28 @@ void ContinuousClick(Panel& panel) {
   }
 }
 
-void ContinuousTick(Session& s, Panel& panel) {
+void ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
   // nest inside each other.
   if (s.tickUnderWay) return;
   s.tickUnderWay = true;
-  const bool goOn = TrainCommand(s, panel);
+  const bool goOn = TrainCommand(s, sheet, panel);
   s.tickUnderWay = false;
   if (!goOn) return;
 
   // Learnt: move on to a new problem from the weights reached so far. A total error that is
   // not a number never counts as learnt.
-  const double largestError = ReadShownNumber(panel.TotalErrorText());
+  const double largestError = ReadShownNumber(sheet.TotalError());
   if (largestError < kLearntBelow) RandomTrain(s, panel);
   ++s.ticksCompleted;
 }
 
-void BatchClick(Session& s, Panel& panel) {
+void BatchClick(Session& s, Sheet& sheet, Panel& panel) {
   if (s.batchUnderWay) return;  // the disabled button keeps a second batch out; so does this
   s.batchUnderWay = true;
   panel.SetBatchEnabled(false);
   for (int run = 0; run < kBatchRuns; ++run) {
-    if (!TrainCommand(s, panel)) break;
+    if (!TrainCommand(s, sheet, panel)) break;
   }
   panel.SetBatchEnabled(true);
   s.batchUnderWay = false;

@@ -2,21 +2,21 @@
 #include <optional>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
 #include "commands/ranking.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
 
 // The three cells of a training row read strictly, as whole numbers; a cell that is not a
-// number is marked in the window and the row gets no steps.
-std::optional<std::array<double, 3>> ReadTrainingRow(Panel& panel, int row) {
+// number is marked in the sheet and the row gets no steps.
+std::optional<std::array<double, 3>> ReadTrainingRow(Sheet& sheet, int row) {
   std::array<double, 3> values{};
   bool complete = true;
   for (int column = 0; column < 3; ++column) {
     const int cell = 3 * row + column;
-    const std::optional<double> value = ReadWholeNumber(panel.TrainCell(cell));
-    panel.MarkTrainCell(cell, !value.has_value());
+    const std::optional<double> value = ReadWholeNumber(sheet.Cell(cell));
+    sheet.Mark(cell, !value.has_value());
     if (value) {
       values[static_cast<std::size_t>(column)] = *value;
     } else {
@@ -29,23 +29,22 @@ std::optional<std::array<double, 3>> ReadTrainingRow(Panel& panel, int row) {
 
 }  // namespace
 
-bool TrainCommand(Session& s, Panel& panel) {
+bool TrainCommand(Session& s, Sheet& sheet, Panel& panel) {
   if (s.LearnRate == 0) s.LearnRate = 4;
 
-  // Rank the rows by their present error: List1 sorts the entries by text, so its last entry is
-  // the worst row, and among equal error texts the higher row sorts later and counts as worse.
-  panel.ClearRanking();
-  TestCommand(s, panel);
-  for (int row = 0; row < 4; ++row) {
-    panel.AddRanking(RankingEntryText(panel.RowErrorText(row), row));
-  }
+  // Rank the rows by their present error: the ranking sorts the entries by text, so its last
+  // entry is the worst row, and among equal error texts the higher row sorts later and counts as
+  // worse.
+  sheet.ClearRanking();
+  TestCommand(s, sheet);
+  for (int row = 0; row < 4; ++row) sheet.AddRanking(RankingEntryText(sheet.RowError(row), row));
 
   // The worst row trains 32 steps, the second worst 24, all at the rate set above.
   const double eta = s.LearnRate;
   for (int rank = 4; rank >= 3; --rank) {
-    const int row = RowOfRankingEntry(panel.RankingEntry(rank - 1));
+    const int row = RowOfRankingEntry(sheet.RankingEntry(rank - 1));
     if (row < 0) continue;
-    const auto cells = ReadTrainingRow(panel, row);
+    const auto cells = ReadTrainingRow(sheet, row);
     if (!cells) continue;
     const auto [input1, input2, target] = *cells;
     for (int step = 0; step < 8 * rank; ++step) TrainStep(s.net, eta, input1, input2, target);
@@ -64,15 +63,16 @@ bool TrainCommand(Session& s, Panel& panel) {
   }
   if (!goOn) return false;
 
-  TestCommand(s, panel);
+  TestCommand(s, sheet);
   panel.DrawNetwork();
   panel.DrawError();
 
   // The next rate: the largest row error as shown, plus 0.3.
-  const double shownError = ReadShownNumber(panel.TotalErrorText());
+  const double shownError = ReadShownNumber(sheet.TotalError());
   s.LearnRate = 1.0 * shownError + 0.3;
-  panel.SetLearnRateText(FormatLearnRate(s.LearnRate));
+  sheet.SetLearnRate(FormatLearnRate(s.LearnRate));
   ++s.runsCompleted;
+  panel.RunEnded();
   return true;
 }
 

@@ -20,11 +20,11 @@ TEST(Presets, EachPresetRewritesAllTwelveCells) {
   };
   for (const auto& [preset, expected] : cases) {
     FakePanel panel;
-    panel.cells.fill("typed by the user");
-    ApplyPreset(panel, preset);
-    EXPECT_EQ(panel.cells, expected);
-    ApplyPreset(panel, preset);  // twice: the same twelve texts
-    EXPECT_EQ(panel.cells, expected);
+    for (int i = 0; i < 12; ++i) panel.sheet.SetCell(i, "typed by the user");
+    ApplyPreset(panel.sheet, preset);
+    EXPECT_EQ(panel.sheet.Cells(), expected);
+    ApplyPreset(panel.sheet, preset);  // twice: the same twelve texts
+    EXPECT_EQ(panel.sheet.Cells(), expected);
     EXPECT_TRUE(panel.log.empty());  // no test, no training, no drawing
   }
 }

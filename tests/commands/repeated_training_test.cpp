@@ -25,28 +25,28 @@ struct TickFixture : ::testing::Test {
 
 TEST_F(TickFixture, ALearntTableLoadsANewPresetWithinTheTick) {
   // The all-zero network answers 0.5; targets of 0.5 are learnt from the start.
-  ApplyPreset(panel, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  ApplyPreset(panel.sheet, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
   const double rateBefore = session.LearnRate;
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   ASSERT_EQ(panel.presses.size(), 1u);
-  EXPECT_NE(panel.cells[2], "0.5");  // the table now holds a preset
+  EXPECT_NE(panel.sheet.Cell(2), "0.5");  // the table now holds a preset
   EXPECT_NE(session.LearnRate, rateBefore);
   EXPECT_EQ(session.net.ON.Bias, 0.0);  // the preset touched no weight
 }
 
 TEST_F(TickFixture, AnUnlearntTableIsKept) {
-  ApplyPreset(panel, Preset::Xor);
-  ContinuousTick(session, panel);
+  ApplyPreset(panel.sheet, Preset::Xor);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_TRUE(panel.presses.empty());
 }
 
 // The learnt check reads the total-error text after the run; the fake lets a test choose it.
 struct ShownErrorPanel : FakePanel {
   std::string shownAfterRun;
-  void SetLearnRateText(std::string_view text) override {
-    FakePanel::SetLearnRateText(text);
-    totalError = shownAfterRun;
+  void RunEnded() override {
+    FakePanel::RunEnded();
+    sheet.SetTotalError(shownAfterRun);
   }
 };
 
@@ -59,30 +59,31 @@ TEST(ContinuousTick, LearntMeansStrictlyBelowPointOne) {
                        Case{".0000", true}, Case{"NaN", false}, Case{"Inf", false}}) {
     Session session;
     ShownErrorPanel panel;
-    ApplyPreset(panel, Preset::Xor);
+    ApplyPreset(panel.sheet, Preset::Xor);
     panel.shownAfterRun = c.shown;
-    ContinuousTick(session, panel);
+    ContinuousTick(session, panel.sheet, panel);
     EXPECT_EQ(panel.presses.size(), c.learnt ? 1u : 0u) << c.shown;
   }
 }
 
 TEST_F(TickFixture, TicksNeverNestInsideAnEarlierTicksYield) {
-  ApplyPreset(panel, Preset::Xor);
+  ApplyPreset(panel.sheet, Preset::Xor);
   int yields = 0;
   panel.onYield = [&] {
-    if (++yields < 50) ContinuousTick(session, panel);  // a tick falls due while yielding
+    if (++yields < 50)
+      ContinuousTick(session, panel.sheet, panel);  // a tick falls due while yielding
     return true;
   };
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 1);
   EXPECT_FALSE(session.tickUnderWay);
 }
 
 TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
-  ApplyPreset(panel, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  ApplyPreset(panel.sheet, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
   panel.onYield = [] { return false; };
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_TRUE(panel.presses.empty());
   EXPECT_FALSE(session.tickUnderWay);
 }
@@ -90,17 +91,17 @@ TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
 struct BatchFixture : ::testing::Test {
   Session session;
   FakePanel panel;
-  void SetUp() override { ApplyPreset(panel, Preset::Xor); }
+  void SetUp() override { ApplyPreset(panel.sheet, Preset::Xor); }
 };
 
 TEST_F(BatchFixture, RunsFourHundredTimesWithTheButtonDisabledMeanwhile) {
   bool alwaysDisabled = true;
   panel.onYield = [&] {
     alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
-    BatchClick(session, panel);  // a second batch cannot start inside the first
+    BatchClick(session, panel.sheet, panel);  // a second batch cannot start inside the first
     return true;
   };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 400);
   EXPECT_TRUE(alwaysDisabled);
   EXPECT_TRUE(panel.batchEnabled);
@@ -112,11 +113,11 @@ TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFo
   panel.onYield = [&] {
     if (!session.tickUnderWay) {
       ++ticks;
-      ContinuousTick(session, panel);
+      ContinuousTick(session, panel.sheet, panel);
     }
     return true;
   };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(ticks, 400);
   EXPECT_EQ(panel.count("DrawError"), 800);
   EXPECT_TRUE(panel.batchEnabled);
@@ -125,7 +126,7 @@ TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFo
 TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
   int yields = 0;
   panel.onYield = [&] { return ++yields < 10; };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 9);
   EXPECT_TRUE(panel.batchEnabled);
 }
@@ -133,11 +134,11 @@ TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
 TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   Session session;
   FakePanel panel;
-  ApplyPreset(panel, Preset::Xor);
-  TrainCommand(session, panel);
+  ApplyPreset(panel.sheet, Preset::Xor);
+  TrainCommand(session, panel.sheet, panel);
   const Network trained = session.net;
-  const std::string total = panel.totalError;
-  const std::string rate = panel.learnRate;
+  const std::string total = panel.sheet.TotalError();
+  const std::string rate = panel.sheet.LearnRate();
   panel.log.clear();
 
   RandomSource expectedDraws = session.random;
@@ -153,8 +154,8 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   EXPECT_EQ(session.net.ON.Bias, expected.ON.Bias);
   EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay
   EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "ShowWeights", "DrawNetwork"}));
-  EXPECT_EQ(panel.totalError, total);
-  EXPECT_EQ(panel.learnRate, rate);
+  EXPECT_EQ(panel.sheet.TotalError(), total);
+  EXPECT_EQ(panel.sheet.LearnRate(), rate);
 
   // The next run trains at rate 4.
   double rateDuringRun = 0;
@@ -162,7 +163,7 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
     rateDuringRun = session.LearnRate;
     return true;
   };
-  TrainCommand(session, panel);
+  TrainCommand(session, panel.sheet, panel);
   EXPECT_EQ(rateDuringRun, 4.0);
 }
 

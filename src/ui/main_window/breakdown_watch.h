@@ -10,7 +10,7 @@ class QWidget;
 namespace quillmere {
 
 class Notice;
-class Panel;
+class Sheet;
 struct Network;
 
 // Keeps the notice over the output table, and the description of the largest-error label, saying
@@ -18,12 +18,12 @@ struct Network;
 // bias or the error is no longer a finite number), which cell is the likely cause and that Reset
 // Weights starts again; or that a run trained neither of its rows because each has a cell that is
 // not a number. The notice goes once the network is finite and runs train again. It reads the
-// network and the window's texts, and changes neither.
+// network and the sheet, and changes neither.
 class BreakdownWatch {
  public:
   // `window` holds the notice, placed at the top-left of `outputTable`'s first error cell.
   BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
-                 const Panel& panel, const Network& net);
+                 const Sheet& sheet, const Network& net);
 
   // The Test command wrote `text` as the total error.
   void errorWritten(std::string_view text);
@@ -38,7 +38,7 @@ class BreakdownWatch {
   Notice* m_notice;
   QLabel& m_totalError;
   const QWidget& m_outputTable;
-  const Panel& m_panel;
+  const Sheet& m_sheet;
   const Network& m_net;
   bool m_errorBroken = false;  // the last test wrote an error that is not finite
   std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row

@@ -9,9 +9,9 @@
 #include <QMimeData>
 #include <string_view>
 
+#include "commands/panel.h"
 #include "commands/restore_command.h"
 #include "ui/desktop/atomic_file.h"
-#include "ui/main_window/main_form.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
@@ -65,8 +65,13 @@ ReportFile ReadReportFile(const QString& path) {
   return file;
 }
 
-ReportTransfer::ReportTransfer(MainForm& form)
-    : QObject(&form), m_form(form), m_notice(new Notice(&form)) {
+ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel)
+    : QObject(&window),
+      m_window(window),
+      m_session(session),
+      m_sheet(sheet),
+      m_panel(panel),
+      m_notice(new Notice(&window)) {
   setObjectName(QStringLiteral("reportTransfer"));
 }
 
@@ -108,7 +113,7 @@ void ReportTransfer::open() {
 }
 
 void ReportTransfer::save() {
-  m_toSave = QByteArray::fromStdString(m_form.reportText());
+  m_toSave = QByteArray::fromStdString(SessionReport(m_session, m_sheet));
   QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
                                   QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
   if (dialog == nullptr) return;
@@ -122,7 +127,7 @@ void ReportTransfer::save() {
     }
     auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Save report"),
                                 QStringLiteral("%1 already exists. Replace it?").arg(path),
-                                QMessageBox::Yes | QMessageBox::Cancel, &m_form);
+                                QMessageBox::Yes | QMessageBox::Cancel, &m_window);
     ask->setObjectName(QStringLiteral("replaceReportQuestion"));
     ask->setAttribute(Qt::WA_DeleteOnClose);
     ask->setWindowModality(Qt::NonModal);
@@ -142,7 +147,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
     kept->activateWindow();
     return nullptr;
   }
-  auto* dialog = new QFileDialog(&m_form, title, QString(), nameFilters());
+  auto* dialog = new QFileDialog(&m_window, title, QString(), nameFilters());
   dialog->setObjectName(name);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(acceptMode);
@@ -172,9 +177,9 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
 }
 
 void ReportTransfer::restore(const ReportContents& contents) {
-  if (m_form.isClosing()) return;
+  if (m_panel.Closing()) return;
   m_notice->hide();
-  RestoreCommand(m_form.session(), m_form, contents);
+  RestoreCommand(m_session, m_sheet, m_panel, contents);
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

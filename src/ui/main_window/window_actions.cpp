@@ -7,16 +7,20 @@
 #include <QPushButton>
 #include <array>
 
+#include "commands/restore_command.h"
+#include "commands/session.h"
+#include "commands/sheet.h"
 #include "model/parameters.h"
 #include "ui/main_window/form_controls.h"
-#include "ui/main_window/main_form.h"
-#include "ui/widgets/read_outs.h"
 #include "ui/main_window/report_transfer.h"
 #include "ui/surface/surface_window.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 
-WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_form(form) {
+WindowActions::WindowActions(QWidget& window, const FormControls& controls, Session& session,
+                             Sheet& sheet, Panel& panel)
+    : m_window(window), m_session(session), m_sheet(sheet) {
   struct Binding {
     QPushButton* button;
     QKeySequence keys;
@@ -30,11 +34,11 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
       {controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
   }};
   auto newAction = [this](const QString& text, const QKeySequence& keys) {
-    auto* action = new QAction(text, &m_form);
+    auto* action = new QAction(text, &m_window);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setAutoRepeat(false);
-    m_form.addAction(action);
+    m_window.addAction(action);
     m_actions.append(action);
     return action;
   };
@@ -46,9 +50,10 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   }
   // A training cell with the focus takes Copy and Paste itself, for its own text.
   QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this,
-          [this] { QGuiApplication::clipboard()->setText(ToQString(m_form.reportText())); });
-  auto* transfer = new ReportTransfer(form);
+  connect(copy, &QAction::triggered, this, [this] {
+    QGuiApplication::clipboard()->setText(ToQString(SessionReport(m_session, m_sheet)));
+  });
+  auto* transfer = new ReportTransfer(window, session, sheet, panel);
   QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
   connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
   QAction* open = newAction(QStringLiteral("Open report..."), QKeySequence::Open);
@@ -65,7 +70,7 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
 WindowActions::~WindowActions() = default;
 
 void WindowActions::showContextMenu(QPoint globalPos) {
-  auto* menu = new QMenu(&m_form);
+  auto* menu = new QMenu(&m_window);
   menu->setObjectName(QStringLiteral("contextMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addActions(m_actions);
@@ -81,8 +86,8 @@ void WindowActions::toggleSurface() {
     // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
     m_surface = std::make_unique<SurfaceWindow>([this] {
       SurfaceSnapshot snapshot;
-      snapshot.parameters = CopyParameters(m_form.session().net);
-      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_form.TrainCell(i);
+      snapshot.parameters = CopyParameters(m_session.net);
+      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_sheet.Cell(i);
       return snapshot;
     });
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QToolTip>
 
-#include "commands/panel.h"
+#include "commands/sheet.h"
 #include "drawing/diagram_geometry.h"
 #include "ui/main_window/form_controls.h"
 #include "ui/widgets/number_label.h"
@@ -18,8 +18,8 @@
 namespace quillmere {
 
 ReadOutFilter::ReadOutFilter(QObject* parent, const FormControls& controls, const Network& net,
-                             const Panel& panel)
-    : QObject(parent), m_controls(controls), m_net(net), m_panel(panel) {
+                             const Sheet& sheet)
+    : QObject(parent), m_controls(controls), m_net(net), m_sheet(sheet) {
   for (const WeightControls& weight : controls.weights) {
     weight.label->installEventFilter(this);
     weight.bar->installEventFilter(this);
@@ -42,7 +42,7 @@ std::optional<QString> ReadOutFilter::readOut(const QObject* widget, QPoint pos)
     const auto at = static_cast<std::size_t>(row);
     if (widget == m_controls.lblNetOut[at] || widget == m_controls.rowInputs[2 * at] ||
         widget == m_controls.rowInputs[2 * at + 1]) {
-      return RowReadOut(m_net, row, ToQString(m_panel.TrainCell(3 * row + 2)));
+      return RowReadOut(m_net, row, ToQString(m_sheet.Cell(3 * row + 2)));
     }
   }
   if (widget == m_controls.picNetork) {
