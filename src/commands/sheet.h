@@ -48,6 +48,7 @@ class SheetParts {
 struct SheetChange {
   SheetParts parts;
   int index = -1;
+  friend bool operator==(const SheetChange&, const SheetChange&) = default;
 };
 
 // The texts that are the window's state, as plain strings: the twelve training cells and their
