@@ -43,8 +43,11 @@ void ApplyPreset(Sheet& sheet, Preset preset);
 // Chooses one of the four presets with equal chance and presses its button.
 void RandomTrain(Session& s, Panel& panel);
 
+// A weight scroll bar runs from -kWeightPositionLimit to kWeightPositionLimit, in tenths.
+inline constexpr int kWeightPositionLimit = 50;
+
 // The scroll-bar position that shows value (value x 10, rounded half to even), or nothing when
-// it lies outside -50 to 50 or is not a number.
+// it lies outside the bar's range or is not a number.
 std::optional<int> WeightPosition(double value);
 
 // The number a weight scroll bar at position p stands for.

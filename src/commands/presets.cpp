@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/training_row.h"
 
 namespace quillmere {
 namespace {
@@ -22,9 +23,12 @@ constexpr std::array<PresetTargets, 4> kPresets{{
 }  // namespace
 
 void SetTrainInputs(Sheet& sheet) {
-  constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{
-      {{0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
-  for (const auto& [cell, text] : kInputs) sheet.SetCell(cell, text);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const int input = kRowInputs[std::size_t(row)][std::size_t(column)];
+      sheet.SetCell(3 * row + column, input == 0 ? "0" : "1");
+    }
+  }
 }
 
 void ApplyPreset(Sheet& sheet, Preset preset) {

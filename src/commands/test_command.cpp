@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "commands/commands.h"
+#include "commands/training_row.h"
 #include "model/single.h"
 #include "text/number_text.h"
 
@@ -9,11 +10,9 @@ namespace quillmere {
 
 void TestCommand(Session& s, Sheet& sheet) {
   // The test always evaluates the exact logical inputs, whatever the table's input cells hold.
-  constexpr std::array<std::array<double, 2>, 4> kInputs{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
-
   std::array<float, 4> error{};
   for (int row = 0; row < 4; ++row) {
-    const auto& in = kInputs[static_cast<std::size_t>(row)];
+    const auto& in = kRowInputs[static_cast<std::size_t>(row)];
     Evaluate(s.net, in[0], in[1]);
     const double y = s.net.ON.Output;
     const double target = ReadLeadingNumber(sheet.Cell(3 * row + 2));

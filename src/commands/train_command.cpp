@@ -3,28 +3,21 @@
 
 #include "commands/commands.h"
 #include "commands/ranking.h"
+#include "commands/training_row.h"
 #include "text/number_text.h"
 
 namespace quillmere {
 namespace {
 
-// The three cells of a training row read strictly, as whole numbers; a cell that is not a
-// number is marked in the sheet and the row gets no steps.
-std::optional<std::array<double, 3>> ReadTrainingRow(Sheet& sheet, int row) {
-  std::array<double, 3> values{};
-  bool complete = true;
+// The three cells of a training row, read strictly; each cell that is not a number is marked in
+// the sheet, and an incomplete row gets no steps.
+std::optional<std::array<double, 3>> ReadRowToTrain(Sheet& sheet, int row) {
+  const TrainingRow read = ReadTrainingRow(sheet.Cells(), row);
   for (int column = 0; column < 3; ++column) {
-    const int cell = 3 * row + column;
-    const std::optional<double> value = ReadWholeNumber(sheet.Cell(cell));
-    sheet.Mark(cell, !value.has_value());
-    if (value) {
-      values[static_cast<std::size_t>(column)] = *value;
-    } else {
-      complete = false;
-    }
+    sheet.Mark(3 * row + column, !read.cells[std::size_t(column)].has_value());
   }
-  if (!complete) return std::nullopt;
-  return values;
+  if (!read.complete()) return std::nullopt;
+  return std::array<double, 3>{*read.cells[0], *read.cells[1], *read.cells[2]};
 }
 
 }  // namespace
@@ -44,7 +37,7 @@ bool TrainCommand(Session& s, Sheet& sheet, Panel& panel) {
   for (int rank = 4; rank >= 3; --rank) {
     const int row = RowOfRankingEntry(sheet.RankingEntry(rank - 1));
     if (row < 0) continue;
-    const auto cells = ReadTrainingRow(sheet, row);
+    const auto cells = ReadRowToTrain(sheet, row);
     if (!cells) continue;
     const auto [input1, input2, target] = *cells;
     for (int step = 0; step < 8 * rank; ++step) TrainStep(s.net, eta, input1, input2, target);

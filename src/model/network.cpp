@@ -44,6 +44,12 @@ void DampNetwork(Network& net) {
   DampNode(net.hidden[1]);
 }
 
+void ClearDeltas(Network& net) {
+  net.hidden[0].Delta = 0;
+  net.hidden[1].Delta = 0;
+  net.ON.Delta = 0;
+}
+
 namespace {
 
 // e^-value, the exponential of value x -1: the first half of the sigmoid.

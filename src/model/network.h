@@ -53,6 +53,9 @@ void DampNode(NodeRecord& node);
 // DampNode on ON, HN(1), HN(2).
 void DampNetwork(Network& net);
 
+// Every error term 0, as a network starts again (Reset Weights, a restored report).
+void ClearDeltas(Network& net);
+
 // The logistic sigmoid 1 / (1 + e^-value): 0 where e^-value overflows, 1 for large values.
 double Activation(double value);
 

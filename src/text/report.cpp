@@ -314,7 +314,7 @@ std::optional<double> readNumber(const Field& field) {
   if (text == kNotANumberText) return std::numeric_limits<double>::quiet_NaN();
   if (text == kInfinityText) return std::numeric_limits<double>::infinity();
   if (text == kMinusInfinityText) return -std::numeric_limits<double>::infinity();
-  return ReadWholeNumber(text);
+  return ReadStrictNumber(text);
 }
 
 // UTF-16 code units of UTF-8 text: two for every character beyond the first plane.

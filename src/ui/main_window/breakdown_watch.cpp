@@ -23,11 +23,11 @@ int rankedRow(const Sheet& sheet, int index) {
 
 }  // namespace
 
-BreakdownWatch::BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
+BreakdownWatch::BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& firstRowError,
                                const Sheet& sheet, const Network& net)
     : m_notice(new Notice(&window)),
       m_totalError(totalError),
-      m_outputTable(outputTable),
+      m_firstRowError(firstRowError),
       m_sheet(sheet),
       m_net(net) {
   m_notice->setObjectName(QStringLiteral("breakdownNotice"));
@@ -88,7 +88,7 @@ void BreakdownWatch::refresh() {
   }
   if (!m_notice->isHidden() && m_notice->text() == text) return;
   m_totalError.setAccessibleDescription(text);
-  m_notice->showAt(text, m_outputTable.geometry().topLeft());
+  m_notice->showAt(text, m_firstRowError.geometry().topLeft());
 }
 
 }  // namespace quillmere

@@ -21,8 +21,9 @@ struct Network;
 // network and the sheet, and changes neither.
 class BreakdownWatch {
  public:
-  // `window` holds the notice, placed at the top-left of `outputTable`'s first error cell.
-  BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
+  // `window` holds the notice, placed at the top-left of the output table's first error label,
+  // `firstRowError`.
+  BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& firstRowError,
                  const Sheet& sheet, const Network& net);
 
   // The Test command wrote `text` as the total error.
@@ -37,7 +38,7 @@ class BreakdownWatch {
  private:
   Notice* m_notice;
   QLabel& m_totalError;
-  const QWidget& m_outputTable;
+  const QWidget& m_firstRowError;  // the output table's first error label
   const Sheet& m_sheet;
   const Network& m_net;
   bool m_errorBroken = false;  // the last test wrote an error that is not finite

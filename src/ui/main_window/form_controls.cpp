@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "commands/commands.h"
 #include "ui/main_window/layout_table.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
@@ -18,8 +19,6 @@
 namespace quillmere {
 namespace {
 
-constexpr int kWeightMinimum = -50;
-constexpr int kWeightMaximum = 50;
 constexpr int kWeightArrowStep = 1;
 constexpr int kWeightPageStep = 5;
 const QColor kNotANumberTint(255, 205, 205);
@@ -122,7 +121,7 @@ QLabel* createLabel(QWidget& form, const ControlEntry& entry) {
 
 WeightScrollBar* createWeightBar(QWidget& form, Parameter parameter) {
   auto* bar = new WeightScrollBar(&form);
-  bar->setRange(kWeightMinimum, kWeightMaximum);
+  bar->setRange(-kWeightPositionLimit, kWeightPositionLimit);
   bar->setSingleStep(kWeightArrowStep);
   bar->setPageStep(kWeightPageStep);
   bar->setValue(0);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/refresh_interval.h"
 #include "ui/widgets/notice.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
@@ -26,9 +27,7 @@ namespace {
 constexpr double kMostFramesPerSecond = 60;
 
 int frameIntervalFor(const QScreen* screen) {
-  double rate = screen ? screen->refreshRate() : 0;
-  if (!(rate > 0) || !std::isfinite(rate)) rate = kMostFramesPerSecond;  // unknown
-  return static_cast<int>(std::ceil(1000 / std::min(rate, kMostFramesPerSecond)));
+  return FrameIntervalMs(screen != nullptr ? screen->refreshRate() : 0.0, kMostFramesPerSecond);
 }
 
 const QString kNoPoint = QStringLiteral(
