@@ -68,7 +68,12 @@ double Activation(double value) {
   return logistic(expOfMinus(value));
 }
 
-ForwardPass Forward(const Network& net, double input1, double input2) {
+namespace {
+
+// The forward pass, inlined into Evaluate and the training step: called, it made the step about a
+// quarter slower.
+[[gnu::always_inline]] inline ForwardPass forward(const Network& net, double input1,
+                                                  double input2) {
   const NodeRecord& h1 = net.hidden[0];
   const NodeRecord& h2 = net.hidden[1];
   const NodeRecord& on = net.ON;
@@ -87,8 +92,14 @@ ForwardPass Forward(const Network& net, double input1, double input2) {
   return pass;
 }
 
+}  // namespace
+
+ForwardPass Forward(const Network& net, double input1, double input2) {
+  return forward(net, input1, input2);
+}
+
 double Evaluate(Network& net, double input1, double input2) {
-  const ForwardPass pass = Forward(net, input1, input2);
+  const ForwardPass pass = forward(net, input1, input2);
   net.hidden[0].Output = pass.out1;
   net.hidden[1].Output = pass.out2;
   net.ON.Output = pass.output;
@@ -118,7 +129,7 @@ void TrainStep(Network& net, double learnRate, double input1, double input2, dou
 
   // The forward pass. Every number is read once and kept in a local until the records are
   // written at the end.
-  const ForwardPass pass = Forward(net, input1, input2);
+  const ForwardPass pass = forward(net, input1, input2);
   const double out1 = pass.out1, out2 = pass.out2, o = pass.output;
   NodeRecord& h1 = net.hidden[0];
   NodeRecord& h2 = net.hidden[1];
