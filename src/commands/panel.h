@@ -29,6 +29,9 @@ class Panel {
   // (the breakdown notice) follows from here.
   virtual void RunEnded() {}
 
+  // A report's state was restored: the network starts afresh from it.
+  virtual void Restored() {}
+
   // Presses a preset button: its click operation runs at once and to its end.
   virtual void PressPreset(Preset preset) = 0;
 

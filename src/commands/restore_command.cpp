@@ -9,6 +9,7 @@ void RestoreCommand(Session& s, Sheet& sheet, Panel& panel, const ReportContents
   for (int i = 0; i < 12; ++i) sheet.SetCell(i, report.shown.cells[static_cast<std::size_t>(i)]);
   panel.ShowWeights();
   panel.DrawNetwork();
+  panel.Restored();
 }
 
 std::string SessionReport(const Session& s, const Sheet& sheet) {

@@ -40,6 +40,7 @@ struct FakePanel : StringPanel {
     return onYield ? onYield() : true;
   }
   void RunEnded() override { log.push_back("RunEnded"); }
+  void Restored() override { log.push_back("Restored"); }
   void PressPreset(Preset preset) override {
     presses.push_back(preset);
     StringPanel::PressPreset(preset);

@@ -53,7 +53,7 @@ TEST(RestoreCommand, SetsTheKeptStateAndRedrawsWithoutARandomDraw) {
   }
   EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay, as after Reset Weights
   EXPECT_EQ(panel.sheet.Cells(), report.shown.cells);
-  EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "DrawNetwork"}));
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "DrawNetwork", "Restored"}));
   // The texts the report only shows stay as the window had them.
   EXPECT_EQ(panel.sheet.RowErrors(), before.sheet.RowErrors());
   EXPECT_EQ(panel.sheet.TotalError(), before.sheet.TotalError());
