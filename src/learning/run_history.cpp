@@ -25,11 +25,21 @@ void RunHistory::clear() {
   m_buckets.clear();
   m_bucketRuns = 1;
   m_marks.clear();
+  m_highest = -INFINITY;
+  m_lowest = INFINITY;
+  m_lowestRun = 0;
 }
 
 void RunHistory::addRun(double largest, float mean) {
   ++m_runs;
   m_recent.push_back({largest, mean});
+  if (std::isfinite(largest)) {
+    m_highest = std::max(m_highest, largest);
+    if (largest < m_lowest) {
+      m_lowest = largest;
+      m_lowestRun = m_runs;
+    }
+  }
   if (static_cast<std::int64_t>(m_recent.size()) > kExactRuns) foldOldest();
 }
 
@@ -45,6 +55,16 @@ void RunHistory::markProblem(std::string problem) {
     return;
   }
   m_marks.push_back({next, std::move(problem)});
+}
+
+std::optional<double> RunHistory::highest() const {
+  if (m_lowestRun == 0) return std::nullopt;
+  return m_highest;
+}
+
+std::optional<std::pair<std::int64_t, double>> RunHistory::lowest() const {
+  if (m_lowestRun == 0) return std::nullopt;
+  return std::pair{m_lowestRun, m_lowest};
 }
 
 int RunHistory::problemsChanged() const {

@@ -6,12 +6,14 @@
 // one; the oldest are folded into buckets once the history is long, so that memory stays
 // bounded however long the program trains.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -64,6 +66,11 @@ class RunHistory {
 
   const std::vector<ProblemMark>& marks() const { return m_marks; }
 
+  // The highest finite largest error of any run, and the lowest with the run that reached it
+  // (its first); nothing before the first finite error.
+  std::optional<double> highest() const;
+  std::optional<std::pair<std::int64_t, double>> lowest() const;
+
   // The problems learnt: marks after the first (each change of problem follows a learnt one).
   int problemsChanged() const;
 
@@ -98,6 +105,9 @@ class RunHistory {
   std::vector<Bucket> m_buckets;  // the runs before them, each bucket m_bucketRuns long
   std::int64_t m_bucketRuns = 1;  // runs per full bucket
   std::vector<ProblemMark> m_marks;
+  double m_highest = -INFINITY;
+  double m_lowest = INFINITY;
+  std::int64_t m_lowestRun = 0;
 };
 
 }  // namespace quillmere

@@ -72,6 +72,8 @@ TEST(RunHistory, MarksSayWhereTheProblemChangedAndCountTheProblemsLearnt) {
 
   h.clear();
   EXPECT_EQ(h.runs(), 0);
+  EXPECT_FALSE(h.highest().has_value());
+  EXPECT_FALSE(h.lowest().has_value());
   EXPECT_TRUE(h.marks().empty());
   EXPECT_EQ(csvLines(h).size(), 1u);
 }
@@ -92,6 +94,9 @@ TEST(RunHistory, SpansFoldRunsForDrawingWithTheirLowestHighestAndMean) {
   EXPECT_EQ(spans[3].last, 11);
   EXPECT_FALSE(spans[3].finite);            // run 11 blew up
   EXPECT_DOUBLE_EQ(spans[3].highest, 1.0);  // what is finite still draws
+  EXPECT_DOUBLE_EQ(*h.highest(), 1.0);
+  EXPECT_EQ(h.lowest()->first, 1);
+  EXPECT_DOUBLE_EQ(h.lowest()->second, 0.1);
   EXPECT_TRUE(h.spans(12, 20, 5).empty());
   EXPECT_TRUE(h.spans(1, 11, 0).empty());
   EXPECT_EQ(h.spans(1, 11, 100).size(), 11u);  // never more spans than runs
