@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "text/number_text.h"
 
@@ -32,8 +33,14 @@ std::string tickText(double value, double step) {
     --decimals;
   }
   if (!text.empty() && text.back() == '.') text.pop_back();
-  if (!text.empty() && text.front() == '.') text.insert(0, "0");
-  if (text.size() >= 2 && text[0] == '-' && text[1] == '.') text.insert(1, "0");
+  // A leading zero before a bare point: ".5" -> "0.5", "-.5" -> "-0.5".
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
+  if (!digits.empty() && digits.front() == '.') {
+    std::string fixed(negative ? "-0" : "0");
+    fixed.append(digits);
+    text.swap(fixed);
+  }
   if (text.empty()) text = "0";
   return text;
 }
@@ -53,11 +60,13 @@ std::vector<AxisTick> LinearTicks(double lo, double hi, int most) {
 }
 
 std::string RunNumberText(std::int64_t run) {
-  std::string digits = std::to_string(run < 0 ? -run : run);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
+  const std::string digits = std::to_string(run < 0 ? -run : run);
+  std::string out = run < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
   }
-  return run < 0 ? "-" + digits : digits;
+  return out;
 }
 
 std::vector<AxisTick> RunTicks(std::int64_t first, std::int64_t last, int most) {

@@ -102,6 +102,7 @@ struct NoRecord {
   void decay(double, bool, const Network&) {}
   void forward(double, double, double, double, double, double) {}
   void term(int, double, bool, double) {}
+  void changes(const std::array<double, 9>&) {}
   void finish(const Network&) {}
 };
 
@@ -130,6 +131,7 @@ struct FullRecord {
     r.capped[at] = capped;
     r.terms[at] = used;
   }
+  void changes(const std::array<double, 9>& c) { r.changes = c; }
   void finish(const Network& net) { r.after = net; }
 };
 
@@ -180,18 +182,27 @@ void trainStep(Network& net, double learnRate, double input1, double input2, dou
   record.term(1, raw2, beyondHiddenCap(raw2), delta2);
   record.term(2, rawO, cappedO, deltaO);
 
+  // The nine changes, in the order of the window's parameters: the hidden nodes' weights, the
+  // output's weights, then the three biases; each is the rate times its input times the term.
+  const std::array<double, 9> change = {
+      eta * input1 * delta1, eta * input2 * delta1, eta * input1 * delta2,
+      eta * input2 * delta2, eta * out1 * deltaO,   eta * out2 * deltaO,
+      eta * delta1,          eta * delta2,          eta * deltaO,
+  };
+  record.changes(change);
+
   // Hidden updates.
-  h1.Bias = b1 + eta * delta1;
-  h1.weights[0] = w11 + eta * input1 * delta1;
-  h1.weights[1] = w12 + eta * input2 * delta1;
-  h2.Bias = b2 + eta * delta2;
-  h2.weights[0] = w21 + eta * input1 * delta2;
-  h2.weights[1] = w22 + eta * input2 * delta2;
+  h1.Bias = b1 + change[6];
+  h1.weights[0] = w11 + change[0];
+  h1.weights[1] = w12 + change[1];
+  h2.Bias = b2 + change[7];
+  h2.weights[0] = w21 + change[2];
+  h2.weights[1] = w22 + change[3];
 
   // Output updates, with the hidden outputs of this step's forward pass.
-  on.Bias = bo + eta * deltaO;
-  on.weights[0] = wo1 + eta * out1 * deltaO;
-  on.weights[1] = wo2 + eta * out2 * deltaO;
+  on.Bias = bo + change[8];
+  on.weights[0] = wo1 + change[4];
+  on.weights[1] = wo2 + change[5];
 
   h1.Output = out1;
   h2.Output = out2;

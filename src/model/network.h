@@ -76,7 +76,9 @@ struct StepRecord {
   std::array<double, 3> rawTerms{};  // the error terms before their caps
   std::array<bool, 3> capped{};      // whether a cap replaced the term
   std::array<double, 3> terms{};     // the error terms as the updates used them (the Deltas)
-  Network after;                     // the network the step left
+  // What each update added, by Parameter: the rate times the input times the node's term.
+  std::array<double, 9> changes{};
+  Network after;  // the network the step left
 };
 
 // The same step, with the same bits, that also fills `record`.
