@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "commands/run_steps.h"
@@ -27,22 +28,30 @@ Stepped randomStep(std::mt19937_64& random) {
   return s;
 }
 
-// Every number a line shows appears in its text with four decimals and in its tooltip exactly,
-// in order.
+// A text the step view writes, read back: the real minus sign as a minus.
+double readBack(QString text) {
+  text.replace(QStringLiteral("\u2212"), QStringLiteral("-"));
+  return ReadShownNumber(text.toStdString());
+}
+
+// Every number a line shows appears in its text rounded and in its tooltip exactly, in order
+// (a term's sign may stand apart from its digits).
 void expectNumbersShown(const StepLine& line) {
+  ASSERT_EQ(line.shown.size(), static_cast<qsizetype>(line.numbers.size()));
+  ASSERT_EQ(line.exactShown.size(), static_cast<qsizetype>(line.numbers.size()));
   qsizetype atText = 0, atExact = 0;
-  for (double n : line.numbers) {
-    const QString shown = StepNumberText(n);
-    QString exact = QString::fromStdString(RoundTripText(n));
-    if (exact.startsWith('-')) exact.replace(0, 1, QStringLiteral("\u2212"));
-    if (exact.startsWith('.')) exact.prepend('0');
-    if (exact.startsWith(QStringLiteral("\u2212."))) exact.insert(1, '0');
-    atText = line.text.indexOf(shown, atText);
-    atExact = line.exact.indexOf(exact, atExact);
-    ASSERT_GE(atText, 0) << line.text.toStdString() << " lacks " << shown.toStdString();
-    ASSERT_GE(atExact, 0) << line.exact.toStdString() << " lacks " << exact.toStdString();
-    atText += shown.size();
-    atExact += exact.size();
+  for (qsizetype i = 0; i < line.shown.size(); ++i) {
+    const double n = line.numbers[static_cast<std::size_t>(i)];
+    atText = line.text.indexOf(line.shown[i], atText);
+    atExact = line.exact.indexOf(line.exactShown[i], atExact);
+    ASSERT_GE(atText, 0) << line.text.toStdString();
+    ASSERT_GE(atExact, 0) << line.exact.toStdString();
+    atText += line.shown[i].size();
+    atExact += line.exactShown[i].size();
+    const double exact = readBack(line.exactShown[i]);
+    EXPECT_TRUE(exact == n || exact == -n) << line.exactShown[i].toStdString() << " for " << n;
+    EXPECT_NEAR(std::abs(readBack(line.shown[i])), std::abs(n), 0.5e-4 + 1e-12)
+        << line.shown[i].toStdString();
   }
 }
 

@@ -29,15 +29,30 @@ class Line {
     m_line.exact += words;
     return *this;
   }
-  Line& operator<<(double number) {
-    m_line.text += StepNumberText(number);
-    m_line.exact += readable(RoundTripText(number));
-    m_line.numbers.push_back(number);
-    return *this;
+  Line& operator<<(double number) { return put(number, number, 4); }
+  // " + 0.5000" or " − 0.5000": a term after the first of a sum.
+  Line& plus(double number) {
+    const bool negative = std::signbit(number) && !std::isnan(number);
+    *this << (negative ? QStringLiteral(" \u2212 ") : QStringLiteral(" + "));
+    return put(number, negative ? -number : number, 4);
   }
+  // A number with `decimals` places shown.
+  Line& precise(double number, int decimals) { return put(number, number, decimals); }
   StepLine done() { return std::move(m_line); }
 
  private:
+  // Writes `written` (the number, or its size after a sign) and keeps `number`.
+  Line& put(double number, double written, int decimals) {
+    const QString shown = StepNumberText(written, decimals);
+    const QString exact = readable(RoundTripText(written));
+    m_line.text += shown;
+    m_line.exact += exact;
+    m_line.numbers.push_back(number);
+    m_line.shown << shown;
+    m_line.exactShown << exact;
+    return *this;
+  }
+
   StepLine m_line;
 };
 
@@ -59,9 +74,10 @@ StepLine forwardLine(const StepRecord& r, int node) {
   const double a = node == 2 ? r.outputs[0] : r.input1;
   const double b = node == 2 ? r.outputs[1] : r.input2;
   Line line;
-  line << nodeName(node) << QStringLiteral(" = \u03c3(") << n.Bias << QStringLiteral(" + ")
-       << n.Weight(1) << kTimes << a << QStringLiteral(" + ") << n.Weight(2) << kTimes << b
-       << QStringLiteral(") = \u03c3(") << r.sums[static_cast<std::size_t>(node)]
+  line << nodeName(node) << QStringLiteral(" = \u03c3(") << n.Bias;
+  line.plus(n.Weight(1)) << kTimes << a;
+  line.plus(n.Weight(2)) << kTimes << b;
+  line << QStringLiteral(") = \u03c3(") << r.sums[static_cast<std::size_t>(node)]
        << QStringLiteral(") = ") << r.outputs[static_cast<std::size_t>(node)];
   return line.done();
 }
@@ -139,9 +155,9 @@ QList<StepLine> DescribeStep(const StepRecord& r, int row, int index, int count)
   {
     Line line;
     line << QStringLiteral("Learning rate \u03b7 = ") << r.learnRate
-         << QStringLiteral("; decay factor 1 \u2212 (\u03b7 \u2212 0.3)\u2074 \u00d7 0.00002 = ")
-         << r.decayFactor
-         << (r.decayActed ? QStringLiteral(": acted, every weight and bias shrank by that factor")
+         << QStringLiteral("; decay factor 1 \u2212 (\u03b7 \u2212 0.3)\u2074 \u00d7 0.00002 = ");
+    line.precise(r.decayFactor, 6);
+    line << (r.decayActed ? QStringLiteral(": acted, every weight and bias shrank by that factor")
                           : QStringLiteral(": above 0.99999, counts as 1, no decay"));
     lines << line.done();
   }

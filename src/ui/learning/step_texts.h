@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "commands/run_steps.h"
@@ -19,6 +20,8 @@ struct StepLine {
   QString text;                 // four decimals
   QString exact;                // the same with every number's shortest exact text
   std::vector<double> numbers;  // the numbers in the line, in the order they appear
+  QStringList shown;            // how the text writes each of them (a term's sign stands apart)
+  QStringList exactShown;       // how the tooltip writes each of them
 };
 
 // A number with `decimals` places, a leading zero and the real minus sign: "0.5930", "−1.2500".
