@@ -54,7 +54,14 @@ void RunHistory::markProblem(std::string problem) {
     }
     return;
   }
-  m_marks.push_back({next, std::move(problem)});
+  const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
+  m_marks.push_back({next, std::move(problem), learnt});
+}
+
+int RunHistory::problemsLearnt() const {
+  int learnt = 0;
+  for (std::size_t i = 1; i < m_marks.size(); ++i) learnt += m_marks[i].afterLearnt ? 1 : 0;
+  return learnt;
 }
 
 std::optional<double> RunHistory::highest() const {

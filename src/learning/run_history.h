@@ -36,6 +36,7 @@ struct RunSpan {
 struct ProblemMark {
   std::int64_t run = 0;  // the first run on the new problem
   std::string problem;   // "AND", "OR", "XOR", "NXOR" or "your own table"
+  bool afterLearnt = false;  // the run before it had learnt its problem (largest error < 0.1)
 };
 
 class RunHistory {
@@ -71,8 +72,12 @@ class RunHistory {
   std::optional<double> highest() const;
   std::optional<std::pair<std::int64_t, double>> lowest() const;
 
-  // The problems learnt: marks after the first (each change of problem follows a learnt one).
+  // Changes of the problem since the first.
   int problemsChanged() const;
+
+  // Problems left once learnt: changes that came right after a run below 0.1, as continuous
+  // training makes them.
+  int problemsLearnt() const;
 
   // The first run kept one by one; older runs live only in buckets.
   std::int64_t firstExactRun() const {

@@ -66,7 +66,13 @@ TEST(RunHistory, MarksSayWhereTheProblemChangedAndCountTheProblemsLearnt) {
   EXPECT_EQ(h.marks()[2].run, 5);
   EXPECT_EQ(h.marks()[2].problem, "NXOR");
   EXPECT_EQ(h.problemsChanged(), 2);
+  EXPECT_EQ(h.problemsLearnt(), 0);  // the user changed problems that were not learnt
+  h.addRun(0.0999, 0.05f);
+  h.markProblem("XOR");  // as continuous training moves on from a learnt problem
+  h.addRun(0.5, 0.3f);
+  EXPECT_EQ(h.problemsLearnt(), 1);
   const auto lines = csvLines(h);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "4,1,.4000,0.1,AND");
   EXPECT_EQ(lines[5], "5,1,.3000,0.1,NXOR");
 

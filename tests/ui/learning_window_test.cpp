@@ -54,11 +54,12 @@ TEST_F(LearningWindowTest, TheCounterCountsRunsAndNamesTheProblem) {
   train(1);
   EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(), "1 run since the start \u00b7 XOR");
   train(1233);
+  history.addRun(0.05, 0.02f);  // learnt; continuous training moves on
   history.markProblem("AND");
   window.setProblem("AND");
   train(3);
   EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(),
-            "1,237 runs since the start \u00b7 AND \u00b7 1 problem learnt");
+            "1,238 runs since the start \u00b7 AND \u00b7 1 problem learnt");
   EXPECT_EQ(window.objectName(), "learningWindow");
   EXPECT_EQ(window.windowTitle(), "Quillmere: how it learns");
 }

@@ -138,7 +138,7 @@ QString LearningWindow::counterText() const {
       runs == 1 ? tr("1 run since the start")
                 : tr("%1 runs since the start").arg(QString::fromStdString(RunNumberText(runs)));
   if (!m_problem.isEmpty()) text += QStringLiteral(" \u00b7 ") + m_problem;
-  const int learnt = m_history.problemsChanged();
+  const int learnt = m_history.problemsLearnt();
   if (learnt > 0) {
     text += QStringLiteral(" \u00b7 ") +
             (learnt == 1 ? tr("1 problem learnt") : tr("%1 problems learnt").arg(learnt));
