@@ -62,17 +62,30 @@ bool SurfaceJob::sameAs(const SurfaceJob& other) const {
   return sides == other.sides && ratio == other.ratio && snapshot.sameAs(other.snapshot);
 }
 
-QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
-                        NodeId node, int side, double ratio, SurfaceMap& scratch) {
+bool RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
+                      NodeId node, int side, double ratio, SurfaceScratch& scratch, QImage& image,
+                      SurfaceProgress* progress) {
   side = std::max(side, 1);
-  ComputeSurfaceMap(p, node, side, side, scratch);
-  QImage image(side, side, QImage::Format_RGB32);
-  for (int r = 0; r < side; ++r) {
-    SurfaceColors(
-        scratch.values.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(side),
-        static_cast<std::size_t>(side), reinterpret_cast<QRgb*>(image.scanLine(r)));
+  if (image.size() != QSize(side, side) || image.format() != QImage::Format_RGB32) {
+    image = QImage(side, side, QImage::Format_RGB32);
   }
+  PrepareMapRows(p, node, side, side, scratch.rows);
+  const bool output = node == NodeId::Output;
+  if (output) StartLevelTrace(0.5, side, scratch.trace);
+  scratch.values.resize(static_cast<std::size_t>(side));
+  uchar* const pixels = image.bits();
+  const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+  for (int r = 0; r < side; ++r) {
+    if (progress && progress->stop.load(std::memory_order_relaxed)) return false;
+    FillMapRow(scratch.rows, r, scratch.values.data());
+    SurfaceColors(scratch.values.data(), scratch.values.size(),
+                  reinterpret_cast<QRgb*>(pixels + static_cast<std::size_t>(r) * stride));
+    if (output) TraceLevelRow(scratch.trace, scratch.values.data());
+    if (progress) progress->rows.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (progress && progress->stop.load(std::memory_order_relaxed)) return false;
 
+  image.setDevicePixelRatio(1);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   // The unit square, where the presets put the rows.
@@ -83,9 +96,9 @@ QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow,
 
   // The 0.5 line.
   painter.setPen(QPen(qColor(kLineColor), 2 * ratio, Qt::SolidLine, Qt::FlatCap));
-  if (node == NodeId::Output) {
+  if (output) {
     QPainterPath path;
-    for (const Polyline& line : JoinPieces(LevelLine(scratch, 0.5))) {
+    for (const Polyline& line : LevelLines(scratch.trace)) {
       path.moveTo(line.front().x, line.front().y);
       for (std::size_t i = 1; i < line.size(); ++i) path.lineTo(line[i].x, line[i].y);
     }
@@ -96,21 +109,35 @@ QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow,
   }
   drawPoints(painter, rows, side, ratio);
   painter.end();
+  // The toolkit's drawing leaves the vector registers' upper halves in use.
+  ClearUpperVectorHalves();
   image.setDevicePixelRatio(ratio);
-  return image;
+  return true;
 }
 
-SurfaceImages RenderSurface(const SurfaceJob& job) {
+std::optional<SurfaceImages> RenderSurface(const SurfaceJob& job, SurfaceScratch& scratch,
+                                           SurfaceProgress* progress) {
+  ClearUpperVectorHalves();
   SurfaceImages images;
   images.job = job;
   const std::array<SurfaceRow, 4> rows = ReadSurfaceRows(job.snapshot.cells);
-  SurfaceMap scratch;
   for (const NodeInfo& node : kNodes) {
     const auto at = static_cast<std::size_t>(node.id);
-    images.maps[at] =
-        RenderSurfaceMap(job.snapshot.parameters, rows, node.id, job.sides[at], job.ratio, scratch);
+    if (!RenderSurfaceMap(job.snapshot.parameters, rows, node.id, job.sides[at], job.ratio, scratch,
+                          scratch.images[at], progress)) {
+      return std::nullopt;
+    }
+  }
+  for (std::size_t at = 0; at < images.maps.size(); ++at) {
+    images.maps[at] = std::move(scratch.images[at]);
+    scratch.images[at] = QImage();
   }
   return images;
+}
+
+SurfaceImages RenderSurface(const SurfaceJob& job) {
+  SurfaceScratch scratch;
+  return *RenderSurface(job, scratch);
 }
 
 void PaintSurfaceLegend(QPainter& painter, const QRectF& area) {
