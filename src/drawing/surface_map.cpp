@@ -256,10 +256,12 @@ std::size_t outputPairs(const double* columns1, double row1, const double* colum
   const __m128i exponentBias = _mm_set1_epi64x(1023);
   std::size_t c = 0;
   for (; c + 2 <= width; c += 2) {
-    const __m128d h1 =
-        _mm_div_pd(one, _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns1 + c), first)));
-    const __m128d h2 =
-        _mm_div_pd(one, _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns2 + c), second)));
+    // 1 / (1 + e1) and 1 / (1 + e2) by one division: (1 + e2) and (1 + e1) over their product.
+    const __m128d d1 = _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns1 + c), first));
+    const __m128d d2 = _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns2 + c), second));
+    const __m128d both = _mm_div_pd(one, _mm_mul_pd(d1, d2));
+    const __m128d h1 = _mm_mul_pd(d2, both);
+    const __m128d h2 = _mm_mul_pd(d1, both);
     const __m128d sum =
         _mm_add_pd(_mm_add_pd(bias, _mm_mul_pd(weight1, h1)), _mm_mul_pd(weight2, h2));
     __m128d x = _mm_mul_pd(sum, _mm_set1_pd(-1.0));
@@ -347,8 +349,11 @@ void FillMapRow(const MapRows& rows, int row, double* values) {
   c = outputPairs(columns1, row1, columns2, row2, on, width, values);
 #endif
   for (; c < width; ++c) {
-    const double h1 = 1.0 / (1.0 + columns1[c] * row1);
-    const double h2 = 1.0 / (1.0 + columns2[c] * row2);
+    const double d1 = 1.0 + columns1[c] * row1;
+    const double d2 = 1.0 + columns2[c] * row2;
+    const double both = 1.0 / (d1 * d2);
+    const double h1 = d2 * both;
+    const double h2 = d1 * both;
     const double sum = on.bias + on.weight1 * h1 + on.weight2 * h2;
     values[c] = 1.0 / (1.0 + expAnywhere(sum * -1.0));
   }
