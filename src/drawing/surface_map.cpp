@@ -176,20 +176,51 @@ namespace {
 constexpr double kLog2e = 0x1.71547652b82fep0;
 constexpr double kLn2High = 0x1.62e42fee00000p-1;  // ln 2 to 32 bits: n kLn2High is exact
 constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
-// 1 / k! from k = 12 down to 0, the Taylor series of e^r.
-constexpr std::array<double, 13> kTaylor{1.0 / 479001600,
-                                         1.0 / 39916800,
-                                         1.0 / 3628800,
-                                         1.0 / 362880,
-                                         1.0 / 40320,
-                                         1.0 / 5040,
-                                         1.0 / 720,
-                                         1.0 / 120,
-                                         1.0 / 24,
-                                         1.0 / 6,
-                                         0.5,
-                                         1.0,
-                                         1.0};
+// 1 / k! for k from 0 to 12: the Taylor series of e^r.
+constexpr std::array<double, 13> kInverseFactorial{
+    1.0,        1.0,         0.5,          1.0 / 6,       1.0 / 24,       1.0 / 120,      1.0 / 720,
+    1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800, 1.0 / 479001600};
+
+// The arithmetic of the series on one number or, below, on two in a vector register.
+inline double times(double a, double b) {
+  return a * b;
+}
+inline double plus(double a, double b) {
+  return a + b;
+}
+inline double splat(double c, double) {
+  return c;
+}
+
+#if defined(__x86_64__)
+inline __m128d times(__m128d a, __m128d b) {
+  return _mm_mul_pd(a, b);
+}
+inline __m128d plus(__m128d a, __m128d b) {
+  return _mm_add_pd(a, b);
+}
+inline __m128d splat(double c, __m128d) {
+  return _mm_set1_pd(c);
+}
+#endif
+
+// The series to r^12 in Estrin's order: pairs of terms, then pairs of pairs by r^2, r^4 and
+// r^8, so that its multiplications do not wait for one another as a Horner chain's do.
+template <typename V>
+V seriesAt(V r) {
+  const V r2 = times(r, r);
+  const V r4 = times(r2, r2);
+  const V r8 = times(r4, r4);
+  const auto pair = [&](std::size_t k) {
+    return plus(splat(kInverseFactorial[k], r), times(splat(kInverseFactorial[k + 1], r), r));
+  };
+  const V s0 = plus(pair(0), times(pair(2), r2));
+  const V s1 = plus(pair(4), times(pair(6), r2));
+  const V s2 = plus(pair(8), times(pair(10), r2));
+  const V t0 = plus(s0, times(s1, r4));
+  const V t1 = plus(s2, times(splat(kInverseFactorial[12], r), r4));
+  return plus(t0, times(t1, r8));
+}
 
 // e^x by 2^n e^r with n = x / ln 2 rounded and |r| <= ln 2 / 2, e^r by its Taylor series to
 // r^12 (the next term is below 2e-16 of the sum), 2^n put straight into the exponent bits; no
@@ -201,8 +232,7 @@ inline double expAnywhere(double x) {
   const double shifted = x * kLog2e + kShift;
   const double n = shifted - kShift;
   const double r = (x - n * kLn2High) - n * kLn2Low;
-  double p = kTaylor[0];
-  for (std::size_t k = 1; k < kTaylor.size(); ++k) p = p * r + kTaylor[k];
+  const double p = seriesAt(r);
   // The low bits of `shifted` hold n; n + 1023 shifted into place is 2^n.
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(shifted);
   return p * std::bit_cast<double>((bits + 1023) << 52);
@@ -270,10 +300,7 @@ std::size_t outputPairs(const double* columns1, double row1, const double* colum
     const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, log2e), shift);
     const __m128d n = _mm_sub_pd(shifted, shift);
     const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(n, ln2High)), _mm_mul_pd(n, ln2Low));
-    __m128d p = _mm_set1_pd(kTaylor[0]);
-    for (std::size_t k = 1; k < kTaylor.size(); ++k) {
-      p = _mm_add_pd(_mm_mul_pd(p, r), _mm_set1_pd(kTaylor[k]));
-    }
+    const __m128d p = seriesAt(r);
     const __m128i bits = _mm_slli_epi64(_mm_add_epi64(_mm_castpd_si128(shifted), exponentBias), 52);
     const __m128d e = _mm_mul_pd(p, _mm_castsi128_pd(bits));
     _mm_storeu_pd(values + c, _mm_div_pd(one, _mm_add_pd(one, e)));
@@ -396,6 +423,8 @@ void StartLevelTrace(double level, int width, LevelTrace& trace) {
   trace.previous.assign(count, 0);
   trace.above.assign(count, -1);
   trace.below.assign(count, -1);
+  trace.highAbove.assign(count, 0);
+  trace.highBelow.assign(count, 0);
   trace.points.clear();
   trace.links.clear();
 }
@@ -404,21 +433,31 @@ void TraceLevelRow(LevelTrace& trace, const double* row) {
   const int r = trace.rows++;
   const double level = trace.level;
   const auto width = static_cast<std::size_t>(trace.width);
+  unsigned char* const down = trace.highBelow.data();
+  for (std::size_t c = 0; c < width; ++c) down[c] = row[c] > level;
   if (r == 0) {
     crossAlong(trace, row, 0, trace.above);
     std::copy(row, row + width, trace.previous.begin());
+    std::swap(trace.highAbove, trace.highBelow);
     return;
   }
   crossAlong(trace, row, r, trace.below);
   const double* top = trace.previous.data();
+  const unsigned char* const up = trace.highAbove.data();
   // The crossing of the edge down from the centre of column c of the row above, from its top.
   const auto crossDown = [&](std::size_t c) {
-    if ((top[c] > level) == (row[c] > level)) return -1;
+    if (up[c] == down[c]) return -1;
     const double t = (level - top[c]) / (row[c] - top[c]);
     return addPoint(trace, static_cast<double>(c) + 0.5, r - 0.5 + t);
   };
   int left = width > 0 ? crossDown(0) : -1;
   for (std::size_t c = 0; c + 1 < width; ++c) {
+    // Most cells have all four corners on one side, and no edge of theirs is crossed.
+    const int corners = up[c] + up[c + 1] + down[c + 1] + down[c];
+    if (corners == 0 || corners == 4) {
+      left = -1;
+      continue;
+    }
     const int right = crossDown(c + 1);
     // The cell between four pixel centres: top-left, top-right, bottom-right, bottom-left; its
     // edges top, right, bottom and left, edge i from corner i to corner i + 1.
@@ -426,8 +465,6 @@ void TraceLevelRow(LevelTrace& trace, const double* row) {
     const std::array<bool, 4> high{v[0] > level, v[1] > level, v[2] > level, v[3] > level};
     const std::array<int, 4> edge{trace.above[c], right, trace.below[c], left};
     left = right;
-    const int side = high[0] + high[1] + high[2] + high[3];
-    if (side == 0 || side == 4) continue;
     if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) continue;
     std::array<int, 4> crossed{};
     std::size_t crossings = 0;
@@ -450,6 +487,7 @@ void TraceLevelRow(LevelTrace& trace, const double* row) {
     }
   }
   std::swap(trace.above, trace.below);
+  std::swap(trace.highAbove, trace.highBelow);
   std::copy(row, row + width, trace.previous.begin());
 }
 
@@ -485,6 +523,42 @@ std::vector<Polyline> LevelLines(const LevelTrace& trace) {
     if (!seen[i] && trace.links[i][1] >= 0) walk(static_cast<int>(i));
   }
   return lines;
+}
+
+namespace {
+
+// The square of how far `p` lies from the straight piece from `a` to `b`.
+double squaredDistanceToPiece(const LinePoint& p, const LinePoint& a, const LinePoint& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t =
+      length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+  const double ex = p.x - (a.x + t * dx);
+  const double ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
+}
+
+}  // namespace
+
+Polyline SimplifiedLine(const Polyline& line, double tolerance) {
+  if (line.size() <= 2) return line;
+  constexpr std::size_t kLongest = 64;
+  const double tolerance2 = tolerance * tolerance;
+  Polyline kept{line.front()};
+  std::size_t anchor = 0;  // the last point kept
+  for (std::size_t end = 2; end < line.size(); ++end) {
+    bool fits = end - anchor <= kLongest;
+    for (std::size_t k = anchor + 1; fits && k < end; ++k) {
+      fits = squaredDistanceToPiece(line[k], line[anchor], line[end]) <= tolerance2;
+    }
+    if (!fits) {
+      anchor = end - 1;
+      kept.push_back(line[anchor]);
+    }
+  }
+  kept.push_back(line.back());
+  return kept;
 }
 
 std::vector<Polyline> LevelLines(const SurfaceMap& map, double level) {

@@ -158,6 +158,8 @@ struct LevelTrace {
   std::vector<double> previous;           // the last row seen
   std::vector<int> above;                 // the crossing on each edge of the last row seen
   std::vector<int> below;                 // ... and of the row being traced
+  std::vector<unsigned char> highAbove;   // which values of the last row seen exceed the level
+  std::vector<unsigned char> highBelow;   // ... and of the row being traced
   std::vector<LinePoint> points;          // every crossing found
   std::vector<std::array<int, 2>> links;  // each point's neighbours along the line, or -1
 };
@@ -171,6 +173,11 @@ void TraceLevelRow(LevelTrace& trace, const double* row);
 // The lines traced so far, each from one open end to the other; a closed line ends at the
 // point it starts from.
 std::vector<Polyline> LevelLines(const LevelTrace& trace);
+
+// `line` with the points left out that lie within `tolerance` of the straight piece between
+// the points kept on either side of them, so that it is drawn with fewer joins; its ends and
+// every point kept are points of `line`. A straight piece spans at most 64 points of `line`.
+Polyline SimplifiedLine(const Polyline& line, double tolerance);
 
 // The level line of a whole map, in the same way.
 std::vector<Polyline> LevelLines(const SurfaceMap& map, double level);

@@ -314,6 +314,64 @@ TEST(LevelLine, ARingIsOneClosedLine) {
   EXPECT_TRUE(lines[0].front() == lines[0].back());
 }
 
+// The distance from `p` to the straight piece from `a` to `b`, found by sampling the piece.
+double distanceBySampling(const LinePoint& p, const LinePoint& a, const LinePoint& b) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= 4000; ++i) {
+    const double t = i / 4000.0;
+    nearest =
+        std::min(nearest, std::hypot(p.x - (a.x + t * (b.x - a.x)), p.y - (a.y + t * (b.y - a.y))));
+  }
+  return nearest;
+}
+
+// A simplified level line keeps its ends and a subsequence of its points, and every point left
+// out lies within the tolerance of the piece that replaces it.
+TEST(SimplifiedLine, KeepsTheEndsAndLeavesOutOnlyPointsNearTheKeptPieces) {
+  std::mt19937_64 random(404);
+  constexpr double kTolerance = 0.05;
+  std::size_t before = 0;
+  std::size_t after = 0;
+  SurfaceMap map;
+  for (int trial = 0; trial < 40; ++trial) {
+    ComputeSurfaceMap(randomParameters(random), NodeId::Output, 90, 90, map);
+    for (const Polyline& line : LevelLines(map, 0.5)) {
+      const Polyline kept = SimplifiedLine(line, kTolerance);
+      ASSERT_GE(kept.size(), 2u);
+      EXPECT_TRUE(kept.front() == line.front());
+      EXPECT_TRUE(kept.back() == line.back());
+      before += line.size();
+      after += kept.size();
+      // Walk the line: each kept point is the next of its own points found, the points between
+      // lie near the piece.
+      std::size_t at = 0;
+      for (std::size_t k = 1; k < kept.size(); ++k) {
+        const std::size_t from = at;
+        do {
+          ++at;
+          ASSERT_LT(at, line.size()) << "a kept point that is not a point of the line";
+        } while (!(line[at] == kept[k]));
+        EXPECT_LE(at - from, 64u);
+        for (std::size_t i = from + 1; i < at; ++i) {
+          EXPECT_LE(distanceBySampling(line[i], kept[k - 1], kept[k]), kTolerance + 1e-6);
+        }
+      }
+    }
+  }
+  EXPECT_LT(after * 2, before);  // it did leave out most points
+}
+
+TEST(SimplifiedLine, KeepsEveryCornerFartherThanTheTolerance) {
+  Polyline zigzag;
+  for (int i = 0; i < 20; ++i) zigzag.push_back({double(i), i % 2 ? 0.2 : 0.0});
+  EXPECT_EQ(SimplifiedLine(zigzag, 0.05), zigzag);
+  Polyline straight;
+  for (int i = 0; i < 200; ++i) straight.push_back({i * 0.5, 3 + i * 0.25});
+  const Polyline kept = SimplifiedLine(straight, 0.05);
+  EXPECT_EQ(kept.size(), 5u);  // pieces of at most 64 steps: 199 = 64 + 64 + 64 + 7
+  EXPECT_EQ(SimplifiedLine(Polyline{{1, 2}, {3, 4}}, 0.05), (Polyline{{1, 2}, {3, 4}}));
+}
+
 // The step of the colour scale a value takes, computed again here: 257 steps from 0.1 to 0.9.
 int scaleStep(double value) {
   const double t = std::clamp((value - 0.1) / 0.8, 0.0, 1.0);

@@ -52,6 +52,17 @@ struct SurfaceProgress {
 // What drawing the maps keeps from one refresh to the next: the storage of the rows, of their
 // values and of the level line, and the images to draw into again.
 struct SurfaceScratch {
+  // What is drawn over a map and changes only with its size or the training table: the dashed
+  // unit square (under the 0.5 line) and the rows' points (over it), each in a transparent
+  // image of the map's size.
+  struct Overlay {
+    int side = 0;
+    double ratio = 0;
+    std::array<SurfaceRow, 4> rows{};
+    QImage under;
+    QImage over;
+  };
+  std::array<Overlay, 3> overlays;  // by NodeId
   MapRows rows;
   LevelTrace trace;
   std::vector<double> values;
