@@ -11,6 +11,8 @@
 
 #include "commands/restore_command.h"
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/native_text.h"
+#include "ui/desktop/regular_file.h"
 #include "ui/main_window/main_form.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
@@ -34,33 +36,29 @@ ReportReading readBytes(const QByteArray& bytes) {
 
 ReportFile ReadReportFile(const QString& path) {
   ReportFile file;
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    file.problem = QStringLiteral("cannot be read: there is no such file");
-  } else if (!info.isFile()) {
-    file.problem = QStringLiteral("is not a report: it is not a regular file");
-  } else if (info.size() > kMaxBytes) {
-    file.problem = QStringLiteral("is not a report: a file of %1 bytes; a report is at most %2")
-                       .arg(info.size())
-                       .arg(kMaxBytes);
+  const RegularFile read = ReadRegularFile(NativeBytes(path), kMaxBytes);
+  switch (read.status) {
+    case RegularFile::Status::CannotOpen:
+    case RegularFile::Status::CannotRead:
+      file.problem = QStringLiteral("cannot be read: ") + read.reason;
+      return file;
+    case RegularFile::Status::NotRegular:
+      file.problem = QStringLiteral("is not a report: it is not a regular file");
+      return file;
+    case RegularFile::Status::TooLarge:
+      file.problem = QStringLiteral("is not a report: a file of %1 bytes; a report is at most %2")
+                         .arg(read.size)
+                         .arg(kMaxBytes);
+      return file;
+    case RegularFile::Status::Read:
+      break;
+  }
+  ReportReading reading = readBytes(read.bytes);
+  if (reading.contents) {
+    file.contents = std::move(reading.contents);
   } else {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
-      return file;
-    }
-    const QByteArray bytes = in.read(kMaxBytes + 1);  // the size may have changed meanwhile
-    if (in.error() != QFileDevice::NoError) {
-      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
-      return file;
-    }
-    ReportReading reading = readBytes(bytes);
-    if (reading.contents) {
-      file.contents = std::move(reading.contents);
-    } else {
-      file.problem =
-          QStringLiteral("is not a report: ") + ToQString(DescribeReportError(reading.error));
-    }
+    file.problem =
+        QStringLiteral("is not a report: ") + ToQString(DescribeReportError(reading.error));
   }
   return file;
 }

@@ -20,8 +20,10 @@ struct ReportFile {
   QString problem;  // "cannot be read: ...", "is not a report: line 1 (the first line): ..."
 };
 
-// Reads the report in the file at `path`. A path that is not a regular file, or a file larger
-// than a report can be, is refused before anything is read.
+// Reads the report in the file at `path` (a name from ArgumentText keeps bytes that are not
+// UTF-8). What stands at the path when it is opened is judged: anything but a regular file, a
+// FIFO swapped in at the last moment too, is refused at once, and so is a file larger than a
+// report can be, before anything is read. The command line and Ctrl+O both read through it.
 ReportFile ReadReportFile(const QString& path);
 
 // Paste, Open and Save of reports for the main window. A report restores its state as
