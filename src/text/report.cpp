@@ -453,10 +453,13 @@ bool readTitle(ReportReader& in) {
   const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
   // Any other text, binary data among them, is named as such before its characters are judged.
   const auto raw = in.peek();
+  // Nothing of such a text is repeated: it may be any file, and what it holds is none of a
+  // message's business.
+  const std::string notAReport =
+      "not a Quillmere report: a report begins with \"" + expected + "\"";
   if (raw && !raw->substr(raw->find_first_not_of(' ')).starts_with("Quillmere")) {
     in.skip();
-    return in.fail(what, "not a Quillmere report: it begins with " + excerpt(*raw) +
-                             ", a report with \"" + expected + "\"");
+    return in.fail(what, notAReport);
   }
   if (!in.next(names)) return false;
   const std::vector<Field>& f = in.fields();
@@ -479,8 +482,7 @@ bool readTitle(ReportReader& in) {
                    "read back; its reports begin with \"" +
                        expected + "\"");
   }
-  return in.fail(what, "not a Quillmere report: it begins with " + excerpt(in.line()) +
-                           ", a report with \"" + expected + "\"");
+  return in.fail(what, notAReport);
 }
 
 bool readWeights(ReportReader& in, ReportContents& out) {
