@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "shown_form.h"
 #include "text/report.h"
 #include "ui/desktop/native_text.h"
 #include "ui/main_window/report_transfer.h"
@@ -184,6 +188,61 @@ TEST_F(ReportFileFixture, AFifoSwappedInAtAnyMomentIsRefusedAtOnce) {
   EXPECT_FALSE(held) << "a read waited on a FIFO";
   EXPECT_GT(read, 0);
   EXPECT_GT(refused, 0);
+}
+
+// The report's dialogs as the user meets them: Save suggests a name, and each starts in the folder
+// of the last report opened or saved.
+struct ReportDialogFixture : ShownFormFixture {
+  QTemporaryDir first;
+  QTemporaryDir second;
+
+  QFileDialog* shown(const QString& name) const {
+    for (QFileDialog* dialog : form.findChildren<QFileDialog*>(name)) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  }
+
+  // Opens the dialog through the context menu's command, checks where it starts (unless `folder`
+  // is empty) and the name it suggests, and closes it.
+  void expectStart(const QString& command, const QString& name, const QString& folder,
+                   const QString& file) {
+    for (QAction* action : form.actions()) {
+      if (action->text() == command) action->trigger();
+    }
+    QFileDialog* dialog = shown(name);
+    ASSERT_NE(dialog, nullptr) << name.toStdString();
+    if (!folder.isEmpty()) {
+      EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                QFileInfo(folder).canonicalFilePath())
+          << name.toStdString();
+    }
+    if (!file.isEmpty()) {
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->text(), file);
+    }
+    dialog->reject();
+  }
+};
+
+TEST_F(ReportDialogFixture, SaveSuggestsANameAndBothStartWhereTheLastReportWas) {
+  expectStart("Save report...", "saveReportDialog", "", "quillmere-report.txt");
+
+  auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
+  ASSERT_TRUE(
+      transfer->saveFile(first.filePath("kept.txt"), QByteArray::fromStdString(form.reportText())));
+  expectStart("Open report...", "openReportDialog", first.path(), "");
+  expectStart("Save report...", "saveReportDialog", first.path(), "quillmere-report.txt");
+
+  // A report opened elsewhere moves both; one that cannot be read too, its folder being real.
+  EXPECT_FALSE(transfer->openFile(second.filePath("missing.txt")));
+  expectStart("Open report...", "openReportDialog", second.path(), "");
+  EXPECT_TRUE(transfer->openFile(first.filePath("kept.txt")));
+  expectStart("Save report...", "saveReportDialog", first.path(), "quillmere-report.txt");
+  // A folder that does not exist is no place to start.
+  EXPECT_FALSE(transfer->openFile(second.filePath("no/such/folder/r.txt")));
+  expectStart("Open report...", "openReportDialog", first.path(), "");
 }
 
 }  // namespace

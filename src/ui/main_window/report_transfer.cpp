@@ -111,6 +111,7 @@ void ReportTransfer::save() {
                                   QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
   if (dialog == nullptr) return;
   dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->selectFile(QStringLiteral("quillmere-report.txt"));
   // The dialog would ask in a box that waits for an answer; the question is asked below instead.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
@@ -140,7 +141,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
     kept->activateWindow();
     return nullptr;
   }
-  auto* dialog = new QFileDialog(&m_form, title, QString(), nameFilters());
+  auto* dialog = new QFileDialog(&m_form, title, m_folder, nameFilters());
   dialog->setObjectName(name);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(acceptMode);
@@ -149,6 +150,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
 }
 
 bool ReportTransfer::openFile(const QString& path) {
+  rememberFolder(path);
   const ReportFile file = ReadReportFile(path);
   if (!file.contents) {
     tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
@@ -159,6 +161,7 @@ bool ReportTransfer::openFile(const QString& path) {
 }
 
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
+  rememberFolder(path);
   const QString problem = WriteFileAtomically(path, text);
   if (!problem.isEmpty()) {
     tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem),
@@ -173,6 +176,11 @@ void ReportTransfer::restore(const ReportContents& contents) {
   if (m_form.isClosing()) return;
   m_notice->hide();
   RestoreCommand(m_form.session(), m_form, contents);
+}
+
+void ReportTransfer::rememberFolder(const QString& path) {
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  if (folder.isDir()) m_folder = folder.absoluteFilePath();
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

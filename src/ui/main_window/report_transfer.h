@@ -54,6 +54,8 @@ class ReportTransfer : public QObject {
   QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
                          QFileDialog::AcceptMode acceptMode);
   void restore(const ReportContents& contents);
+  // Keeps the folder of a report chosen to open or save, where the next dialog starts.
+  void rememberFolder(const QString& path);
   void tell(const QString& text, int timeout);
 
   MainForm& m_form;
@@ -61,6 +63,7 @@ class ReportTransfer : public QObject {
   QPointer<QFileDialog> m_openDialog;
   QPointer<QFileDialog> m_saveDialog;
   QByteArray m_toSave;  // the report taken when Save was asked for
+  QString m_folder;     // the folder of the last report opened or saved; empty before
 };
 
 }  // namespace quillmere
