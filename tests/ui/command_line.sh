@@ -40,6 +40,7 @@ for help in --help -h; do
   expect "$help exits 0" test "$STATUS" -eq 0
   expect "$help shows the usage" grep -q "^Usage: quillmere \[options\] \[FILE\]$" "$work/out"
   expect "$help lists --version and FILE" grep -q -- "--version" "$work/out"
+  expect "$help lists none of the toolkit's options" bash -c "! grep -q -e platform -e '-name' '$work/out'"
   expect "$help writes nothing on stderr" test -z "$ERR"
 done
 

@@ -24,15 +24,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("A report saved by Quillmere (Ctrl+S) to start with, as if pasted."),
       QStringLiteral("[FILE]"));
   // Qt's own options: those of QGuiApplication, QApplication and the X11 platform.
-  const QCommandLineOption platform(QStringLiteral("platform"), QString(), QStringLiteral("value"));
-  for (const char* name : {"platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                           "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "session",
-                           "display", "name", "visual", "style", "stylesheet", "qmljsdebugger"}) {
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+        "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "visual",
+        "style", "stylesheet", "qmljsdebugger"}) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
-  parser.addOption(platform);
   for (const char* name : {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"}) {
     QCommandLineOption option(QString::fromLatin1(name));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -58,13 +57,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.status = 2;
   } else {
     if (!parser.positionalArguments().isEmpty()) line.file = parser.positionalArguments().front();
-    line.platformGiven = parser.isSet(platform);
+    line.windowSystemGiven =
+        parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   }
   return line;
 }
 
 QString MissingDisplay(const CommandLine& line) {
-  if (line.platformGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return {};
+  if (line.windowSystemGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return {};
   if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     return {};
   }
