@@ -169,8 +169,14 @@ TEST_F(ReportFileFixture, AFifoSwappedInAtAnyMomentIsRefusedAtOnce) {
   });
   int refused = 0;
   int read = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  while (!held && std::chrono::steady_clock::now() < end) {
+  // A second and a half, or longer on a busy machine until both kinds of file have been met.
+  const auto start = std::chrono::steady_clock::now();
+  const auto due = [&] {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    return spent > std::chrono::seconds(30) ||
+           (spent > std::chrono::milliseconds(1500) && read > 0 && refused > 0);
+  };
+  while (!held && !due()) {
     const ReportFile file = ReadReportFile(QString::fromUtf8(target));
     ++reads;
     if (file.contents) {
