@@ -98,7 +98,8 @@ TEST_F(ReportFileFixture, AFolderThatCannotBeSearchedIsNamedAsSuch) {
 
 // A name that is not UTF-8 is opened by its very bytes.
 TEST_F(ReportFileFixture, OpensAFileWhoseNameIsNotUtf8) {
-  const QByteArray name = QFile::encodeName(dir.path()) + "/r\xE9sum\xE9\xFF.txt";
+  // Latin-1, a stray byte, and an emoji in UTF-8.
+  const QByteArray name = QFile::encodeName(dir.path()) + "/r\xE9sum\xE9\xFF \xF0\x9F\x98\x80.txt";
   {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
@@ -108,6 +109,8 @@ TEST_F(ReportFileFixture, OpensAFileWhoseNameIsNotUtf8) {
   }
   const QString argument = ArgumentText(name.constData());
   EXPECT_EQ(NativeBytes(argument), name);
+  EXPECT_EQ(TerminalText(argument),
+            dir.path() + QString::fromUtf8("/r\\xE9sum\\xE9\\xFF \xF0\x9F\x98\x80.txt"));
   const ReportFile file = ReadReportFile(argument);
   ::unlink(name.constData());  // a name the temporary folder cannot remove
   ASSERT_TRUE(file.contents) << file.problem.toStdString();
