@@ -43,14 +43,9 @@ struct Descriptor {
 
 RegularFile ReadRegularFile(const QByteArray& path, qint64 maxBytes) {
   RegularFile file;
-  // An empty name is no file; the system would say the same, but an empty string is no path.
-  if (path.isEmpty()) {
-    file.reason = reasonOf(ENOENT);
-    return file;
-  }
   Descriptor in{::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (in.fd < 0) {
-    // A socket cannot be opened at all.
+    // A socket, or a device file without its device, cannot be opened at all.
     if (errno == ENXIO) {
       file.status = RegularFile::Status::NotRegular;
     } else {
