@@ -15,9 +15,9 @@ namespace quillmere {
 inline constexpr std::string_view kReportName = "Quillmere report";
 inline constexpr int kReportVersion = 1;
 
-// The longest text read as a report. The longest report the window can write (its fifteen texts
-// each as long as a cell, of characters written as escapes) is 3,932,610 bytes, so every report
-// it writes reads back.
+// The longest text read as a report. The longest report the window can write (twelve full cells
+// of characters written as escapes, which also widen the table's heading) is about 3.93 MB, so
+// every report it writes reads back.
 inline constexpr std::size_t kMaxReportBytes = 4 * 1024 * 1024;
 
 // What the total-error and learning-rate labels show before the first run: their own names. A
