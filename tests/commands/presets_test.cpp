@@ -66,3 +66,24 @@ TEST(RandomTrain, NumbersThePresetsAndXorNxorOrInTheirQuarters) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
+  for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
+    fixtures::FakePanel panel;
+    ApplyPreset(panel.sheet, preset);
+    EXPECT_EQ(PresetOfTable(panel.sheet.Cells()), preset) << PresetName(preset);
+    for (int cell = 0; cell < 12; ++cell) {
+      SCOPED_TRACE(cell);
+      fixtures::FakePanel edited = panel;
+      edited.sheet.SetCell(cell, edited.sheet.Cell(cell) + " ");  // the same number, another text
+      EXPECT_FALSE(PresetOfTable(edited.sheet.Cells()).has_value());
+    }
+  }
+  EXPECT_EQ(PresetName(Preset::Nxor), "NXOR");
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "commands/commands.h"
+#include "ui/desktop/system_colors.h"
 #include "ui/main_window/layout_table.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
 #include "ui/widgets/read_outs.h"
-#include "ui/desktop/system_colors.h"
 #include "ui/widgets/value_label.h"
 #include "ui/widgets/weight_scroll_bar.h"
 

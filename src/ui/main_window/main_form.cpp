@@ -22,6 +22,7 @@
 #include "ui/desktop/frame_accessible.h"
 #include "ui/desktop/frame_pacer.h"
 #include "ui/desktop/program_icon.h"
+#include "ui/learning/learning_follower.h"
 #include "ui/main_window/background_image.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/layout_table.h"
@@ -61,9 +62,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_controls = BuildForm(*this);
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
                                                  *m_controls.lblNetOut[0], m_sheet, m_session.net);
+  m_learning =
+      std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
-  m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this);
+  m_actions =
+      std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this, *m_learning);
   m_sheet.SetListener([this](const SheetChange& change) { mirror(change); });
   connectEvents();
   startUp();
@@ -89,6 +93,7 @@ void MainForm::connectEvents() {
   connect(c.btnReset, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
+    m_learning->restarted();
   });
   connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
@@ -239,6 +244,11 @@ bool MainForm::Yield() {
 
 void MainForm::RunEnded() {
   m_breakdown->runEnded(m_sheet.Marks());
+  m_learning->runEnded();
+}
+
+void MainForm::Restored() {
+  m_learning->restarted();
 }
 
 void MainForm::PressPreset(Preset preset) {
@@ -309,6 +319,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   m_closing = true;
   m_tmrContinuous.stop();
   m_actions->closeSurface();
+  m_learning->closeWindow();
   event->accept();
   Q_EMIT closed();
 }

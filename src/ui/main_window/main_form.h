@@ -38,6 +38,7 @@
 
 namespace quillmere {
 
+class LearningFollower;
 class SurfaceWindow;
 class WindowActions;
 class BreakdownWatch;
@@ -61,6 +62,9 @@ class MainForm : public QWidget, public Panel {
   Sheet& sheet() { return m_sheet; }
   const Sheet& sheet() const { return m_sheet; }
 
+  // What follows the runs for the learning window.
+  LearningFollower& learning() const { return *m_learning; }
+
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
 
@@ -70,6 +74,7 @@ class MainForm : public QWidget, public Panel {
   void DrawError() override;
   bool Yield() override;
   void RunEnded() override;
+  void Restored() override;
   void PressPreset(Preset preset) override;
   bool ContinuousTimerEnabled() const override;
   void SetContinuousTimerEnabled(bool enabled) override;
@@ -110,10 +115,11 @@ class MainForm : public QWidget, public Panel {
   int m_takingEdit = -1;                 // the cell whose edit the sheet is taking
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
-  std::unique_ptr<WindowActions> m_actions;     // the commands' shortcuts and the context menu
-  KeyRepeatFilter m_keyRepeatFilter;            // a held key presses once
-  std::unique_ptr<BreakdownWatch> m_breakdown;  // the notice over the output table
-  bool m_batchTookFocus = false;                // Command1 had the focus as its batch began
+  std::unique_ptr<WindowActions> m_actions;      // the commands' shortcuts and the context menu
+  KeyRepeatFilter m_keyRepeatFilter;             // a held key presses once
+  std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
+  std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
+  bool m_batchTookFocus = false;                 // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere

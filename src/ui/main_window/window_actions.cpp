@@ -11,6 +11,7 @@
 #include "commands/session.h"
 #include "commands/sheet.h"
 #include "model/parameters.h"
+#include "ui/learning/learning_follower.h"
 #include "ui/main_window/form_controls.h"
 #include "ui/main_window/report_transfer.h"
 #include "ui/surface/surface_window.h"
@@ -19,8 +20,8 @@
 namespace quillmere {
 
 WindowActions::WindowActions(QWidget& window, const FormControls& controls, Session& session,
-                             Sheet& sheet, Panel& panel)
-    : m_window(window), m_session(session), m_sheet(sheet) {
+                             Sheet& sheet, Panel& panel, LearningFollower& follower)
+    : m_window(window), m_session(session), m_sheet(sheet), m_learning(follower) {
   struct Binding {
     QPushButton* button;
     QKeySequence keys;
@@ -65,6 +66,12 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
       newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
   m_surfaceAction->setCheckable(true);
   connect(m_surfaceAction, &QAction::triggered, this, &WindowActions::toggleSurface);
+  // The window of how it learns: checked while it is open.
+  QAction* learning =
+      newAction(QStringLiteral("How it learns"), QKeySequence(Qt::CTRL | Qt::Key_L));
+  learning->setCheckable(true);
+  connect(learning, &QAction::triggered, this, [this] { m_learning.toggleWindow(); });
+  connect(&m_learning, &LearningFollower::shownChanged, learning, &QAction::setChecked);
 }
 
 WindowActions::~WindowActions() = default;

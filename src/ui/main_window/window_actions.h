@@ -9,6 +9,7 @@ class QAction;
 
 namespace quillmere {
 
+class LearningFollower;
 class Panel;
 class Sheet;
 class SurfaceWindow;
@@ -26,7 +27,7 @@ class WindowActions : public QObject {
   // Adds the actions to `window`, whose controls are `controls`; the report's transfers act on
   // `session` and `sheet` with `panel` as their host, the other windows only read them.
   WindowActions(QWidget& window, const FormControls& controls, Session& session, Sheet& sheet,
-                Panel& panel);
+                Panel& panel, LearningFollower& follower);
   ~WindowActions() override;
 
   // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
@@ -45,6 +46,7 @@ class WindowActions : public QObject {
   QWidget& m_window;
   const Session& m_session;
   const Sheet& m_sheet;
+  LearningFollower& m_learning;
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
