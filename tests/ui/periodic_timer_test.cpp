@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <thread>
 
 namespace quillmere {
@@ -37,16 +38,63 @@ TEST(PeriodicTimer, TicksWhileActiveAndNeverAfterStop) {
   EXPECT_EQ(ticks, atStop);
 }
 
-TEST(PeriodicTimer, ExpirationsMissedWhileBusyCountAsOneTick) {
+// Intervals that expire while the thread does something else are owed a tick each, up to the
+// bound, and the owed ticks follow back to back at the next chance; the rest are counted lost.
+TEST(PeriodicTimer, IntervalsMissedWhileBusyAreMadeUpToTheBound) {
+  struct Case {
+    int busyMs;
+    bool dropsSome;
+  };
+  for (const Case c : {Case{4, false}, Case{40, true}}) {
+    SCOPED_TRACE(c.busyMs);
+    PeriodicTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &PeriodicTimer::timeout, &timer, [&ticks] { ++ticks; });
+    timer.setInterval(1);
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.busyMs));  // no events meanwhile
+    const int owed = std::min(c.busyMs, PeriodicTimer::kMaxOwedTicks);
+    handleEventsUntil([&] { return ticks >= owed; });
+    EXPECT_GE(ticks, owed);
+    EXPECT_EQ(ticks, timer.ticksEmitted());
+    // Every interval counted is a tick emitted, one dropped, or one still owed.
+    EXPECT_LE(timer.ticksEmitted() + timer.ticksDropped(), timer.expirations());
+    EXPECT_GE(timer.ticksEmitted() + timer.ticksDropped(),
+              timer.expirations() - PeriodicTimer::kMaxOwedTicks);
+    if (c.dropsSome) {
+      EXPECT_GE(timer.ticksDropped(), c.busyMs - PeriodicTimer::kMaxOwedTicks);
+    } else if (timer.expirations() - ticks <= PeriodicTimer::kMaxOwedTicks) {
+      EXPECT_EQ(timer.ticksDropped(), 0);  // unless the sleep overslept past the bound
+    }
+    timer.stop();
+  }
+}
+
+// A handler that turns the event loop (as a training run does in its yield) and takes longer
+// than the interval: the ticks that fall due meanwhile run after it, never inside it.
+TEST(PeriodicTimer, TicksDueInsideAHandlerFollowItAndNeverNest) {
   PeriodicTimer timer;
   int ticks = 0;
-  QObject::connect(&timer, &PeriodicTimer::timeout, &timer, [&ticks] { ++ticks; });
+  int depth = 0;
+  int deepest = 0;
+  QObject::connect(&timer, &PeriodicTimer::timeout, &timer, [&] {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    std::this_thread::sleep_for(std::chrono::microseconds(2500));
+    QCoreApplication::processEvents();
+    --depth;
+  });
   timer.setInterval(1);
   timer.start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // thirty intervals, no events
-  QCoreApplication::processEvents();
-  EXPECT_EQ(ticks, 1);
+  handleEventsUntil([&] { return ticks >= 12; });
   timer.stop();
+  EXPECT_GE(ticks, 12);
+  EXPECT_EQ(deepest, 1);
+  // Each handler outlasts two intervals, so ticks stay owed, and some are lost past the bound.
+  EXPECT_GT(timer.ticksDropped(), 0);
+  EXPECT_LE(timer.ticksEmitted() + timer.ticksDropped(), timer.expirations());
+  EXPECT_GE(timer.ticksEmitted() + timer.ticksDropped(),
+            timer.expirations() - PeriodicTimer::kMaxOwedTicks);
 }
 
 TEST(PeriodicTimer, AStopInsideTheHandlerEndsTheTicks) {
