@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <string_view>
 
 namespace quillmere {
 namespace {
@@ -47,17 +48,20 @@ void RankingList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 }
 
 bool RankingList::fits(const QString& text) const {
-  const QString characters = QString::fromUtf16(kEntryCharacters);
-  if (!std::all_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); })) {
-    return false;
-  }
+  // Measured once per font and style: the widest character's advance and the item's margins on
+  // both sides, with a few pixels more for kerning and rounding.
   if (m_widest < 0) {
     const QFontMetricsF metrics(font());
-    for (QChar c : characters) m_widest = std::max(m_widest, metrics.horizontalAdvance(c));
+    for (char16_t c : std::u16string_view(kEntryCharacters)) {
+      m_widest = std::max(m_widest, metrics.horizontalAdvance(QChar(c)));
+    }
+    m_margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
   }
-  // The item's margins on both sides, and a few pixels more for kerning and rounding.
-  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-  return m_widest * text.size() + margins + 4 <= viewport()->width();
+  if (m_widest * text.size() + m_margins > viewport()->width()) return false;
+  const std::u16string_view characters(kEntryCharacters);
+  return std::all_of(text.begin(), text.end(), [&](QChar c) {
+    return characters.find(c.unicode()) != std::u16string_view::npos;
+  });
 }
 
 void RankingList::changeEvent(QEvent* event) {

@@ -29,6 +29,7 @@ class RankingList : public QListWidget {
 
   bool m_inPlace = false;       // ShowEntries is changing texts that keep the layout
   mutable qreal m_widest = -1;  // the widest entry character's advance; -1 until measured
+  mutable int m_margins = 0;    // and the room an entry needs beside its text
 };
 
 }  // namespace quillmere
