@@ -1,8 +1,11 @@
 #include "ui/widgets/ranking_list.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QRegion>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 #include <string_view>
@@ -29,9 +32,23 @@ void RankingList::ShowEntries(const QStringList& entries) {
     addItems(entries);
     return;
   }
+  // Unless assistive technology listens, the model tells nobody (its signals reach only the
+  // view's general handlers, which cost more than the change); the rows that changed are
+  // repainted, and nothing else.
+  const bool tellAssistiveTechnology = QAccessible::isActive();
+  QRegion changed;
   m_inPlace = true;
-  for (int i = 0; i < count(); ++i) item(i)->setText(entries[i]);
+  {
+    const QSignalBlocker quiet(tellAssistiveTechnology ? nullptr : model());
+    for (int i = 0; i < count(); ++i) {
+      QListWidgetItem* entry = item(i);
+      if (entry->text() == entries[i]) continue;
+      entry->setText(entries[i]);
+      if (!tellAssistiveTechnology) changed += visualItemRect(entry);
+    }
+  }
   m_inPlace = false;
+  if (!changed.isEmpty()) viewport()->update(changed);
   if (selectionModel()->hasSelection() || currentIndex().isValid()) selectionModel()->clear();
   for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
     if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
