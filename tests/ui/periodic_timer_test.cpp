@@ -86,9 +86,9 @@ TEST(PeriodicTimer, TicksDueInsideAHandlerFollowItAndNeverNest) {
   });
   timer.setInterval(1);
   timer.start();
-  handleEventsUntil([&] { return ticks >= 12; });
+  handleEventsUntil([&] { return ticks >= 20; });
   timer.stop();
-  EXPECT_GE(ticks, 12);
+  EXPECT_GE(ticks, 20);
   EXPECT_EQ(deepest, 1);
   // Each handler outlasts two intervals, so ticks stay owed, and some are lost past the bound.
   EXPECT_GT(timer.ticksDropped(), 0);

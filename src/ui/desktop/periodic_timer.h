@@ -37,7 +37,7 @@ class PeriodicTimer : public QObject {
   bool isActive() const { return m_active; }
 
   // The most ticks owed at once: a stall of this many intervals costs no tick.
-  static constexpr int kMaxOwedTicks = 8;
+  static constexpr int kMaxOwedTicks = 16;
 
   // Since construction: the intervals that expired while the timer was active, the ticks it
   // emitted, and the intervals dropped beyond the bound (the ticks lost).
