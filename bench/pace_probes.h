@@ -74,6 +74,7 @@ class BareTimerThread {
     m_ticks = 0;
     m_intervals = 0;
     m_stop = false;
+    m_cpuSeconds = 0;
     m_thread = std::thread([this] {
       const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
       if (fd < 0) return;
@@ -81,12 +82,14 @@ class BareTimerThread {
       every.it_interval.tv_nsec = 1000000;
       every.it_value = every.it_interval;
       timerfd_settime(fd, 0, &every, nullptr);
+      const double cpuBefore = ThreadCpuSeconds();
       while (!m_stop.load(std::memory_order_relaxed)) {
         std::uint64_t expirations = 0;
         if (::read(fd, &expirations, sizeof expirations) != sizeof expirations) break;
         m_ticks.fetch_add(1, std::memory_order_relaxed);
         m_intervals.fetch_add(static_cast<long long>(expirations), std::memory_order_relaxed);
       }
+      m_cpuSeconds = ThreadCpuSeconds() - cpuBefore;
       ::close(fd);
     });
   }
@@ -97,11 +100,14 @@ class BareTimerThread {
   }
   long long ticks() const { return m_ticks.load(); }
   long long intervals() const { return m_intervals.load(); }
+  // The CPU time the timer's thread used; read it after stop().
+  double cpuSeconds() const { return m_cpuSeconds; }
 
  private:
   std::atomic<bool> m_stop{false};
   std::atomic<long long> m_ticks{0};
   std::atomic<long long> m_intervals{0};
+  double m_cpuSeconds = 0;  // written by the thread, read after joining it
   std::thread m_thread;
 };
 

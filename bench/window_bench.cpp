@@ -185,6 +185,8 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
     state.counters["lost_ticks_per_s"] = (wall * 1000.0 - runs) / wall;
     state.counters["bare_lost_ticks_per_s"] = double(bare.intervals() - bare.ticks()) / wall;
     state.counters["window_thread_us_per_run"] = threadSeconds / runs * 1e6;
+    // The bare timer's thread does nothing but wake: what a tick costs before any work.
+    state.counters["bare_thread_us_per_tick"] = bare.cpuSeconds() / double(bare.ticks()) * 1e6;
     state.counters["program_cpu"] =
         !busy && programBefore && programAfter ? (*programAfter - *programBefore) / wall : -1;
     // -1 where no X server was found

@@ -28,6 +28,7 @@ void RankingList::ShowEntries(const QStringList& entries) {
     inPlace = fits(item(i)->text()) && fits(entries[i]);
   }
   if (!inPlace) {
+    m_rowRects.clear();
     clear();
     addItems(entries);
     return;
@@ -44,7 +45,7 @@ void RankingList::ShowEntries(const QStringList& entries) {
       QListWidgetItem* entry = item(i);
       if (entry->text() == entries[i]) continue;
       entry->setText(entries[i]);
-      if (!tellAssistiveTechnology) changed += visualItemRect(entry);
+      if (!tellAssistiveTechnology) changed += rowRect(i);
     }
   }
   m_inPlace = false;
@@ -81,7 +82,30 @@ bool RankingList::fits(const QString& text) const {
   });
 }
 
+QRect RankingList::rowRect(int row) {
+  const auto at = std::size_t(row);
+  if (m_rowRects.size() != std::size_t(count())) m_rowRects.assign(std::size_t(count()), QRect());
+  if (m_rowRects[at].isNull()) m_rowRects[at] = visualItemRect(item(row));
+  return m_rowRects[at];
+}
+
+void RankingList::doItemsLayout() {
+  m_rowRects.clear();
+  QListWidget::doItemsLayout();
+}
+
+void RankingList::resizeEvent(QResizeEvent* event) {
+  m_rowRects.clear();
+  QListWidget::resizeEvent(event);
+}
+
+void RankingList::scrollContentsBy(int dx, int dy) {
+  m_rowRects.clear();
+  QListWidget::scrollContentsBy(dx, dy);
+}
+
 void RankingList::changeEvent(QEvent* event) {
+  m_rowRects.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_widest = -1;
   QListWidget::changeEvent(event);
 }
