@@ -44,14 +44,11 @@ struct Shown {
 };
 
 std::string describe(const QRegion& region) {
-  const QRect box = region.boundingRect();
-  std::string rects;
+  QString text;
   for (const QRect& r : region) {
-    rects += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
-             std::to_string(r.x()) + "+" + std::to_string(r.y());
+    text += QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
   }
-  return rects + " in " + std::to_string(box.width()) + "x" + std::to_string(box.height()) +
-         " at " + std::to_string(box.x()) + "," + std::to_string(box.y());
+  return text.toStdString();
 }
 
 struct FrameRegionFixture : ::testing::Test {
@@ -178,7 +175,7 @@ TEST_F(FrameRegionFixture, ContinuousTrainingRepaintsOnlyWhatChangedSinceTheFram
   long long paintedArea = 0;
   // The first frame recorded may have started before the recording: it is not judged.
   for (std::size_t k = 1; k < painted.frames().size(); ++k) {
-    SCOPED_TRACE("frame " + std::to_string(k));
+    SCOPED_TRACE(k);
     const Shown& before = frameStates[k - 1];
     const Shown& now = frameStates[k];
     const QRegion shownChanged = changedControls(before, now) + changedPictureSquares(before, now);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace quillmere {
@@ -42,28 +43,33 @@ TEST(PeriodicTimer, TicksWhileActiveAndNeverAfterStop) {
 // bound, and the owed ticks follow back to back at the next chance; the rest are counted lost.
 TEST(PeriodicTimer, IntervalsMissedWhileBusyAreMadeUpToTheBound) {
   struct Case {
+    int intervalMs;
     int busyMs;
+    int maxOwed;  // a 60 Hz frame's worth of intervals, at least one
     bool dropsSome;
   };
-  for (const Case c : {Case{4, false}, Case{40, true}}) {
-    SCOPED_TRACE(c.busyMs);
+  for (const Case c : {Case{1, 4, 16, false}, Case{1, 40, 16, true}, Case{4, 40, 4, true},
+                       Case{20, 45, 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.intervalMs) + " ms, busy " + std::to_string(c.busyMs) + " ms");
     PeriodicTimer timer;
     int ticks = 0;
     QObject::connect(&timer, &PeriodicTimer::timeout, &timer, [&ticks] { ++ticks; });
-    timer.setInterval(1);
+    timer.setInterval(c.intervalMs);
+    EXPECT_EQ(timer.maxOwedTicks(), c.maxOwed);
     timer.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(c.busyMs));  // no events meanwhile
-    const int owed = std::min(c.busyMs, PeriodicTimer::kMaxOwedTicks);
+    const int intervals = c.busyMs / c.intervalMs;
+    const int owed = std::min(intervals, timer.maxOwedTicks());
     handleEventsUntil([&] { return ticks >= owed; });
     EXPECT_GE(ticks, owed);
     EXPECT_EQ(ticks, timer.ticksEmitted());
     // Every interval counted is a tick emitted, one dropped, or one still owed.
     EXPECT_LE(timer.ticksEmitted() + timer.ticksDropped(), timer.expirations());
     EXPECT_GE(timer.ticksEmitted() + timer.ticksDropped(),
-              timer.expirations() - PeriodicTimer::kMaxOwedTicks);
+              timer.expirations() - timer.maxOwedTicks());
     if (c.dropsSome) {
-      EXPECT_GE(timer.ticksDropped(), c.busyMs - PeriodicTimer::kMaxOwedTicks);
-    } else if (timer.expirations() - ticks <= PeriodicTimer::kMaxOwedTicks) {
+      EXPECT_GE(timer.ticksDropped(), intervals - timer.maxOwedTicks());
+    } else if (timer.expirations() - ticks <= timer.maxOwedTicks()) {
       EXPECT_EQ(timer.ticksDropped(), 0);  // unless the sleep overslept past the bound
     }
     timer.stop();
@@ -94,7 +100,7 @@ TEST(PeriodicTimer, TicksDueInsideAHandlerFollowItAndNeverNest) {
   EXPECT_GT(timer.ticksDropped(), 0);
   EXPECT_LE(timer.ticksEmitted() + timer.ticksDropped(), timer.expirations());
   EXPECT_GE(timer.ticksEmitted() + timer.ticksDropped(),
-            timer.expirations() - PeriodicTimer::kMaxOwedTicks);
+            timer.expirations() - timer.maxOwedTicks());
 }
 
 TEST(PeriodicTimer, AStopInsideTheHandlerEndsTheTicks) {

@@ -34,7 +34,10 @@ PeriodicTimer::~PeriodicTimer() {
 void PeriodicTimer::setInterval(int milliseconds) {
   m_interval = milliseconds < 0 ? 0 : milliseconds;
   m_fallback.setInterval(m_interval);
-  if (m_active) arm(true);
+  if (m_active) {
+    m_owed = std::min(m_owed, maxOwedTicks());
+    arm(true);
+  }
 }
 
 void PeriodicTimer::start() {
@@ -79,7 +82,7 @@ void PeriodicTimer::readExpirations() {
   if (got != static_cast<ssize_t>(sizeof expirations) || !m_active) return;
   // More than a billion intervals is a stall of weeks, counted as that many.
   const int count = int(std::min<std::uint64_t>(expirations, 1'000'000'000));
-  const int owed = std::min(count, kMaxOwedTicks - m_owed);
+  const int owed = std::max(0, std::min(count, maxOwedTicks() - m_owed));
   m_owed += owed;
   m_expirations += count;
   m_ticksDropped += count - owed;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 class QSocketNotifier;
@@ -14,7 +15,7 @@ namespace quillmere {
 // handler is shorter than the interval.
 //
 // A late tick is made up for: every interval that expires while the thread is busy elsewhere
-// (a long handler, a repaint, a dialog opening) is owed one tick, up to kMaxOwedTicks of them,
+// (a long handler, a repaint, a dialog opening) is owed one tick, up to maxOwedTicks() of them,
 // and the owed ticks are emitted back to back as soon as the thread gets to them, each handler
 // run to its end before the next starts and each from an event of its own, so that whatever
 // else waits is handled between two of them. Ticks never nest: an expiry that is read while a
@@ -36,8 +37,11 @@ class PeriodicTimer : public QObject {
   void stop();
   bool isActive() const { return m_active; }
 
-  // The most ticks owed at once: a stall of this many intervals costs no tick.
-  static constexpr int kMaxOwedTicks = 16;
+  // The longest stall made up for, a frame of a 60 Hz screen, and the most ticks owed at once:
+  // as many intervals as fit in it, at least one (so a slow timer makes up one late tick and
+  // never bursts).
+  static constexpr int kMadeUpMs = 16;
+  int maxOwedTicks() const { return m_interval > 0 ? std::max(1, kMadeUpMs / m_interval) : 1; }
 
   // Since construction: the intervals that expired while the timer was active, the ticks it
   // emitted, and the intervals dropped beyond the bound (the ticks lost).
