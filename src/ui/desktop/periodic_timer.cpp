@@ -80,7 +80,7 @@ void PeriodicTimer::readExpirations() {
   std::uint64_t expirations = 0;
   const ssize_t got = ::read(m_fd, &expirations, sizeof expirations);
   if (got != static_cast<ssize_t>(sizeof expirations) || !m_active) return;
-  // More than a billion intervals is a stall of weeks, counted as that many.
+  // More than a billion intervals (a stall of days) count as a billion.
   const int count = int(std::min<std::uint64_t>(expirations, 1'000'000'000));
   const int owed = std::max(0, std::min(count, maxOwedTicks() - m_owed));
   m_owed += owed;
