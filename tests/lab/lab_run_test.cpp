@@ -1,0 +1,123 @@
+// A lab run on several threads and in shards: the same results, in start order, whatever the
+// threads; the shards together are the whole; progress and stopping.
+#include "lab/lab_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "lab/lab_csv.h"
+#include "lab/lab_options.h"
+#include "text/number_text.h"
+
+namespace quillmere {
+namespace {
+
+LabPlan Plan(std::uint64_t starts, unsigned threads) {
+  LabPlan plan;
+  plan.start.cells = PresetCells(Preset::Xor);
+  plan.start.maxRuns = 260;  // around XOR's median: about half are not learnt
+  plan.starts = starts;
+  plan.threads = threads;
+  return plan;
+}
+
+// Everything a start's result holds, as text: its CSV line and the texts it ends with.
+std::vector<std::string> Lines(const LabResults& results) {
+  std::vector<std::string> lines;
+  for (const StartResult& r : results.starts) {
+    std::string line = CsvLine(r) + r.shown.learnRate;
+    for (const std::string& error : r.shown.rowErrors) line.append(" ").append(error);
+    for (double value : r.final) line.append(" ").append(RoundTripText(value));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(LabRun, TheSameWhateverTheThreads) {
+  const LabResults one = RunLab(Plan(40, 1));
+  const LabResults eight = RunLab(Plan(40, 8));
+  ASSERT_EQ(one.starts.size(), 40u);
+  EXPECT_TRUE(one.complete);
+  EXPECT_EQ(Lines(one), Lines(eight));
+  for (std::size_t i = 0; i < one.starts.size(); ++i) EXPECT_EQ(one.starts[i].index, i);
+  const auto learnt = std::count_if(one.starts.begin(), one.starts.end(),
+                                    [](const StartResult& r) { return r.learnt; });
+  EXPECT_GT(learnt, 0);
+  EXPECT_LT(learnt, 40);
+}
+
+TEST(LabRun, ShardsMergedByStartAreTheWhole) {
+  const LabResults whole = RunLab(Plan(23, 3));
+  std::vector<StartResult> merged;
+  for (std::uint64_t part = 1; part <= 3; ++part) {
+    LabPlan plan = Plan(23, 2);
+    plan.shard = {part, 3};
+    const LabResults shard = RunLab(plan);
+    EXPECT_EQ(shard.planned, part == 3 ? 7u : 8u);
+    for (const StartResult& r : shard.starts) EXPECT_EQ(r.index % 3, part - 1);
+    merged.insert(merged.end(), shard.starts.begin(), shard.starts.end());
+  }
+  std::sort(merged.begin(), merged.end(),
+            [](const StartResult& a, const StartResult& b) { return a.index < b.index; });
+  EXPECT_EQ(Lines({merged, 23, true}), Lines(whole));
+}
+
+TEST(LabRun, ShardStarts) {
+  using V = std::vector<std::uint64_t>;
+  EXPECT_EQ(ShardStarts(5, {1, 1}), (V{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ShardStarts(10, {1, 4}), (V{0, 4, 8}));
+  EXPECT_EQ(ShardStarts(10, {4, 4}), (V{3, 7}));
+  EXPECT_EQ(ShardStarts(3, {5, 5}), V{});  // more shards than starts
+  EXPECT_EQ(ShardStarts(3, {2, 1}), V{});  // not a shard
+  // Near the end of the numbers the next index would wrap round: it stops instead.
+  EXPECT_EQ(ShardStarts(UINT64_MAX, {2, UINT64_MAX / 2}), (V{1, UINT64_MAX / 2 + 1}));
+}
+
+TEST(LabRun, ReportsProgressOnTheCallersThread) {
+  std::vector<std::pair<std::size_t, std::size_t>> calls;
+  const auto caller = std::this_thread::get_id();
+  bool elsewhere = false;
+  LabControl control;
+  control.progress = [&](std::size_t done, std::size_t total) {
+    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+    calls.emplace_back(done, total);
+  };
+  RunLab(Plan(12, 4), control);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(calls.back(), std::pair(std::size_t(12), std::size_t(12)));
+  for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first);
+}
+
+TEST(LabRun, StopsWhenAskedAndKeepsWhatIsDone) {
+  std::atomic<bool> stop{false};
+  LabControl control;
+  control.stop = &stop;
+  // Stops as soon as the first progress report comes, long before 2000 starts of 100,000 runs.
+  control.progress = [&](std::size_t, std::size_t) { stop = true; };
+  LabPlan plan = Plan(2000, 4);
+  plan.start.maxRuns = 100000;
+  plan.start.cells[2] = "0.5";  // a target no run reaches below 0.1: every start runs to the cap
+  const LabResults results = RunLab(plan, control);
+  EXPECT_FALSE(results.complete);
+  EXPECT_EQ(results.planned, 2000u);
+  EXPECT_LT(results.starts.size(), 2000u);
+  for (std::size_t i = 1; i < results.starts.size(); ++i) {
+    EXPECT_LT(results.starts[i - 1].index, results.starts[i].index);
+  }
+}
+
+TEST(LabRun, AStopAlreadySetRunsNothing) {
+  const std::atomic<bool> stop{true};
+  LabControl control;
+  control.stop = &stop;
+  const LabResults results = RunLab(Plan(10, 2), control);
+  EXPECT_FALSE(results.complete);
+  EXPECT_TRUE(results.starts.empty());
+}
+
+}  // namespace
+}  // namespace quillmere
