@@ -112,7 +112,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       o.table = v;
     } else if (name == "--starts") {
       const auto n = ReadCount<std::uint64_t>(v, 1);
-      if (!n) return bad("a whole number of at least 1 is needed");
+      if (!n || *n > kMaxStarts) return bad("a whole number from 1 to 100000000 is needed");
       o.starts = *n;
     } else if (name == "--seed") {
       const auto n = ReadCount<std::uint64_t>(v, 0);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -29,23 +30,21 @@ void LowerThisThreadsPriority() {
 
 }  // namespace
 
-std::vector<std::uint64_t> ShardStarts(std::uint64_t starts, const Shard& shard) {
-  std::vector<std::uint64_t> indices;
-  if (shard.parts == 0 || shard.part == 0 || shard.part > shard.parts) return indices;
-  for (std::uint64_t i = shard.part - 1; i < starts; i += shard.parts) {
-    indices.push_back(i);
-    if (starts - i <= shard.parts) break;  // the next index would pass the end (or wrap)
-  }
-  return indices;
+std::uint64_t ShardSize(std::uint64_t starts, const Shard& shard) {
+  if (shard.parts == 0 || shard.part == 0 || shard.part > shard.parts) return 0;
+  const std::uint64_t first = shard.part - 1;
+  return first < starts ? (starts - first - 1) / shard.parts + 1 : 0;
 }
 
 LabResults RunLab(const LabPlan& plan, const LabControl& control) {
-  const std::vector<std::uint64_t> indices = ShardStarts(plan.starts, plan.shard);
-  std::vector<std::optional<StartResult>> slots(indices.size());
+  const std::size_t count =
+      static_cast<std::size_t>(ShardSize(std::min(plan.starts, kMaxStarts), plan.shard));
+  // A slot per start, filled when it is done; one pointer each until then.
+  std::vector<std::unique_ptr<StartResult>> slots(count);
 
   unsigned threads = plan.threads ? plan.threads : std::thread::hardware_concurrency();
-  threads = std::clamp<unsigned>(threads, 1,
-                                 static_cast<unsigned>(std::max<std::size_t>(1, indices.size())));
+  threads =
+      std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(1, count)));
 
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
@@ -57,9 +56,11 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
     if (plan.lowerPriority) LowerThisThreadsPriority();
     for (;;) {
       const std::size_t slot = next.fetch_add(1, std::memory_order_relaxed);
-      if (slot >= indices.size()) break;
-      slots[slot] = RunStart(plan.start, indices[slot], control.stop);
-      if (!slots[slot]) break;  // stopped
+      if (slot >= count) break;
+      std::optional<StartResult> result =
+          RunStart(plan.start, ShardStart(plan.shard, slot), control.stop);
+      if (!result) break;  // stopped
+      slots[slot] = std::make_unique<StartResult>(std::move(*result));
       done.fetch_add(1, std::memory_order_relaxed);
     }
     std::lock_guard lock(mutex);
@@ -75,15 +76,15 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
                               [&] { return workersLeft == 0; })) {
       if (control.progress) {
         lock.unlock();
-        control.progress(done.load(std::memory_order_relaxed), indices.size());
+        control.progress(done.load(std::memory_order_relaxed), count);
         lock.lock();
       }
     }
   }  // the workers are joined here
 
   LabResults results;
-  results.planned = indices.size();
-  results.starts.reserve(indices.size());
+  results.planned = count;
+  results.starts.reserve(count);
   for (auto& slot : slots) {
     if (slot) {
       results.starts.push_back(std::move(*slot));
@@ -91,7 +92,7 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
       results.complete = false;
     }
   }
-  if (control.progress) control.progress(results.starts.size(), indices.size());
+  if (control.progress) control.progress(results.starts.size(), count);
   return results;
 }
 

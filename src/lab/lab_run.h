@@ -26,8 +26,16 @@ struct LabPlan {
   bool lowerPriority = true;  // the workers run at a lower priority (nice + 10 on Linux)
 };
 
-// The starts of the plan's shard, in start order.
-std::vector<std::uint64_t> ShardStarts(std::uint64_t starts, const Shard& shard);
+// The most starts a lab run takes: every result is kept until the end, for the figures.
+inline constexpr std::uint64_t kMaxStarts = 100'000'000;
+
+// How many of the starts 0 to starts - 1 the shard takes (none for a shard that is not one).
+std::uint64_t ShardSize(std::uint64_t starts, const Shard& shard);
+
+// The start the shard takes as its `n`th, n from 0.
+inline std::uint64_t ShardStart(const Shard& shard, std::uint64_t n) {
+  return shard.part - 1 + n * shard.parts;
+}
 
 // How a lab run reports and stops: `progress` is called with the starts done and the starts in
 // all, on the thread that called RunLab, about five times a second and once at the end; setting

@@ -114,7 +114,7 @@ fi
 expect "on a terminal it shows its progress" grep -q "XOR: [0-9]* of 300 starts" "$work/tty"
 
 # Ctrl+C: a run far too long to finish stops at once, writes what is done, exits 130.
-"$lab" --starts 1000000 --threads 2 --csv "$work/stopped.csv" >"$work/out" 2>"$work/err" &
+"$lab" --starts 1000000 --max-runs 300 --threads 2 --csv "$work/stopped.csv" >"$work/out" 2>"$work/err" &
 pid=$!
 sleep 1
 kill -INT "$pid"

@@ -65,15 +65,29 @@ TEST(LabRun, ShardsMergedByStartAreTheWhole) {
   EXPECT_EQ(Lines({merged, 23, true}), Lines(whole));
 }
 
-TEST(LabRun, ShardStarts) {
-  using V = std::vector<std::uint64_t>;
-  EXPECT_EQ(ShardStarts(5, {1, 1}), (V{0, 1, 2, 3, 4}));
-  EXPECT_EQ(ShardStarts(10, {1, 4}), (V{0, 4, 8}));
-  EXPECT_EQ(ShardStarts(10, {4, 4}), (V{3, 7}));
-  EXPECT_EQ(ShardStarts(3, {5, 5}), V{});  // more shards than starts
-  EXPECT_EQ(ShardStarts(3, {2, 1}), V{});  // not a shard
-  // Near the end of the numbers the next index would wrap round: it stops instead.
-  EXPECT_EQ(ShardStarts(UINT64_MAX, {2, UINT64_MAX / 2}), (V{1, UINT64_MAX / 2 + 1}));
+TEST(LabRun, ShardSizesAndStarts) {
+  struct Case {
+    std::uint64_t starts;
+    Shard shard;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {5, {1, 1}, 5},
+      {10, {1, 4}, 3},                       // 0, 4, 8
+      {10, {3, 4}, 2},                       // 2, 6
+      {10, {4, 4}, 2},                       // 3, 7
+      {3, {5, 5}, 0},                        // more shards than starts
+      {3, {2, 1}, 0},                        // not a shard
+      {UINT64_MAX, {2, UINT64_MAX / 2}, 2},  // no wrap round at the end of the numbers
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t size = ShardSize(c.starts, c.shard);
+    EXPECT_EQ(size, c.size) << c.starts << " " << c.shard.part << "/" << c.shard.parts;
+    if (size) {
+      EXPECT_LT(ShardStart(c.shard, size - 1), c.starts);
+    }
+  }
+  EXPECT_EQ(ShardStart({3, 4}, 1), 6u);
 }
 
 TEST(LabRun, ReportsProgressOnTheCallersThread) {
