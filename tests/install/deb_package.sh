@@ -43,10 +43,12 @@ done
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
+         ./usr/bin/quillmere-lab \
          "./usr/share/applications/$ID.desktop" \
          "./usr/share/icons/hicolor/scalable/apps/$ID.svg" \
          "./usr/share/metainfo/$ID.metainfo.xml" \
          ./usr/share/man/man1/quillmere.1.gz \
+         ./usr/share/man/man1/quillmere-lab.1.gz \
          ./usr/share/doc/quillmere/changelog.gz \
          ./usr/share/doc/quillmere/copyright; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
@@ -61,6 +63,9 @@ binary="$root/bin/quillmere"
 description="$(file -b "$binary")"
 [[ "$description" == *ELF*executable* && "$description" == *", stripped"* ]] ||
   fail "the packaged program is not a stripped executable: $description"
+[[ "$(file -b "$root/bin/quillmere-lab")" == *ELF*executable*", stripped"* ]] ||
+  fail "the packaged lab is not a stripped executable"
+"$root/bin/quillmere-lab" --starts 3 --max-runs 5 >/dev/null || fail "the packaged lab does not run"
 cmp -s "$root/share/applications/$ID.desktop" "$DATA/$ID.desktop" || fail "the packaged desktop file differs"
 cmp -s "$root/share/icons/hicolor/scalable/apps/$ID.svg" "$DATA/$ID.svg" || fail "the packaged icon differs"
 cmp -s "$root/share/metainfo/$ID.metainfo.xml" "$DATA/$ID.metainfo.xml" || fail "the packaged metainfo differs"
