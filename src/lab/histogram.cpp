@@ -15,12 +15,15 @@ constexpr std::uint32_t kBarColour = 0x2166AC;
 constexpr std::uint32_t kUnlearntColour = 0xB2182B;
 constexpr std::uint32_t kAxisColour = 0x404040;
 
-long long NextEdge(long long edge) {
-  // 1, 2, 5, 10, 20, 50, ...
-  long long decade = 1;
-  while (decade * 10 <= edge) decade *= 10;
-  const long long step = edge / decade;
-  return step == 1 ? 2 * decade : step == 2 ? 5 * decade : 10 * decade;
+// Ten bins per decade, equally wide on the logarithmic axis: the edges are 10^(k/10) rounded to
+// whole runs, each at least one above the one before (1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, ...).
+std::vector<long long> Edges(long long maxRuns) {
+  std::vector<long long> edges{1};
+  for (int k = 1; edges.back() <= maxRuns; ++k) {
+    const auto edge = static_cast<long long>(std::llround(std::pow(10.0, k / 10.0)));
+    if (edge > edges.back()) edges.push_back(edge);
+  }
+  return edges;
 }
 
 std::string Escaped(const std::string& text) {
@@ -56,8 +59,9 @@ std::string Colour(std::uint32_t rgb) {
 
 Histogram MakeHistogram(const LabResults& results, long long maxRuns) {
   Histogram histogram;
-  for (long long low = 1; low <= std::max(1LL, maxRuns); low = NextEdge(low)) {
-    histogram.bars.push_back({low, NextEdge(low), 0});
+  const std::vector<long long> edges = Edges(std::max(1LL, maxRuns));
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    histogram.bars.push_back({edges[i], edges[i + 1], 0});
   }
   for (const StartResult& start : results.starts) {
     if (!start.learnt) {
@@ -97,10 +101,14 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels) {
           {xOf(bar.low), y0 - height, xOf(bar.high) - xOf(bar.low) - 1, height, kBarColour});
     }
     const double unlearntX = x0 + plotWidth + kGap;
+    // The starts not learnt: a bar at least two pixels high, however few, and their count.
+    const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
     if (h.unlearnt) {
-      const double height = heightOf(h.unlearnt);
-      scene.rects.push_back({unlearntX, y0 - height, kUnlearntWidth, height, kUnlearntColour});
+      scene.rects.push_back(
+          {unlearntX, y0 - unlearntHeight, kUnlearntWidth, unlearntHeight, kUnlearntColour});
     }
+    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 - unlearntHeight - 4,
+                           std::to_string(h.unlearnt), 0, 10});
     scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 16, "not", 0, 10});
     scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 28, "learnt", 0, 10});
 

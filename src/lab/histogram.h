@@ -9,9 +9,9 @@
 
 namespace quillmere {
 
-// The runs to learn in bins of equal width on a logarithmic axis, in steps of 1, 2 and 5 per
-// decade ([1, 2), [2, 5), [5, 10), [10, 20), ...) up to the bin that holds the cap, and the starts
-// not learnt beside them.
+// The runs to learn in bins of equal width on a logarithmic axis, ten per decade ([1, 2), [2, 3),
+// ..., [8, 10), [10, 13), [13, 16), ...) up to the bin that holds the cap, and the starts not
+// learnt beside them.
 struct HistogramBar {
   long long low = 0;   // the bin holds the runs from low ...
   long long high = 0;  // ... to below high

@@ -55,7 +55,9 @@ std::string SummaryText(const std::string& title, const LabSummary& s) {
   }
   std::snprintf(line, sizeof line, "  starts         %zu\n", s.starts);
   text += line;
-  std::snprintf(line, sizeof line, "  learnt         %zu (%.1f %%)\n", s.learnt, s.learntPercent());
+  // Cut, not rounded, to two decimals: 9999 of 10000 is 99.99 %, never 100.00 %.
+  const double percent = std::floor(s.learntPercent() * 100) / 100;
+  std::snprintf(line, sizeof line, "  learnt         %zu (%.2f %%)\n", s.learnt, percent);
   text += line;
   if (s.learnt) {
     std::snprintf(line, sizeof line,

@@ -66,9 +66,18 @@ TEST(LabSummary, FiguresOfLearntAndClassesOfTheOthers) {
 
   const std::string text = SummaryText("XOR", s);
   EXPECT_NE(text.find("incomplete: stopped after 7 of 10 starts"), std::string::npos) << text;
-  EXPECT_NE(text.find("learnt         4 (57.1 %)"), std::string::npos) << text;
+  EXPECT_NE(text.find("learnt         4 (57.14 %)"), std::string::npos) << text;
   EXPECT_NE(text.find("median 200"), std::string::npos) << text;
   EXPECT_NE(text.find("blown-up 1, saturated 0, plateau 2,"), std::string::npos) << text;
+}
+
+TEST(LabSummary, AllButOneIsNotAHundredPerCent) {
+  LabResults results;
+  for (std::uint64_t i = 0; i < 9999; ++i) results.starts.push_back(Learnt(i, 10));
+  results.starts.push_back(NotLearnt(9999, FailureClass::Slow));
+  results.planned = 10000;
+  const std::string text = SummaryText("AND", Summarize(results));
+  EXPECT_NE(text.find("learnt         9999 (99.99 %)"), std::string::npos) << text;
 }
 
 TEST(LabSummary, NothingLearntHasNoRunFigures) {
@@ -97,19 +106,36 @@ TEST(LabCsv, HeaderAndLines) {
   EXPECT_EQ(CsvLine(failed), "3,0,500,1.0500,saturated,0,0,0,0,0,0,0,0,NaN\n");
 }
 
-TEST(LabHistogram, BinsInStepsOfOneTwoFiveUpToTheCap) {
+TEST(LabHistogram, TenBinsPerDecadeUpToTheCap) {
   LabResults results;
-  for (long long runs : {1, 1, 4, 5, 19, 20, 999, 1000}) {
+  for (long long runs : {1, 1, 4, 7, 8, 12, 13, 99, 100, 1000}) {
     results.starts.push_back(Learnt(results.starts.size(), runs));
   }
-  results.starts.push_back(NotLearnt(8, FailureClass::Slow));
+  results.starts.push_back(NotLearnt(10, FailureClass::Slow));
   const Histogram h = MakeHistogram(results, 1000);
-  std::vector<std::array<long long, 3>> bars;
-  for (const HistogramBar& b : h.bars) bars.push_back({b.low, b.high, (long long)b.count});
-  const std::vector<std::array<long long, 3>> expected{
-      {1, 2, 2},    {2, 5, 1},     {5, 10, 1},    {10, 20, 1},    {20, 50, 1},
-      {50, 100, 0}, {100, 200, 0}, {200, 500, 0}, {500, 1000, 1}, {1000, 2000, 1}};
-  EXPECT_EQ(bars, expected);
+  ASSERT_EQ(h.bars.size(), 28u);  // [1, 2) ... [8, 10), then ten bins per decade up to [1000, 1259)
+  const std::vector<long long> firstEdges{1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, 32, 40, 50, 63};
+  for (std::size_t i = 0; i + 1 < firstEdges.size(); ++i) {
+    EXPECT_EQ(h.bars[i].low, firstEdges[i]);
+    EXPECT_EQ(h.bars[i].high, firstEdges[i + 1]);
+  }
+  for (std::size_t i = 1; i < h.bars.size(); ++i) EXPECT_EQ(h.bars[i].low, h.bars[i - 1].high);
+  auto count = [&](long long runs) {
+    for (const HistogramBar& b : h.bars) {
+      if (runs >= b.low && runs < b.high) return b.count;
+    }
+    return std::size_t(-1);
+  };
+  EXPECT_EQ(count(1), 2u);
+  EXPECT_EQ(count(4), 1u);
+  EXPECT_EQ(count(7), 1u);   // [6, 8)
+  EXPECT_EQ(count(8), 1u);   // [8, 10)
+  EXPECT_EQ(count(12), 1u);  // [10, 13)
+  EXPECT_EQ(count(13), 1u);  // [13, 16)
+  EXPECT_EQ(count(99), 1u);  // [79, 100)
+  EXPECT_EQ(count(100), 1u);
+  EXPECT_EQ(count(1000), 1u);  // the cap is in the last bin
+  EXPECT_EQ(h.bars.back().low, 1000);
   EXPECT_EQ(h.unlearnt, 1u);
 }
 
