@@ -28,6 +28,8 @@ void LowerThisThreadsPriority() {
 #endif
 }
 
+constexpr std::chrono::milliseconds kProgressInterval{200};
+
 }  // namespace
 
 std::uint64_t ShardSize(std::uint64_t starts, const Shard& shard) {
@@ -67,19 +69,34 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
     if (--workersLeft == 0) finished.notify_all();
   };
 
-  {
+  if (threads == 1) {
+    // One worker: the calling thread itself, reporting between starts.
+    if (plan.lowerPriority) LowerThisThreadsPriority();
+    auto reported = std::chrono::steady_clock::now();
+    for (std::size_t slot = 0; slot < count; ++slot) {
+      std::optional<StartResult> result =
+          RunStart(plan.start, ShardStart(plan.shard, slot), control.stop);
+      if (!result) break;  // stopped
+      slots[slot] = std::make_unique<StartResult>(std::move(*result));
+      const auto now = std::chrono::steady_clock::now();
+      if (control.progress && now - reported >= kProgressInterval) {
+        reported = now;
+        control.progress(slot + 1, count);
+      }
+    }
+  } else {
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
     std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(200),
-                              [&] { return workersLeft == 0; })) {
+    while (!finished.wait_for(lock, kProgressInterval, [&] { return workersLeft == 0; })) {
       if (control.progress) {
         lock.unlock();
         control.progress(done.load(std::memory_order_relaxed), count);
         lock.lock();
       }
     }
+    lock.unlock();
   }  // the workers are joined here
 
   LabResults results;

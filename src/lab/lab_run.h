@@ -22,7 +22,8 @@ struct LabPlan {
   StartPlan start;
   std::uint64_t starts = 1000;
   Shard shard;
-  unsigned threads = 0;       // 0 for one per core the system reports
+  // Workers: 0 for one per core the system reports. One worker is the calling thread itself.
+  unsigned threads = 0;
   bool lowerPriority = true;  // the workers run at a lower priority (nice + 10 on Linux)
 };
 

@@ -91,36 +91,41 @@ TEST(LabRun, ShardSizesAndStarts) {
 }
 
 TEST(LabRun, ReportsProgressOnTheCallersThread) {
-  std::vector<std::pair<std::size_t, std::size_t>> calls;
-  const auto caller = std::this_thread::get_id();
-  bool elsewhere = false;
-  LabControl control;
-  control.progress = [&](std::size_t done, std::size_t total) {
-    elsewhere = elsewhere || std::this_thread::get_id() != caller;
-    calls.emplace_back(done, total);
-  };
-  RunLab(Plan(12, 4), control);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_FALSE(elsewhere);
-  EXPECT_EQ(calls.back(), std::pair(std::size_t(12), std::size_t(12)));
-  for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first);
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    const auto caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    LabControl control;
+    control.progress = [&](std::size_t done, std::size_t total) {
+      elsewhere = elsewhere || std::this_thread::get_id() != caller;
+      calls.emplace_back(done, total);
+    };
+    RunLab(Plan(12, threads), control);
+    ASSERT_FALSE(calls.empty()) << threads;
+    EXPECT_FALSE(elsewhere) << threads;
+    EXPECT_EQ(calls.back(), std::pair(std::size_t(12), std::size_t(12))) << threads;
+    for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first);
+  }
 }
 
 TEST(LabRun, StopsWhenAskedAndKeepsWhatIsDone) {
-  std::atomic<bool> stop{false};
-  LabControl control;
-  control.stop = &stop;
-  // Stops as soon as the first progress report comes, long before 2000 starts of 100,000 runs.
-  control.progress = [&](std::size_t, std::size_t) { stop = true; };
-  LabPlan plan = Plan(2000, 4);
-  plan.start.maxRuns = 100000;
-  plan.start.cells[2] = "0.5";  // a target no run reaches below 0.1: every start runs to the cap
-  const LabResults results = RunLab(plan, control);
-  EXPECT_FALSE(results.complete);
-  EXPECT_EQ(results.planned, 2000u);
-  EXPECT_LT(results.starts.size(), 2000u);
-  for (std::size_t i = 1; i < results.starts.size(); ++i) {
-    EXPECT_LT(results.starts[i - 1].index, results.starts[i].index);
+  for (unsigned threads : {1u, 4u}) {
+    std::atomic<bool> stop{false};
+    LabControl control;
+    control.stop = &stop;
+    // Stops at the first progress report, long before 2000 starts of 100,000 runs: a target of
+    // 0.5 for (0, 0) leaves every start far from an error below 0.1, so each runs to the cap.
+    control.progress = [&](std::size_t, std::size_t) { stop = true; };
+    LabPlan plan = Plan(2000, threads);
+    plan.start.maxRuns = 100000;
+    plan.start.cells[2] = "0.5";
+    const LabResults results = RunLab(plan, control);
+    EXPECT_FALSE(results.complete) << threads;
+    EXPECT_EQ(results.planned, 2000u);
+    EXPECT_LT(results.starts.size(), 2000u);
+    for (std::size_t i = 1; i < results.starts.size(); ++i) {
+      EXPECT_LT(results.starts[i - 1].index, results.starts[i].index);
+    }
   }
 }
 
