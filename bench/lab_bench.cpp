@@ -3,6 +3,7 @@
 // the same starts (XOR, seed 1, cap 10,000 runs), so the times compare directly. Prints the
 // ratios after the table.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -58,20 +59,33 @@ void BM_PlainTrainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTrainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The lab on T workers, each with as many starts as the baseline trains.
+// The CPU time of every thread of the process so far, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The lab on T workers, each with as many starts as the baseline trains. cpu_ms_per_start is the
+// CPU time of all workers per start: when it stays as it is for one worker, the workers do not
+// slow each other down, and a shortfall of the rate is cores the machine did not give.
 void BM_Lab(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   const LabPlan plan = XorPlan(kStartsPerWorker * threads, threads);
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     LabResults results = RunLab(plan);
     benchmark::DoNotOptimize(results);
   }
+  const double starts = double(state.iterations()) * double(plan.starts);
   state.SetItemsProcessed(state.iterations() * std::int64_t(plan.starts));
+  state.counters["cpu_ms_per_start"] = 1e3 * (ProcessCpuSeconds() - cpuBefore) / starts;
 }
 
-// 1, 2, 4, ... up to the cores the system reports, and that count itself.
+// 1, 2, 4, ... up to the cores the process may run on, and that count itself.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(AvailableCores());
   for (int t = 1; t < cores; t *= 2) b->Arg(t);
   b->Arg(cores);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -32,6 +33,17 @@ constexpr std::chrono::milliseconds kProgressInterval{200};
 
 }  // namespace
 
+unsigned AvailableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::uint64_t ShardSize(std::uint64_t starts, const Shard& shard) {
   if (shard.parts == 0 || shard.part == 0 || shard.part > shard.parts) return 0;
   const std::uint64_t first = shard.part - 1;
@@ -44,7 +56,7 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
   // A slot per start, filled when it is done; one pointer each until then.
   std::vector<std::unique_ptr<StartResult>> slots(count);
 
-  unsigned threads = plan.threads ? plan.threads : std::thread::hardware_concurrency();
+  unsigned threads = plan.threads ? plan.threads : AvailableCores();
   threads =
       std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(1, count)));
 

@@ -22,13 +22,16 @@ struct LabPlan {
   StartPlan start;
   std::uint64_t starts = 1000;
   Shard shard;
-  // Workers: 0 for one per core the system reports. One worker is the calling thread itself.
+  // Workers: 0 for one per core the process may run on. One worker is the calling thread itself.
   unsigned threads = 0;
   bool lowerPriority = true;  // the workers run at a lower priority (nice + 10 on Linux)
 };
 
 // The most starts a lab run takes: every result is kept until the end, for the figures.
 inline constexpr std::uint64_t kMaxStarts = 100'000'000;
+
+// The cores the process may run on (taskset and cgroups' cpusets narrow them), at least 1.
+unsigned AvailableCores();
 
 // How many of the starts 0 to starts - 1 the shard takes (none for a shard that is not one).
 std::uint64_t ShardSize(std::uint64_t starts, const Shard& shard);

@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "text/number_text.h"
@@ -140,3 +144,26 @@ TEST(LabRun, AStopAlreadySetRunsNothing) {
 
 }  // namespace
 }  // namespace quillmere
+
+#if defined(__linux__)
+namespace quillmere {
+namespace {
+
+TEST(LabRun, EveryCoreMeansTheCoresItMayRunOn) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);  // as taskset -c does
+  const unsigned cores = AvailableCores();
+  sched_setaffinity(0, sizeof before, &before);
+  EXPECT_EQ(cores, 1u);
+  EXPECT_EQ(AvailableCores(), static_cast<unsigned>(CPU_COUNT(&before)));
+}
+
+}  // namespace
+}  // namespace quillmere
+#endif
