@@ -30,9 +30,12 @@ extern "C" void OnInterrupt(int) {
   g_stop.store(true);
 }
 
+// The first Ctrl+C stops the workers and lets the program write what is done; a second one,
+// should writing hang, ends the program as Ctrl+C always does.
 void CatchInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
+  action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
