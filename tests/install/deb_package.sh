@@ -3,7 +3,8 @@
 # the package, its version, this machine's architecture and the libraries the binary links
 # (found by dpkg-shlibdeps), and whose files are the stripped program and lab (which runs), the
 # three desktop files, the manual pages, the changelog and the copyright under /usr, as they are in
-# the source tree and valid where they land; and Debian's own checker, lintian, finds no error and no warning in it.
+# the source tree and valid where they land; and Debian's own checker, lintian, finds no error and
+# no warning in it.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
 source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cpack=$1
