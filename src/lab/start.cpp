@@ -91,14 +91,18 @@ std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
   return result;
 }
 
-std::string StartReport(const StartPlan& plan, const StartResult& result) {
+ReportContents StartContents(const StartPlan& plan, const StartResult& result) {
   ReportContents contents;
   contents.parameters = result.start;
   contents.shown.cells = plan.cells;
   contents.shown.totalError = "lblTotError";
   contents.shown.learnRate = "lblLearnRate";
   contents.learnRate = 0;  // the first run trains at rate 4
-  return NetworkReport(contents);
+  return contents;
+}
+
+std::string StartReport(const StartPlan& plan, const StartResult& result) {
+  return NetworkReport(StartContents(plan, result));
 }
 
 }  // namespace quillmere

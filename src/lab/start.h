@@ -55,8 +55,11 @@ struct StartResult {
 std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
                                     const std::atomic<bool>* stop = nullptr);
 
-// The report of the start itself, before its first run: opened in the window, it sets the
-// window to exactly that start.
+// What a report of the start itself holds, before its first run: restored in the window
+// (RestoreCommand), it sets the window to exactly that start.
+ReportContents StartContents(const StartPlan& plan, const StartResult& result);
+
+// That report as its text, as a file of --failures holds it.
 std::string StartReport(const StartPlan& plan, const StartResult& result);
 
 }  // namespace quillmere
