@@ -24,7 +24,10 @@ struct LabPlan {
   Shard shard;
   // Workers: 0 for one per core the process may run on. One worker is the calling thread itself.
   unsigned threads = 0;
-  bool lowerPriority = true;  // the workers run at a lower priority (nice + 10 on Linux)
+  // The workers run at a lower priority (nice + 10 on Linux). A thread cannot raise its priority
+  // again, so with one worker the calling thread keeps the lower one: call RunLab from a thread
+  // of the lab's own where that matters.
+  bool lowerPriority = true;
 };
 
 // The most starts a lab run takes: every result is kept until the end, for the figures.
