@@ -50,20 +50,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-std::string PresetName(Preset preset) {
-  switch (preset) {
-    case Preset::And:
-      return "AND";
-    case Preset::Or:
-      return "OR";
-    case Preset::Xor:
-      return "XOR";
-    case Preset::Nxor:
-      return "NXOR";
-  }
-  return "";
-}
-
 std::array<std::string, 12> PresetCells(Preset preset) {
   LabPanel panel(std::array<std::string, 12>{});
   ApplyPreset(panel, preset);
@@ -174,7 +160,8 @@ TableReading ReadTableFromReport(const std::string& path) {
 std::string PresetFileName(const std::string& path, Preset preset) {
   const std::filesystem::path given(path);
   std::filesystem::path name = given.stem();
-  name += "-" + PresetName(preset);
+  name += "-";
+  name += std::string(PresetName(preset));
   name += given.extension();
   return (given.parent_path() / name).string();
 }

@@ -38,9 +38,6 @@ struct LabOptionsReading {
 // or after '=' (--starts=100).
 LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments);
 
-// The preset's name on its button: "AND", "OR", "XOR", "NXOR".
-std::string PresetName(Preset preset);
-
 // The training table of a preset, as its button fills it.
 std::array<std::string, 12> PresetCells(Preset preset);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands.h"
 #include "lab/histogram.h"
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
       auto named = [&](const std::string& path) {
         return several && !path.empty() ? PresetFileName(path, preset) : path;
       };
-      jobs.push_back({PresetName(preset), PresetCells(preset), named(o.csv), named(o.failures),
-                      several ? std::string() : o.plot});
+      jobs.push_back({std::string(PresetName(preset)), PresetCells(preset), named(o.csv),
+                      named(o.failures), several ? std::string() : o.plot});
     }
   }
 
