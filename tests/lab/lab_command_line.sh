@@ -105,6 +105,23 @@ run --starts 2 --csv "$work/no-such-dir/x.csv"
 expect "a CSV that cannot be written exits 1" test "$STATUS" -eq 1
 expect "and says which" test "$ERR" = "quillmere-lab: $work/no-such-dir/x.csv: cannot be written"
 
+# A CSV named through a symbolic link replaces the file the link points to and leaves the link; a
+# pipe is written into as it is, not replaced by a file.
+printf 'old\n' >"$work/real.csv"
+ln -s real.csv "$work/link.csv"
+run --starts 3 --max-runs 20 --csv "$work/link.csv"
+expect "a CSV through a link exits 0" test "$STATUS" -eq 0
+expect "the link stays a link" test -L "$work/link.csv"
+expect "the file it points to holds the CSV" test "$(wc -l <"$work/real.csv")" -eq 4
+mkfifo "$work/pipe"
+timeout 20 cat "$work/pipe" >"$work/from-pipe" &
+reader=$!
+run --starts 3 --max-runs 20 --csv "$work/pipe"
+wait "$reader" || true
+expect "a CSV into a pipe exits 0" test "$STATUS" -eq 0
+expect "the pipe stays a pipe" test -p "$work/pipe"
+expect "what comes out of the pipe is the CSV" test "$(head -1 "$work/from-pipe" | cut -d, -f1)" = start
+
 # On a terminal a progress line shows on stderr.
 if script -qec "\"$lab\" --starts 300 --max-runs 300 --threads 2" /dev/null >"$work/tty" 2>&1; then
   STATUS=0

@@ -42,23 +42,39 @@ void CatchInterrupt() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// Writes the text to a temporary file beside `path` and renames it over `path`, so a failed
-// write leaves what was there.
+// Writes the text to a temporary file beside the file `path` names (through a symbolic link, the
+// file it points to) and renames it over that file, so a failed write leaves what was there.
+// Something that is not a regular file (/dev/stdout, a pipe) is written as it is.
 bool WriteFile(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".part";
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.flush();
+    return static_cast<bool>(file);
+  }
+  fs::path target = path;
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::weakly_canonical(target, error);
+    if (error) return false;
+  }
+  const fs::path temporary = target.string() + ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file << text;
     file.flush();
     if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
+      fs::remove(temporary, error);
       return false;
     }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
   return !error;
 }
 
