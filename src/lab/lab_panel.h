@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "commands/panel.h"
+#include "commands/sheet.h"
+
+namespace quillmere {
+
+// The window as the lab sees it: the texts the commands write and read, in a sheet of plain
+// strings, and a host that does nothing else (no pictures, a yield that lets the run go on, no
+// timer). The Train command run on it reads and writes exactly the texts it does in the window.
+class LabPanel : public Panel {
+ public:
+  // The texts of a window that has not trained yet, with these twelve training cells.
+  explicit LabPanel(const std::array<std::string, 12>& cells);
+
+  Sheet& sheet() { return m_sheet; }
+  const Sheet& sheet() const { return m_sheet; }
+
+  void ShowWeights() override {}
+  void DrawNetwork() override {}
+  void DrawError() override {}
+  bool Yield() override { return true; }
+  void PressPreset(Preset preset) override;
+  bool ContinuousTimerEnabled() const override { return false; }
+  void SetContinuousTimerEnabled(bool) override {}
+  void SetContinuousCaption(std::string_view) override {}
+  void SetBatchEnabled(bool) override {}
+
+  const std::array<std::string, 12>& cells() const { return m_sheet.Cells(); }
+  const std::array<std::string, 4>& rowErrors() const { return m_sheet.RowErrors(); }
+  const std::string& learnRateText() const { return m_sheet.LearnRate(); }
+
+ private:
+  Sheet m_sheet;
+};
+
+}  // namespace quillmere
