@@ -60,8 +60,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
-  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
-                                                 *m_controls.lblNetOut[0], m_sheet, m_session.net);
+  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
+                                                 *m_controls.rowErrors[0], m_sheet, m_session.net);
   m_learning =
       std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
@@ -81,27 +81,27 @@ SurfaceWindow* MainForm::surfaceWindow() const {
 
 void MainForm::connectEvents() {
   const FormControls& c = m_controls;
-  connect(c.btnTrain, &QPushButton::clicked, this,
+  connect(c.trainButton, &QPushButton::clicked, this,
           [this] { TrainCommand(m_session, m_sheet, *this); });
-  connect(c.btnTest, &QPushButton::clicked, this, [this] { TestCommand(m_session, m_sheet); });
-  connect(c.Command1, &QPushButton::clicked, this,
+  connect(c.testButton, &QPushButton::clicked, this, [this] { TestCommand(m_session, m_sheet); });
+  connect(c.batchButton, &QPushButton::clicked, this,
           [this] { BatchClick(m_session, m_sheet, *this); });
-  connect(c.continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
+  connect(c.continuousButton, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
     if (!m_closing) ContinuousTick(m_session, m_sheet, *this);
   });
-  connect(c.btnReset, &QPushButton::clicked, this, [this] {
+  connect(c.resetButton, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
     m_learning->restarted();
   });
-  connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
+  connect(c.halveButton, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     connect(c.presetButton(preset), &QPushButton::clicked, this,
             [this, preset] { ApplyPreset(m_sheet, preset); });
   }
   for (int i = 0; i < 12; ++i) {
-    connect(c.trainData[std::size_t(i)], &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
+    connect(c.cells[std::size_t(i)], &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
   }
   for (const ParameterInfo& p : kParameters) {
     connect(c.weight(p.id).bar, &QScrollBar::sliderMoved, this,
@@ -122,8 +122,8 @@ void MainForm::startUp() {
   RandomizeWeights(m_session.net, m_session.random);
   ShowWeights();
   ApplyPreset(m_sheet, Preset::Xor);
-  m_controls.btnReset->click();
-  m_controls.btnTrain->setFocus();
+  m_controls.resetButton->click();
+  m_controls.trainButton->setFocus();
 }
 
 void MainForm::weightDragged(Parameter p, int position) {
@@ -150,20 +150,20 @@ void MainForm::mirror(const SheetChange& change) {
       const bool marked = m_sheet.Marked(i);
       if (m_markedCells[at] == marked) return;
       m_markedCells[at] = marked;
-      ShowNotANumber(*m_controls.trainData[at], marked, palette().color(QPalette::Base));
+      ShowNotANumber(*m_controls.cells[at], marked, palette().color(QPalette::Base));
     });
   }
   if (parts.has(SheetPart::RowErrors)) {
     each(4, [this](int row) {
-      m_controls.lblNetOut[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
+      m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
     });
   }
   if (parts.has(SheetPart::TotalError)) {
-    m_controls.lblTotError->setText(ToQString(m_sheet.TotalError()));
+    m_controls.totalError->setText(ToQString(m_sheet.TotalError()));
     m_breakdown->errorWritten(m_sheet.TotalError());
   }
   if (parts.has(SheetPart::LearnRate)) {
-    m_controls.lblLearnRate->setText(ToQString(m_sheet.LearnRate()));
+    m_controls.learnRate->setText(ToQString(m_sheet.LearnRate()));
   }
   if (parts.has(SheetPart::Ranking)) {
     // A run ranks all four rows before any event can see List1: it shows them once they are in.
@@ -177,7 +177,7 @@ void MainForm::mirror(const SheetChange& change) {
 
 void MainForm::mirrorCell(int index) {
   if (index == m_takingEdit) return;  // the cell shows that text already
-  QLineEdit& cell = *m_controls.trainData.at(static_cast<std::size_t>(index));
+  QLineEdit& cell = *m_controls.cells.at(static_cast<std::size_t>(index));
   cell.setText(ToQString(m_sheet.Cell(index)));
   // The editor holds what it can of the text (bytes that are not UTF-8 become U+FFFD): the sheet
   // keeps what the cell holds.
@@ -186,7 +186,7 @@ void MainForm::mirrorCell(int index) {
 
 void MainForm::takeEdit(int index) {
   const std::string text =
-      m_controls.trainData.at(static_cast<std::size_t>(index))->text().toStdString();
+      m_controls.cells.at(static_cast<std::size_t>(index))->text().toStdString();
   if (text == m_sheet.Cell(index) || m_takingEdit == index) return;
   m_takingEdit = index;
   m_sheet.SetCell(index, text);
@@ -196,7 +196,7 @@ void MainForm::takeEdit(int index) {
 void MainForm::showRanking() {
   QStringList entries;
   for (const std::string& entry : m_sheet.Ranking()) entries.append(ToQString(entry));
-  m_controls.List1->ShowEntries(entries);
+  m_controls.ranking->ShowEntries(entries);
   m_rankingShown = true;
 }
 
@@ -225,14 +225,14 @@ void MainForm::ShowWeights() {
 
 void MainForm::DrawNetwork() {
   // Drawn as a recording first: a diagram the same as the one on show costs nothing.
-  PictureWidget& picture = *m_controls.picNetork;
+  PictureWidget& picture = *m_controls.diagram;
   PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
   quillmere::DrawNetwork(drawing, m_session.net);
   picture.ShowDrawing(std::move(drawing));
 }
 
 void MainForm::DrawError() {
-  quillmere::DrawError(*m_controls.picError, ReadShownNumber(m_sheet.TotalError()),
+  quillmere::DrawError(*m_controls.chart, ReadShownNumber(m_sheet.TotalError()),
                        m_session.MeanError);
 }
 
@@ -268,11 +268,11 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {
-  m_controls.continuous->setText(ToQString(caption));
+  m_controls.continuousButton->setText(ToQString(caption));
 }
 
 void MainForm::SetBatchEnabled(bool enabled) {
-  QPushButton* batch = m_controls.Command1;
+  QPushButton* batch = m_controls.batchButton;
   if (!enabled && batch->hasFocus()) {
     // A disabled button passes the focus on to the next control, where a second Enter would
     // press another command. The window itself holds it meanwhile and ignores the keys.

@@ -28,11 +28,11 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
     const char* tip;
   };
   const std::array<Binding, 4> bindings{{
-      {controls.btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
-      {controls.Command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
-      {controls.continuous, QKeySequence(Qt::CTRL | Qt::Key_R),
+      {controls.trainButton, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
+      {controls.batchButton, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
+      {controls.continuousButton, QKeySequence(Qt::CTRL | Qt::Key_R),
        "Start or stop continuous training"},
-      {controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
+      {controls.resetButton, QKeySequence(Qt::Key_F5), "New random weights"},
   }};
   auto newAction = [this](const QString& text, const QKeySequence& keys) {
     auto* action = new QAction(text, &m_window);
