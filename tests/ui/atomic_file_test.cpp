@@ -44,16 +44,14 @@ struct Entry {
 };
 
 void PrintTo(const Entry& e, std::ostream* os) {
-  *os << e.name.toStdString() << " kind " << e.kind << " " << e.owner << ":" << e.group
-      << " mode " << std::oct << e.mode << std::dec << ", " << e.bytes.size() << " bytes";
+  *os << e.name.toStdString() << " kind " << e.kind << " " << e.owner << ":" << e.group << " mode "
+      << std::oct << e.mode << std::dec << ", " << e.bytes.size() << " bytes";
 }
 
 std::vector<Entry> entriesOf(const QString& folder) {
   std::vector<Entry> entries;
-  for (const QString& name :
-       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot,
-                              QDir::Name)) {
+  for (const QString& name : QDir(folder).entryList(
+           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString path = folder + QLatin1Char('/') + name;
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) continue;
@@ -69,16 +67,12 @@ std::vector<Entry> entriesOf(const QString& folder) {
   return entries;
 }
 
-// What a write said, reduced to the reason of a failure (empty when it wrote the file).
-QString problemOf(const QString& problem) {
-  return problem;
-}
-
 // A report-sized text of a few kilobytes: small enough that a buffered writer holds all of it
 // until its last flush.
 QByteArray newBytes() {
   QByteArray bytes;
-  for (int line = 0; bytes.size() < 3000; ++line) bytes += "line " + QByteArray::number(line) + "\n";
+  for (int line = 0; bytes.size() < 3000; ++line)
+    bytes += "line " + QByteArray::number(line) + "\n";
   return bytes;
 }
 
@@ -128,8 +122,8 @@ TEST_P(AtomicWrite, WritesTheWholeFileOrLeavesTheFolderAsItWasAndSaysWhy) {
     ASSERT_TRUE(small->fill());
   }
   if (c.obstacle == Obstacle::ReadOnlyFolder) {
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
   }
   const std::vector<Entry> before = entriesOf(folder);
 
@@ -144,7 +138,7 @@ TEST_P(AtomicWrite, WritesTheWholeFileOrLeavesTheFolderAsItWasAndSaysWhy) {
             !DropPowers({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})) {
           return QByteArray("cannot give up root's powers");
         }
-        return problemOf(WriteFileAtomically(path, newBytes())).toUtf8();
+        return WriteFileAtomically(path, newBytes()).problem.toUtf8();
       },
       exited));
   EXPECT_TRUE(exited) << "the writing process was killed";
@@ -176,23 +170,22 @@ TEST_P(AtomicWrite, WritesTheWholeFileOrLeavesTheFolderAsItWasAndSaysWhy) {
   EXPECT_EQ(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, AtomicWrite,
-    ::testing::ValuesIn(std::vector<SaveCase>{
-        {Target::NewName, Obstacle::None},
-        {Target::OldFile, Obstacle::None},
-        {Target::DanglingLink, Obstacle::None},
-        {Target::NewName, Obstacle::ReadOnlyFolder},
-        {Target::OldFile, Obstacle::ReadOnlyFolder},
-        {Target::DanglingLink, Obstacle::ReadOnlyFolder},
-        {Target::NewName, Obstacle::FileSizeLimit},
-        {Target::OldFile, Obstacle::FileSizeLimit},
-        {Target::DanglingLink, Obstacle::FileSizeLimit},
-        {Target::NewName, Obstacle::FullFileSystem},
-        {Target::OldFile, Obstacle::FullFileSystem},
-        {Target::DanglingLink, Obstacle::FullFileSystem},
-    }),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Saves, AtomicWrite,
+                         ::testing::ValuesIn(std::vector<SaveCase>{
+                             {Target::NewName, Obstacle::None},
+                             {Target::OldFile, Obstacle::None},
+                             {Target::DanglingLink, Obstacle::None},
+                             {Target::NewName, Obstacle::ReadOnlyFolder},
+                             {Target::OldFile, Obstacle::ReadOnlyFolder},
+                             {Target::DanglingLink, Obstacle::ReadOnlyFolder},
+                             {Target::NewName, Obstacle::FileSizeLimit},
+                             {Target::OldFile, Obstacle::FileSizeLimit},
+                             {Target::DanglingLink, Obstacle::FileSizeLimit},
+                             {Target::NewName, Obstacle::FullFileSystem},
+                             {Target::OldFile, Obstacle::FullFileSystem},
+                             {Target::DanglingLink, Obstacle::FullFileSystem},
+                         }),
+                         caseName);
 
 }  // namespace
 }  // namespace quillmere

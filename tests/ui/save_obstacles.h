@@ -124,7 +124,8 @@ inline QByteArray RunInChild(const std::function<QByteArray()>& work, bool& exit
     const QByteArray out = work();
     qsizetype sent = 0;
     while (sent < out.size()) {
-      const ssize_t n = ::write(pipeEnds[1], out.constData() + sent, std::size_t(out.size() - sent));
+      const ssize_t n =
+          ::write(pipeEnds[1], out.constData() + sent, std::size_t(out.size() - sent));
       if (n <= 0) ::_exit(3);
       sent += n;
     }
