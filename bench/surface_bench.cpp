@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "commands/commands.h"
+#include "ui/desktop/image_saver.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_window.h"
@@ -110,5 +112,42 @@ BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// Saving the maps of a large window (2400 x 1800): what the window's thread spends (composing
+// the image and handing it to the saver's thread), and the whole save (the encoding and the
+// atomic write besides, which the saver's thread does), in one run; the ratio is how much of the
+// save the window's thread is spared.
+void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
+  MainForm form;
+  SurfaceWindow window([&form] {
+    SurfaceSnapshot snapshot;
+    snapshot.parameters = CopyParameters(form.session().net);
+    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.TrainCell(i);
+    return snapshot;
+  });
+  window.resize(2400, 1800);
+  settle(window);
+  window.refreshNow();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("maps.png"));
+  ImageSaver saver;
+  bool done = false;
+  QObject::connect(&saver, &ImageSaver::saved, &saver, [&done] { done = true; });
+  double windowThread = 0;
+  double whole = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    done = false;
+    saver.save(window.composedImage(), path);
+    windowThread += double(clock.nsecsElapsed());
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    whole += double(clock.nsecsElapsed());
+  }
+  state.counters["window_thread_ms"] = windowThread / 1e6 / double(state.iterations());
+  state.counters["whole_save_ms"] = whole / 1e6 / double(state.iterations());
+  state.counters["ratio"] = whole / windowThread;
+}
+BENCHMARK(BM_MapsSaveOfALargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

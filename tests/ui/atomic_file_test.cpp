@@ -187,5 +187,72 @@ INSTANTIATE_TEST_SUITE_P(Saves, AtomicWrite,
                          }),
                          caseName);
 
+// Root saving over a user's file: the file stays theirs, with its mode.
+TEST(AtomicWriteOwner, RootSavingOverAnotherUsersFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("theirs.txt");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOldBytes);
+  }
+  const QByteArray name = QFile::encodeName(path);
+  ASSERT_EQ(::chown(name.constData(), 1234, 1235), 0);
+  ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+
+  const FileWrite write = WriteFileAtomically(path, newBytes());
+  EXPECT_TRUE(write.written()) << write.problem.toStdString();
+  EXPECT_EQ(write.ownerNote, QString());
+  struct stat info {};
+  ASSERT_EQ(::stat(name.constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 1235u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), newBytes());
+}
+
+// A writer that may write the file but not give it away writes it, and says whose it is now.
+TEST(AtomicWriteOwner, AWriterThatCannotKeepTheOwnerSaysWhoseTheFileIsNow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("shared.txt");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOldBytes);
+  }
+  const QByteArray name = QFile::encodeName(path);
+  ASSERT_EQ(::chown(name.constData(), 1234, 1235), 0);
+  ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+
+  bool exited = false;
+  const QList<QByteArray> said =
+      RunInChild(
+          [&] {
+            if (!DropPowers({CAP_CHOWN})) return QByteArray("powers");
+            const FileWrite write = WriteFileAtomically(path, newBytes());
+            return write.problem.toUtf8() + '\0' + write.ownerNote.toUtf8();
+          },
+          exited)
+          .split('\0');
+  ASSERT_TRUE(exited);
+  ASSERT_EQ(said.size(), 2) << said.value(0).toStdString();
+  EXPECT_EQ(said[0], QByteArray());  // written
+  const QString note = QString::fromUtf8(said[1]);
+  EXPECT_TRUE(note.contains("no longer to 1234")) << note.toStdString();
+  EXPECT_TRUE(note.contains("no longer 1235")) << note.toStdString();
+  struct stat info {};
+  ASSERT_EQ(::stat(name.constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), newBytes());
+}
+
 }  // namespace
 }  // namespace quillmere
