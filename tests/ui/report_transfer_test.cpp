@@ -557,7 +557,8 @@ TEST_F(TransferFixture, TheReplaceQuestionComesForALinkToNothingAndShowsTheNameA
   ASSERT_NE(label, nullptr);
   // What a reader of the screen gets is what is shown: the markup as characters.
   const QString shownText = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
-  EXPECT_TRUE(shownText.contains("<font color=red size=6>big/report.txt")) << shownText.toStdString();
+  EXPECT_TRUE(shownText.contains("<font color=red size=6>big/report.txt"))
+      << shownText.toStdString();
   EXPECT_TRUE(shownText.contains("made-later.txt")) << shownText.toStdString();
   ask->button(QMessageBox::Yes)->click();
   QFile saved(target);

@@ -14,9 +14,9 @@
 
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/replace_question.h"
+#include "ui/widgets/notice.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
-#include "ui/widgets/notice.h"
 
 namespace quillmere {
 namespace {
