@@ -76,9 +76,17 @@ void ReportTransfer::paste() {
     return;
   }
   // The text's own bytes, held to the rule of a report file: text() would have turned bytes that
-  // are not UTF-8 into U+FFFD. Text offered only as links comes as text().
-  const QString plain = QStringLiteral("text/plain");
-  const QByteArray bytes = data->hasFormat(plain) ? data->data(plain) : data->text().toUtf8();
+  // are not UTF-8 into U+FFFD, and so does X11's clipboard for "text/plain" when it is offered
+  // as UTF8_STRING; the same text under its charset's name comes as it is. Text offered only as
+  // links comes as text().
+  QByteArray bytes;
+  if (const QString utf8 = QStringLiteral("text/plain;charset=utf-8"); data->hasFormat(utf8)) {
+    bytes = data->data(utf8);
+  } else if (const QString plain = QStringLiteral("text/plain"); data->hasFormat(plain)) {
+    bytes = data->data(plain);
+  } else {
+    bytes = data->text().toUtf8();
+  }
   if (bytes.size() > kMaxBytes) {
     tell(QStringLiteral("Nothing was pasted: the clipboard holds a text of %1 bytes; a report is "
                         "at most %2 bytes.")
