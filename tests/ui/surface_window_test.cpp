@@ -530,18 +530,19 @@ TEST_F(SurfaceFixture, TheReplaceQuestionHoldsUpNoWindowAndTheSaveGoesOnWhileTra
   EXPECT_FALSE(dialog->isModal());
   // Whatever box asks, a look from the event loop: a box with a loop of its own is found there
   // and closed again, so that the test goes on.
-  QPointer<QWidget> modal;
-  QTimer::singleShot(0, surface, [&modal] {
-    modal = QApplication::activeModalWidget();
-    if (modal) modal->close();
+  QString heldUpBy;  // the box's class: a box with a loop of its own is gone once it returns
+  QTimer::singleShot(0, surface, [&heldUpBy] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      heldUpBy = QString::fromLatin1(modal->metaObject()->className());
+      modal->close();
+    }
   });
   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
   ASSERT_NE(name, nullptr);
   name->setText(file);
   static_cast<QDialog*>(dialog)->accept();
   QTest::qWait(50);
-  EXPECT_EQ(modal, nullptr) << "a box that holds up every window: "
-                            << (modal ? modal->objectName().toStdString() : "");
+  EXPECT_EQ(heldUpBy, QString()) << "a box that holds up every window";
   QMessageBox* ask = nullptr;
   for (auto* box : surface->findChildren<QMessageBox*>("replaceMapsQuestion")) {
     if (box->isVisible()) ask = box;
