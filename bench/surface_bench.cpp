@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +149,13 @@ void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
   state.counters["window_thread_ms"] = windowThread / 1e6 / double(state.iterations());
   state.counters["whole_save_ms"] = whole / 1e6 / double(state.iterations());
   state.counters["ratio"] = whole / windowThread;
+  // The file's size beside Qt's own PNG writer's for the same image.
+  QByteArray qtPng;
+  QBuffer buffer(&qtPng);
+  buffer.open(QIODevice::WriteOnly);
+  window.composedImage().save(&buffer, "PNG");
+  state.counters["png_kb"] = double(QFileInfo(path).size()) / 1024;
+  state.counters["qt_png_kb"] = double(qtPng.size()) / 1024;
 }
 BENCHMARK(BM_MapsSaveOfALargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "ui/desktop/atomic_file.h"
 
 namespace quillmere {
 
+// The PNG file of `image`, as 8-bit RGB; nothing when `abandon` becomes true meanwhile, which is
+// looked at before every row, so that an encoding is abandoned at once.
+std::optional<QByteArray> EncodePng(const QImage& image,
+                                    const std::atomic<bool>* abandon = nullptr);
+
 // Encodes `image` as PNG and writes it to `path` atomically (see WriteFileAtomically). When
-// `abandon` becomes true meanwhile, it stops at the encoder's next write and writes nothing.
+// `abandon` becomes true meanwhile, it stops at once and writes nothing.
 FileWrite SaveImageAsPng(const QImage& image, const QString& path,
                          const std::atomic<bool>* abandon = nullptr);
 
