@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace quillmere {
 namespace {
@@ -28,6 +31,37 @@ QImage noise(int side) {
 
 QStringList entries(const QTemporaryDir& dir) {
   return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Every pixel comes back as it was, whatever the size and whatever lies left and above it (each
+// byte is written as its difference from a neighbour's), and the resolution with it.
+TEST(ImageSaver, ThePngHoldsEveryPixelAndTheResolution) {
+  QImage gradient(333, 2, QImage::Format_RGB32);
+  for (int y = 0; y < gradient.height(); ++y) {
+    for (int x = 0; x < gradient.width(); ++x)
+      gradient.setPixel(x, y, qRgb(x % 256, 255 - x % 256, 100 * y));
+  }
+  QImage tall(1, 7, QImage::Format_ARGB32);  // opaque, in another format
+  for (int y = 0; y < 7; ++y) tall.setPixel(0, y, qRgb(255 * (y % 2), 37 * y, 255));
+  QImage dense = noise(64);
+  dense.setDotsPerMeterX(5905);
+  dense.setDotsPerMeterY(3937);
+  const std::vector<std::pair<const char*, QImage>> images{{"one pixel", noise(1)},
+                                                           {"a gradient", gradient},
+                                                           {"one column", tall},
+                                                           {"noise at its resolution", dense}};
+  for (const auto& [what, image] : images) {
+    const std::optional<QByteArray> png = EncodePng(image);
+    ASSERT_TRUE(png) << what;
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(*png, "PNG")) << what;
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
+              image.convertToFormat(QImage::Format_RGB32))
+        << what;
+    EXPECT_EQ(back.dotsPerMeterX(), image.dotsPerMeterX()) << what;
+    EXPECT_EQ(back.dotsPerMeterY(), image.dotsPerMeterY()) << what;
+  }
+  EXPECT_FALSE(EncodePng(QImage()));
 }
 
 TEST(ImageSaver, SavesOneImageAtATimeAndTellsTheResultOnItsOwnersThread) {
