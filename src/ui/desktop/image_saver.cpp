@@ -61,7 +61,9 @@ bool deflateInto(z_stream& stream, const uchar* bytes, std::size_t size, int flu
 
 std::optional<QByteArray> EncodePng(const QImage& image, const std::atomic<bool>* abandon) {
   if (image.isNull()) return std::nullopt;
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  // The window's images are RGB32 already; each row's bytes are taken out here, on this thread
+  // (a conversion of the whole image would go to Qt's thread pool).
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const auto width = std::size_t(rgb.width());
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
   QByteArray header;
@@ -81,12 +83,17 @@ std::optional<QByteArray> EncodePng(const QImage& image, const std::atomic<bool>
   if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return std::nullopt;
   QByteArray compressed;
   std::vector<uchar> row(1 + 3 * width);
-  const std::vector<uchar> none(3 * width, 0);
+  std::vector<uchar> line(3 * width);
+  std::vector<uchar> above(3 * width, 0);
   bool ok = true;
   for (int y = 0; y < rgb.height() && ok; ++y) {
     if (abandoned(abandon)) ok = false;  // looked at before every row: a close is answered at once
-    const uchar* line = rgb.constScanLine(y);
-    const uchar* above = y > 0 ? rgb.constScanLine(y - 1) : none.data();
+    const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (std::size_t x = 0; x < width; ++x) {
+      line[3 * x] = uchar(qRed(pixels[x]));
+      line[3 * x + 1] = uchar(qGreen(pixels[x]));
+      line[3 * x + 2] = uchar(qBlue(pixels[x]));
+    }
     row[0] = 4;  // each byte as its difference from the Paeth predictor
     for (std::size_t i = 0; i < 3 * width; ++i) {
       const int left = i >= 3 ? line[i - 3] : 0;
@@ -94,6 +101,7 @@ std::optional<QByteArray> EncodePng(const QImage& image, const std::atomic<bool>
       row[1 + i] = uchar(line[i] - paeth(left, above[i], aboveLeft));
     }
     ok = ok && deflateInto(stream, row.data(), row.size(), Z_NO_FLUSH, compressed);
+    std::swap(line, above);
   }
   ok = ok && deflateInto(stream, nullptr, 0, Z_FINISH, compressed);
   deflateEnd(&stream);
