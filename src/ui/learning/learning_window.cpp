@@ -241,7 +241,7 @@ void LearningWindow::saveTo(const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
   }
-  const QString why = WriteFileAtomically(path, bytes);
+  const QString why = WriteFileAtomically(path, bytes).problem;
   m_readOut->setText(why.isEmpty() ? tr("The curve was saved to %1.").arg(path)
                                    : tr("The curve was not saved: %1").arg(why));
 }
