@@ -147,7 +147,8 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
-  EXPECT_TRUE(lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.totalError) + ","));
+  EXPECT_TRUE(
+      lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.sheet.TotalError()) + ","));
   file.close();
   // A picture and a drawing.
   saveThroughTheDialog(dir.filePath("curve.png"));
