@@ -54,6 +54,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setWindowIcon(icon);
   if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(icon);
   QCoreApplication::instance()->installEventFilter(&m_keyRepeatFilter);
+  // Whoever ends the window ends the program, as a click on its close box does.
+  m_windowGone.watch(*this, [this] { close(); });
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);

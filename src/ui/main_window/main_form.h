@@ -32,6 +32,7 @@
 #include "ui/main_window/form_controls.h"
 #include "ui/desktop/key_repeat_filter.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/desktop/window_gone_filter.h"
 
 namespace quillmere {
 
@@ -111,6 +112,7 @@ class MainForm : public QWidget, public Panel {
   QImage m_background;
   std::unique_ptr<WindowActions> m_actions;     // the commands' shortcuts and the context menu
   KeyRepeatFilter m_keyRepeatFilter;            // a held key presses once
+  WindowGoneFilter m_windowGone;                // a window destroyed from outside closes
   std::unique_ptr<BreakdownWatch> m_breakdown;  // the notice over the output table
   bool m_batchTookFocus = false;                // Command1 had the focus as its batch began
 };

@@ -86,6 +86,11 @@ void WindowActions::toggleSurface() {
       return snapshot;
     });
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
+    // Its native window cannot be shown again: the next Ctrl+D makes a new window.
+    m_surfaceGone.watch(*m_surface, [this] {
+      m_surface->close();
+      m_surface.reset();
+    });
   }
   if (m_surface->isVisible()) {
     m_surface->close();

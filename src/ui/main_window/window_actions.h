@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <memory>
 
+#include "ui/desktop/window_gone_filter.h"
+
 class QAction;
 
 namespace quillmere {
@@ -42,6 +44,7 @@ class WindowActions : public QObject {
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
+  WindowGoneFilter m_surfaceGone;  // a surface window destroyed from outside is made anew
 };
 
 }  // namespace quillmere
