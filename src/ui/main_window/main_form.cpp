@@ -83,7 +83,7 @@ void MainForm::connectEvents() {
   connect(c.Command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
   connect(c.continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
-    if (!m_closing) ContinuousTick(m_session, *this);
+    if (!m_closing && ContinuousTick(m_session, *this)) m_breakdown->continuousStopped();
   });
   connect(c.btnReset, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
