@@ -496,6 +496,40 @@ TEST_F(SurfaceFixture, CtrlSSavesOnePngAtomicallyAndSaysWhyWhenItCannot) {
   dialog->close();
 }
 
+TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysKeepTheirMeaning) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  const Session& session = form.session();
+  const long long runs = session.runsCompleted;
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, runs + 1);
+  press(Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, runs + 401);
+  EXPECT_NE(session.LearnRate, 0.0);
+  const auto trained = NetworkBits(session.net);
+  press(Qt::Key_F5);
+  EXPECT_EQ(session.LearnRate, 0.0);  // Reset Weights, once: the next run starts at rate 4
+  EXPECT_NE(NetworkBits(session.net), trained);
+  auto* continuous = control<QPushButton>("continuous");
+  press(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(form.ContinuousTimerEnabled());
+  EXPECT_EQ(continuous->text(), "stop");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return session.ticksCompleted > 0; }, 10000));
+  press(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_EQ(continuous->text(), "Continuous");
+  // The keys stayed in the view, and Ctrl+D and Esc still close it, not the main window's.
+  EXPECT_TRUE(surface->isActiveWindow());
+  press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(surface->isVisible());
+  EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(SurfaceFixture, CtrlCCopiesTheMapsAsAnImage) {
   SurfaceWindow* surface = open();
   ASSERT_NE(surface, nullptr);

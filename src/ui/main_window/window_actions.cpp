@@ -40,6 +40,8 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   };
   for (const Binding& binding : bindings) {
     QAction* action = newAction(binding.button->text(), binding.keys);
+    // Training goes on whichever of the program's windows has the keyboard.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, binding.button, &QPushButton::click);
     binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));

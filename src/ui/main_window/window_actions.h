@@ -18,7 +18,9 @@ struct FormControls;
 // The main window's commands as actions, each with its shortcut: the four training buttons'
 // (an action presses its button, so it does what the click does, and nothing while the button is
 // disabled), Copy, Paste, Open and Save of the report, and the window of what the network
-// computes. The context menu lists them all.
+// computes. The context menu lists them all. The four training shortcuts work from every window
+// of the program; the others only in the main window, since the surface window gives Ctrl+C,
+// Ctrl+S and Ctrl+D meanings of its own.
 class WindowActions : public QObject {
   Q_OBJECT
 
