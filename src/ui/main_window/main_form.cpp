@@ -253,6 +253,7 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
   } else {
     m_tmrContinuous.stop();
   }
+  m_actions->showContinuous(m_tmrContinuous.isActive());
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {
