@@ -78,8 +78,8 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   connect(open, &QAction::triggered, transfer, &ReportTransfer::open);
   QAction* save = newAction(QStringLiteral("Save report..."), QKeySequence::Save);
   connect(save, &QAction::triggered, transfer, &ReportTransfer::save);
-  // The decision-surface window: checked while it is open.
   addSeparator();
+  // The decision-surface window: checked while it is open.
   m_surfaceAction =
       newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
   m_surfaceAction->setCheckable(true);
