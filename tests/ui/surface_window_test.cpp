@@ -20,6 +20,8 @@
 #include "fixtures/network_fixtures.h"
 #include "main_window_state.h"
 #include "shown_form.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/learning/learning_window.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/picture_widget.h"
@@ -449,6 +451,27 @@ TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysK
   press(Qt::Key_D, Qt::ControlModifier);
   EXPECT_FALSE(surface->isVisible());
   EXPECT_TRUE(form.isVisible());
+
+  // Ctrl+L from the view opens the window of how it learns; there the training keys work too,
+  // and Ctrl+L closes it again.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  press(Qt::Key_L, Qt::ControlModifier);
+  LearningWindow* learning = form.learning().window();
+  ASSERT_NE(learning, nullptr);
+  EXPECT_TRUE(learning->isVisible());
+  learning->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(learning));
+  const long long before = session.runsCompleted;
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, before + 1);
+  press(Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(learning->isVisible());
+  EXPECT_TRUE(surface->isVisible());
 }
 
 TEST_F(SurfaceFixture, CtrlCCopiesTheMapsAsAnImage) {

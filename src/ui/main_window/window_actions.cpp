@@ -89,6 +89,8 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   QAction* learning =
       newAction(QStringLiteral("How it learns"), QKeySequence(Qt::CTRL | Qt::Key_L));
   learning->setCheckable(true);
+  // From every window, so that Ctrl+L closes it again from itself.
+  learning->setShortcutContext(Qt::ApplicationShortcut);
   connect(learning, &QAction::triggered, this, [this] { m_form.learning().toggleWindow(); });
   connect(&m_form.learning(), &LearningFollower::shownChanged, learning, &QAction::setChecked);
 }

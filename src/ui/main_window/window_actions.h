@@ -18,9 +18,10 @@ struct FormControls;
 // The main window's commands as actions, each with its shortcut: the four training buttons'
 // (an action presses its button, so it does what the click does, and nothing while the button is
 // disabled), Halve Net and the four tables (without a shortcut), Copy, Paste, Open and Save of the
-// report, and the window of what the network computes. The context menu lists them all. The four
-// training shortcuts work from every window of the program; the others only in the main window,
-// since the surface window gives Ctrl+C, Ctrl+S and Ctrl+D meanings of its own.
+// report, and the windows of what the network computes and of how it learns. The context menu
+// lists them all. The four
+// training shortcuts and Ctrl+L work from every window of the program; the others only in the
+// main window, since the other windows give Ctrl+C, Ctrl+S and Ctrl+D meanings of their own.
 class WindowActions : public QObject {
   Q_OBJECT
 
