@@ -2,7 +2,8 @@
 # The shipped program under a real X server: when another program destroys the main window (as
 # `xdotool windowclose` does) during continuous training, the process ends within LIMIT seconds
 # with exit status 0, also while the window of what the network computes is open. Destroying
-# only that second window leaves the program running, and Ctrl+D shows that window again.
+# only a second window (that one, or the window of how it learns), also during a batch started
+# from it, leaves the program running, and its key (Ctrl+D, Ctrl+L) shows that window again.
 #
 # usage: destroyed_window.sh PROGRAM [LIMIT]
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
@@ -22,12 +23,12 @@ destroy_and_check() {
   ((status == 0)) || exit 1
 }
 
-# open_surface: Ctrl+D from the main window; sets SURFACE_WINDOW.
-open_surface() {
+# open_window KEYS TITLE: the keys in the main window; sets OPENED_WINDOW to the window titled
+# TITLE that they show.
+open_window() {
   click_at 680 480  # the window's background: the window takes the keyboard
-  xdotool key ctrl+d
-  SURFACE_WINDOW="$(x11_window find "$surface_title" 30)" ||
-    { echo "Ctrl+D showed no surface window"; exit 1; }
+  xdotool key "$1"
+  OPENED_WINDOW="$(x11_window find "$2" 30)" || { echo "$1 showed no \"$2\""; exit 1; }
 }
 
 start_xvfb
@@ -38,18 +39,28 @@ sleep 0.3
 destroy_and_check "during continuous training" "$APP_WINDOW"
 
 start_app "$app"
-open_surface
+open_window ctrl+d "$surface_title"
 click_at 444 21
 sleep 0.3
 destroy_and_check "with the surface window open" "$APP_WINDOW"
 
-# The surface window alone: the program goes on, and the window comes back.
-start_app "$app"
-open_surface
-x11_window destroy "$SURFACE_WINDOW" || { echo "cannot destroy the surface window"; exit 1; }
-sleep 0.5
-kill -0 "$APP_PID" 2>/dev/null || { echo "destroying the surface window ended the program"; exit 1; }
-open_surface
-echo "the surface window destroyed: the program ran on and Ctrl+D showed it again"
-close_app 5 || { echo "closing: $CLOSE_SECONDS"; exit 1; }
-((APP_STATUS == 0)) || { echo "exit status $APP_STATUS"; exit 1; }
+# A second window alone, also during a batch started from it: the program goes on, and its key
+# shows the window again.
+# second_window_comes_back KEYS TITLE
+second_window_comes_back() {
+  local keys=$1 title=$2 window
+  start_app "$app"
+  open_window "$keys" "$title"
+  window=$OPENED_WINDOW
+  xdotool key ctrl+b  # from the new window, which has the keyboard: a batch that yields
+  sleep 0.05
+  x11_window destroy "$window" || { echo "cannot destroy \"$title\""; exit 1; }
+  sleep 0.5
+  kill -0 "$APP_PID" 2>/dev/null || { echo "destroying \"$title\" ended the program"; exit 1; }
+  open_window "$keys" "$title"
+  echo "\"$title\" destroyed: the program ran on and $keys showed it again"
+  close_app 5 || { echo "closing: $CLOSE_SECONDS"; exit 1; }
+  ((APP_STATUS == 0)) || { echo "exit status $APP_STATUS"; exit 1; }
+}
+second_window_comes_back ctrl+d "$surface_title"
+second_window_comes_back ctrl+l "Quillmere: how it learns"

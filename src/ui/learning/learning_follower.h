@@ -8,6 +8,7 @@
 #include "commands/run_steps.h"
 #include "commands/session.h"
 #include "learning/run_history.h"
+#include "ui/desktop/window_gone_filter.h"
 
 class QWidget;
 
@@ -76,7 +77,8 @@ class LearningFollower : public QObject {
   RunHistory m_history;
   RunSteps m_steps;
   std::unique_ptr<LearningWindow> m_window;
-  QTimer m_frame;  // the window follows at most once per frame
+  WindowGoneFilter m_windowGone;  // a window destroyed from outside is made anew
+  QTimer m_frame;                 // the window follows at most once per frame
   bool m_untilRunning = false;
   bool m_stopRequested = false;
 };

@@ -123,10 +123,12 @@ void WindowActions::toggleSurface() {
       return snapshot;
     });
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
-    // Its native window cannot be shown again: the next Ctrl+D makes a new window.
+    // Its native window cannot be shown again: the next Ctrl+D makes a new window. The old one
+    // is deleted once the events under way have been handled (a batch started from it may be
+    // yielding).
     m_surfaceGone.watch(*m_surface, [this] {
       m_surface->close();
-      m_surface.reset();
+      m_surface.release()->deleteLater();
     });
   }
   if (m_surface->isVisible()) {
