@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` in the build tree makes quillmere_<version>_<arch>.deb whose control fields name
 # the package, its version, this machine's architecture and the libraries the binary links
-# (found by dpkg-shlibdeps), and whose files are the stripped program, the three desktop files,
-# the manual page, the changelog and the copyright under /usr, as they are in the source tree and
-# valid where they land; and Debian's own checker, lintian, finds no error and no warning in it.
+# (found by dpkg-shlibdeps), and whose files are the stripped program and lab (which runs), the
+# three desktop files, the manual pages, the changelog and the copyright under /usr, as they are in
+# the source tree and valid where they land; and Debian's own checker, lintian, finds no error and
+# no warning in it.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
 source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cpack=$1
@@ -43,12 +44,16 @@ done
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
+         ./usr/bin/quillmere-lab \
          "./usr/share/applications/$ID.desktop" \
          "./usr/share/icons/hicolor/scalable/apps/$ID.svg" \
          "./usr/share/metainfo/$ID.metainfo.xml" \
          ./usr/share/man/man1/quillmere.1.gz \
+         ./usr/share/man/man1/quillmere-lab.1.gz \
          ./usr/share/doc/quillmere/changelog.gz \
-         ./usr/share/doc/quillmere/copyright; do
+         ./usr/share/doc/quillmere/copyright \
+         ./usr/share/doc/quillmere/README.md \
+         ./usr/share/doc/quillmere/docs/report-format.md; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 outside="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
@@ -61,6 +66,9 @@ binary="$root/bin/quillmere"
 description="$(file -b "$binary")"
 [[ "$description" == *ELF*executable* && "$description" == *", stripped"* ]] ||
   fail "the packaged program is not a stripped executable: $description"
+[[ "$(file -b "$root/bin/quillmere-lab")" == *ELF*executable*", stripped"* ]] ||
+  fail "the packaged lab is not a stripped executable"
+"$root/bin/quillmere-lab" --starts 3 --max-runs 5 >/dev/null || fail "the packaged lab does not run"
 cmp -s "$root/share/applications/$ID.desktop" "$DATA/$ID.desktop" || fail "the packaged desktop file differs"
 cmp -s "$root/share/icons/hicolor/scalable/apps/$ID.svg" "$DATA/$ID.svg" || fail "the packaged icon differs"
 cmp -s "$root/share/metainfo/$ID.metainfo.xml" "$DATA/$ID.metainfo.xml" || fail "the packaged metainfo differs"
@@ -73,6 +81,7 @@ logged="$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)"
 [[ "$logged" == "$version" ]] || fail "the changelog's newest version is $logged, not $version"
 cmp -s "$WORK/changelog" "$DATA/changelog" || fail "the packaged changelog differs"
 cmp -s "$root/share/doc/quillmere/copyright" "$DATA/copyright" || fail "the packaged copyright differs"
+check_documents "$root"
 
 # lintian: no error and no warning, and no tag suppressed. The informational tags it prints
 # (hardening-no-bindnow, hardening-no-fortify-functions, binary-has-unneeded-section) concern how

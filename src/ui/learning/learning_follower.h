@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -68,6 +69,8 @@ class LearningFollower : public QObject {
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void refreshWindow();
+  void refreshSteps();
+  void scheduleRefresh();
   void follow(bool following);
 
   Session& m_session;
@@ -79,6 +82,8 @@ class LearningFollower : public QObject {
   std::unique_ptr<LearningWindow> m_window;
   WindowGoneFilter m_windowGone;  // a window destroyed from outside is made anew
   QTimer m_frame;                 // the window follows at most once per frame
+  QTimer m_stepsTimer;            // and the step view four times a second at most
+  QElapsedTimer m_stepsShown;     // when the step view last followed
   bool m_untilRunning = false;
   bool m_stopRequested = false;
 };

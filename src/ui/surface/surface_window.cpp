@@ -154,21 +154,20 @@ bool SurfaceWindow::poll() {
   return true;
 }
 
-void SurfaceWindow::refreshNow() {
-  poll();
-  showMaps(RenderSurface(*m_requested));
-}
-
 bool SurfaceWindow::upToDate() const {
   return m_requested && m_shown && m_shown->sameAs(*m_requested);
 }
 
 void SurfaceWindow::showMaps(const SurfaceImages& images) {
-  // Maps older than what is on show already (a refreshNow overtook the thread) are dropped.
+  // Maps older than what is on show already are dropped.
   if (m_shown && upToDate() && !images.job.sameAs(*m_shown)) return;
+  std::array<QImage, 3> shown;
   for (SurfaceMapView* view : m_views) {
-    view->setImage(images.maps[static_cast<std::size_t>(view->node())]);
+    const auto at = static_cast<std::size_t>(view->node());
+    shown[at] = view->setImage(images.maps[at]);
   }
+  // The maps they showed until now are drawn into again.
+  m_renderer.recycle(std::move(shown));
   m_shown = images.job;
   ++m_framesShown;
 }
@@ -199,11 +198,9 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   m_timer.setInterval(frameIntervalFor(screen()));
   m_timer.start();
-  if (!m_shown) {
-    refreshNow();
-  } else {
-    poll();
-  }
+  // The maps come from the renderer's thread; until the first arrive, the views say that they
+  // are being computed, and afterwards they show the last maps until newer ones come.
+  poll();
   Q_EMIT shownChanged(true);
 }
 

@@ -39,8 +39,6 @@ class SurfaceWindow : public QWidget {
 
   // Reads the source; when it or a map's size changed, asks for new maps and returns true.
   bool poll();
-  // Reads the source and draws the maps on this thread, now.
-  void refreshNow();
   // True when the maps on show are those of the last state read.
   bool upToDate() const;
   // How many sets of maps have been shown.
