@@ -9,7 +9,9 @@ class QAction;
 
 namespace quillmere {
 
+class LabWindow;
 class MainForm;
+class ReportTransfer;
 class SurfaceWindow;
 struct FormControls;
 
@@ -34,14 +36,24 @@ class WindowActions : public QObject {
   // Closes the decision-surface window if it is open.
   void closeSurface();
 
+  // The lab window, once it has been opened.
+  LabWindow* labWindow() const { return m_lab.get(); }
+  // Closes the lab window if it is open: a run under way stops.
+  void closeLab();
+
  private:
   // Opens the decision-surface window, or closes it when it is open.
   void toggleSurface();
+  // Opens the lab window, or closes it when it is open.
+  void toggleLab();
 
   MainForm& m_form;
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
+  ReportTransfer* m_transfer = nullptr;
+  QAction* m_labAction = nullptr;
+  std::unique_ptr<LabWindow> m_lab;
 };
 
 }  // namespace quillmere
