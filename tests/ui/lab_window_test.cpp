@@ -140,13 +140,25 @@ TEST_F(LabWindowFixture, CancelStopsALargeRunAtOnceAndSaysItIsIncomplete) {
   EXPECT_LT(lab->results()[0].starts.size(), 1'000'000u);
 }
 
-TEST_F(LabWindowFixture, ClosingTheLabOrTheProgramStopsTheRun) {
+TEST_F(LabWindowFixture, ClosingTheLabEscOrTheProgramStopsTheRun) {
   setPlan(1'000'000, 10000, 3);
   labControl<QPushButton>("run")->click();
   ASSERT_TRUE(lab->running());
   lab->close();
   EXPECT_FALSE(lab->running());
 
+  QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(lab->isVisible());
+  labControl<QPushButton>("run")->click();
+  ASSERT_TRUE(lab->running());
+  lab->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lab));
+  QTest::keyClick(lab, Qt::Key_Escape);
+  EXPECT_FALSE(lab->isVisible());
+  EXPECT_FALSE(lab->running());
+
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(lab->isVisible());
   labControl<QPushButton>("compare")->click();

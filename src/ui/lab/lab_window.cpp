@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -157,6 +158,10 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
   layout->addWidget(m_progress);
   layout->addWidget(scroll, 1);
   layout->addLayout(results);
+
+  // Esc closes the window, as it does the program's other windows.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   m_follow.setInterval(kFollowMs);
   connect(&m_follow, &QTimer::timeout, this, &LabWindow::follow);
