@@ -145,19 +145,19 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
   m_open->setObjectName(QStringLiteral("openStart"));
   m_open->setEnabled(false);
 
-  auto* results = new QHBoxLayout;
-  results->addWidget(m_summary);
-  auto* listColumn = new QVBoxLayout;
-  listColumn->addWidget(m_list);
-  listColumn->addWidget(m_open);
-  results->addLayout(listColumn, 1);
+  m_list->setMinimumHeight(120);
+  auto* openRow = new QHBoxLayout;
+  openRow->addStretch();
+  openRow->addWidget(m_open);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
   layout->addWidget(m_progress);
-  layout->addWidget(scroll, 1);
-  layout->addLayout(results);
+  layout->addWidget(scroll, 2);
+  layout->addWidget(m_summary);
+  layout->addWidget(m_list, 1);
+  layout->addLayout(openRow);
 
   // Esc closes the window, as it does the program's other windows.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
