@@ -161,6 +161,16 @@ TEST_F(LabWindowFixture, ClosingTheLabEscOrTheProgramStopsTheRun) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(lab->isVisible());
+  // Ctrl+Shift+L closes it again from itself.
+  lab->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lab));
+  QTest::keyClick(lab, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(lab->isVisible());
+
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(lab->isVisible());
   labControl<QPushButton>("compare")->click();
   ASSERT_TRUE(lab->running());
   form.close();
