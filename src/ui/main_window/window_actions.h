@@ -11,7 +11,9 @@ class QAction;
 
 namespace quillmere {
 
+class LabWindow;
 class MainForm;
+class ReportTransfer;
 class SurfaceWindow;
 struct FormControls;
 
@@ -42,9 +44,16 @@ class WindowActions : public QObject {
   // Closes the decision-surface window if it is open.
   void closeSurface();
 
+  // The lab window, once it has been opened.
+  LabWindow* labWindow() const { return m_lab.get(); }
+  // Closes the lab window if it is open: a run under way stops.
+  void closeLab();
+
  private:
   // Opens the decision-surface window, or closes it when it is open.
   void toggleSurface();
+  // Opens the lab window, or closes it when it is open.
+  void toggleLab();
 
   MainForm& m_form;
   QList<QAction*> m_actions;  // in the order the context menu lists them
@@ -52,6 +61,9 @@ class WindowActions : public QObject {
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
   WindowGoneFilter m_surfaceGone;  // a surface window destroyed from outside is made anew
+  ReportTransfer* m_transfer = nullptr;
+  QAction* m_labAction = nullptr;
+  std::unique_ptr<LabWindow> m_lab;
 };
 
 }  // namespace quillmere
