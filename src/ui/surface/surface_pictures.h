@@ -11,9 +11,6 @@
 #include "drawing/surface_map.h"
 #include "ui/surface/surface_texts.h"
 
-class QPainter;
-class QRectF;
-
 namespace quillmere {
 
 // What the maps are drawn from.
@@ -42,14 +39,13 @@ struct SurfaceImages {
 
 // One map, side x side device pixels: the node's output as a colour at every pixel centre, its
 // 0.5 line (the exact straight line of a hidden node, the level line of the output), the unit
-// square dashed, and the four rows as points. `scratch` keeps the values' storage between calls.
+// square dashed, and the four rows as points: on the output's map filled by their target, on a
+// hidden node's by that node's output there; a row beyond the map as an arrow at its edge.
+// `scratch` keeps the values' storage between calls.
 QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
                         NodeId node, int side, double ratio, SurfaceMap& scratch);
 
 // All three maps of the job.
 SurfaceImages RenderSurface(const SurfaceJob& job);
-
-// The colour scale with its labels, filling `area`.
-void PaintSurfaceLegend(QPainter& painter, const QRectF& area);
 
 }  // namespace quillmere
