@@ -11,10 +11,8 @@
 namespace quillmere {
 namespace {
 
-// The plane a little beyond the unit square, where every hidden output lies, so that no point
-// sits on the edge.
-constexpr double kLow = -0.2;
-constexpr double kHigh = 1.2;
+constexpr double kLow = kHiddenPlaneLow;
+constexpr double kHigh = kHiddenPlaneHigh;
 
 // The part of `polygon` where `sum` is above 0, and where its edges cross sum = 0.
 struct Clipped {

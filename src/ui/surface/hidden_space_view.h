@@ -10,6 +10,11 @@
 
 namespace quillmere {
 
+// The hidden plane's span on both axes: a little beyond the unit square, where every hidden
+// output lies, so that no point sits on the edge.
+inline constexpr double kHiddenPlaneLow = -0.2;
+inline constexpr double kHiddenPlaneHigh = 1.2;
+
 // The hidden plane: each training row placed at the two outputs the hidden nodes give it,
 // HN(1).Output across and HN(2).Output upwards, filled by its target, with the output node's 0.5
 // line in that plane (ON.Bias + w1 h1 + w2 h2 = 0) and its two sides tinted. It shows why the
