@@ -464,6 +464,12 @@ TEST_F(LookFixture, TheHiddenPlaneSaysHowTheOutputsLinePartsTheRowsAndFollowsThe
                       "from rows 0 and 3 (Train 1 and Train 4), as their targets ask."))
       << said.toStdString();
   EXPECT_EQ(surface->hiddenSpace()->accessibleName(), "Hidden plane map");
+  // Tab reaches it after the three maps of the input plane, as it reaches them.
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  surface->map(NodeId::Hidden2)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), surface->hiddenSpace());
   QImage before = surface->hiddenSpace()->grab().toImage();
   control<QPushButton>("Command3")->click();  // Halve Net moves every row
   settle(surface);

@@ -48,6 +48,7 @@ HiddenSpaceView::HiddenSpaceView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("surfaceHiddenSpace"));
   setAccessibleName(QStringLiteral("Hidden plane map"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setFocusPolicy(Qt::StrongFocus);      // Tab reaches it, and so does a screen reader
   setLayoutDirection(Qt::LeftToRight);  // HN(1) grows to the right in every locale
   m_spec.title = QStringLiteral("Rows in the hidden plane");
   m_spec.across = QStringLiteral("HN(1) output");
@@ -205,6 +206,19 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
 void HiddenSpaceView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintMap(painter);
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+}
+
+void HiddenSpaceView::focusInEvent(QFocusEvent*) {
+  update();
+}
+
+void HiddenSpaceView::focusOutEvent(QFocusEvent*) {
+  update();
 }
 
 }  // namespace quillmere

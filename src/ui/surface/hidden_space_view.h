@@ -36,7 +36,7 @@ class HiddenSpaceView : public QWidget {
   // The title, the axes' numbers and names, where they are painted.
   std::vector<PaintedText> texts() const;
 
-  // Paints the whole view into `painter` at the widget's own coordinates.
+  // Paints the view, without the focus frame, into `painter` at the widget's own coordinates.
   void paintMap(QPainter& painter) const;
 
   QSize sizeHint() const override;
@@ -44,6 +44,8 @@ class HiddenSpaceView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   MapFrame frame() const;
