@@ -117,7 +117,6 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
 
   m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", this);
   m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", this);
-  m_keys->setForegroundRole(QPalette::PlaceholderText);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
