@@ -86,6 +86,11 @@ struct Look {
   Qt::LayoutDirection direction;
 };
 
+void PrintTo(const Look& look, std::ostream* os) {
+  *os << look.asked.width() << " x " << look.asked.height()
+      << (look.direction == Qt::RightToLeft ? " right to left" : " left to right");
+}
+
 class SurfaceLook : public ::testing::TestWithParam<Look> {
  protected:
   void TearDown() override { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
