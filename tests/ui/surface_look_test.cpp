@@ -104,6 +104,10 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
   const QFont first = window.font();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Twice, as a drag goes on: the least height follows the width, since the wrapped texts need
+  // fewer lines on a wider window.
+  window.resize(look.asked);
+  settleLayout();
   window.resize(look.asked);
   settleLayout();
   EXPECT_EQ(window.layoutDirection(), look.direction);
@@ -122,6 +126,9 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
         << "cut by its widget";
     EXPECT_LE(t.needs.width(), t.rect.width() + slack) << "cut at its side";
     EXPECT_LE(t.needs.height(), t.rect.height() + slack) << "cut at its foot";
+    if (t.where.startsWith("surfaceKey") || t.where == "surfaceReadOut") {
+      EXPECT_EQ(t.needs.height(), t.rect.height()) << "a wrapped text takes room it does not need";
+    }
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     for (std::size_t j = i + 1; j < texts.size(); ++j) {

@@ -283,8 +283,11 @@ void SurfaceWindow::scaleFont() {
 
 void SurfaceWindow::fitWrappedTexts() {
   for (QLabel* label : {m_key, m_readOut, m_keys}) {
+    // A label's height for a width is never below its least height: free it to measure.
+    const int fixed = label->minimumHeight();
+    label->setMinimumHeight(0);
     const int lines = label->heightForWidth(std::max(1, label->width()));
-    if (lines > 0 && label->height() != lines) label->setFixedHeight(lines);
+    label->setFixedHeight(lines > 0 ? lines : fixed);
   }
 }
 
