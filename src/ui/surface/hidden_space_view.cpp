@@ -173,6 +173,7 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
   painter.setPen(palette().color(QPalette::WindowText));
   const QFontMetricsF metrics(font());
   std::array<bool, 4> labelled{};
+  std::vector<QRectF> placed;
   for (std::size_t r = 0; r < 4; ++r) {
     if (!shown[r] || labelled[r]) continue;
     QStringList numbers;
@@ -184,12 +185,30 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
     }
     const QString label = numbers.join(QStringLiteral(", "));
     const double width = std::ceil(metrics.horizontalAdvance(label)) + 2;
-    // Up and to the right of the point, or to the left near the right edge.
-    QPointF corner = at[r] + QPointF(radius + 2, -radius - 2 - metrics.height());
-    if (corner.x() + width > area.right()) corner.setX(at[r].x() - radius - 2 - width);
-    if (corner.y() < area.top()) corner.setY(at[r].y() + radius + 2);
-    PaintTexts(painter, {{label, QRectF(corner, QSizeF(width, metrics.height())),
-                          Qt::AlignLeft | Qt::AlignVCenter}});
+    // Beside the point, at the first corner inside the square that covers no other point or
+    // label: up and to the right, up and to the left, down and to the right, down and to the left.
+    const QSizeF size(width, metrics.height());
+    const double off = radius + 2;
+    const std::array<QPointF, 4> corners{at[r] + QPointF(off, -off - size.height()),
+                                         at[r] + QPointF(-off - width, -off - size.height()),
+                                         at[r] + QPointF(off, off),
+                                         at[r] + QPointF(-off - width, off)};
+    QRectF place(corners[0], size);
+    for (const QPointF& corner : corners) {
+      const QRectF candidate(corner, size);
+      bool free = area.contains(candidate);
+      for (const QRectF& taken : placed) free = free && !taken.intersects(candidate);
+      for (std::size_t other = 0; other < 4; ++other) {
+        const QRectF point(at[other] - QPointF(off, off), QSizeF(2 * off, 2 * off));
+        free = free && !(shown[other] && point.intersects(candidate));
+      }
+      if (free) {
+        place = candidate;
+        break;
+      }
+    }
+    placed.push_back(place);
+    PaintTexts(painter, {{label, place, Qt::AlignLeft | Qt::AlignVCenter}});
   }
   painter.restore();
 
