@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/run_steps.h"
 #include "model/network.h"
 #include "model/random_source.h"
 #include "string_panel.h"
@@ -207,6 +208,18 @@ void BM_CommandRun(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandRun);
 
+// The same, keeping each run's steps for a learner to follow them.
+void BM_CommandRunKeepingSteps(benchmark::State& state) {
+  quillmere::Session session;
+  quillmere::bench::StartSession(session);
+  quillmere::bench::StringPanel panel;
+  quillmere::RunSteps log;
+  session.stepLog = &log;
+  for (auto _ : state) quillmere::TrainCommand(session, panel);
+  benchmark::DoNotOptimize(log.bursts.data());
+}
+BENCHMARK(BM_CommandRunKeepingSteps);
+
 // --- Number texts ----------------------------------------------------------------------
 
 // Row errors as the Test command meets them while a table is learnt: singles from 0 to 1.8.
@@ -353,5 +366,7 @@ int main(int argc, char** argv) {
   }
   printRatio(reporter, "Train command / the model's run alone", "BM_CommandRun", "BM_HeadlessRun",
              1.3);
+  printRatio(reporter, "Train command keeping its steps / without", "BM_CommandRunKeepingSteps",
+             "BM_CommandRun", 1.1);
   return 0;
 }

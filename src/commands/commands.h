@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/panel.h"
 #include "commands/session.h"
@@ -38,6 +41,12 @@ void SetTrainInputs(Panel& panel);
 
 // The preset's click operation: the inputs, then its four targets.
 void ApplyPreset(Panel& panel, Preset preset);
+
+// The preset whose texts the twelve cells hold exactly, if any.
+std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
+
+// The preset's name as its button shows it: "AND", "OR", "XOR", "NXOR".
+std::string_view PresetName(Preset preset);
 
 // Chooses one of the four presets with equal chance and presses its button.
 void RandomTrain(Session& s, Panel& panel);

@@ -1,4 +1,6 @@
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "commands/commands.h"
@@ -35,6 +37,39 @@ void ApplyPreset(Panel& panel, Preset preset) {
       panel.SetTrainCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
     }
   }
+}
+
+std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells) {
+  constexpr std::array<std::string_view, 8> kInputTexts{"0", "0", "0", "1", "1", "0", "1", "1"};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const auto at = static_cast<std::size_t>(2 * row + column);
+      if (cells[static_cast<std::size_t>(3 * row + column)] != kInputTexts[at]) return std::nullopt;
+    }
+  }
+  for (const PresetTargets& p : kPresets) {
+    bool same = true;
+    for (int row = 0; row < 4; ++row) {
+      same = same && cells[static_cast<std::size_t>(3 * row + 2)] ==
+                         p.targets[static_cast<std::size_t>(row)];
+    }
+    if (same) return p.preset;
+  }
+  return std::nullopt;
+}
+
+std::string_view PresetName(Preset preset) {
+  switch (preset) {
+    case Preset::And:
+      return "AND";
+    case Preset::Or:
+      return "OR";
+    case Preset::Xor:
+      return "XOR";
+    case Preset::Nxor:
+      return "NXOR";
+  }
+  return "";
 }
 
 void RandomTrain(Session& s, Panel& panel) {

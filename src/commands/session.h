@@ -4,6 +4,10 @@
 #include "model/random_source.h"
 
 namespace quillmere {
+struct RunSteps;
+}
+
+namespace quillmere {
 
 // The state that lives as long as the window: the network, the two model values the window
 // owns, the program's one random source, and how deeply commands are nested in yields.
@@ -23,6 +27,9 @@ struct Session {
   bool batchUnderWay = false;    // "Train 400 times" is running
   long long runsCompleted = 0;   // training runs that reached their end
   long long ticksCompleted = 0;  // continuous-training ticks that reached their end
+
+  // Where the Train command keeps each run's steps, while someone follows them; none otherwise.
+  RunSteps* stepLog = nullptr;
 };
 
 }  // namespace quillmere

@@ -2,8 +2,9 @@
 #include <optional>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
 #include "commands/ranking.h"
+#include "commands/run_steps.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
@@ -42,12 +43,23 @@ bool TrainCommand(Session& s, Panel& panel) {
 
   // The worst row trains 32 steps, the second worst 24, all at the rate set above.
   const double eta = s.LearnRate;
+  RunSteps* log = s.stepLog;
+  if (log) {
+    log->recorded = true;
+    for (int i = 0; i < 4; ++i) log->ranking[static_cast<std::size_t>(i)] = panel.RankingEntry(i);
+    log->worstRow = RowOfRankingEntry(panel.RankingEntry(3));
+    log->secondRow = RowOfRankingEntry(panel.RankingEntry(2));
+    log->learnRate = eta;
+    log->start = s.net;
+    log->bursts.clear();
+  }
   for (int rank = 4; rank >= 3; --rank) {
     const int row = RowOfRankingEntry(panel.RankingEntry(rank - 1));
     if (row < 0) continue;
     const auto cells = ReadTrainingRow(panel, row);
     if (!cells) continue;
     const auto [input1, input2, target] = *cells;
+    if (log) log->bursts.push_back({row, input1, input2, target, 8 * rank});
     for (int step = 0; step < 8 * rank; ++step) TrainStep(s.net, eta, input1, input2, target);
   }
 

@@ -80,6 +80,11 @@ double Evaluate(Network& net, double input1, double input2) {
 
 namespace {
 
+// Whether a hidden error term lies beyond the cap on either side, compared in double precision.
+bool beyondHiddenCap(double delta) {
+  return delta > kDeltaCap || delta < -kDeltaCap;
+}
+
 // A hidden error term limited to [-cap, cap], compared in double precision.
 double capHiddenDelta(double delta) {
   if (delta > kDeltaCap) return kDeltaCap;
@@ -89,15 +94,61 @@ double capHiddenDelta(double delta) {
 
 }  // namespace
 
-void TrainStep(Network& net, double learnRate, double input1, double input2, double target) {
+namespace {
+
+// What the plain step records: nothing, so that it compiles to the bare arithmetic.
+struct NoRecord {
+  void start(const Network&, double, double, double, double) {}
+  void decay(double, bool, const Network&) {}
+  void forward(double, double, double, double, double, double) {}
+  void term(int, double, bool, double) {}
+  void changes(const std::array<double, 9>&) {}
+  void finish(const Network&) {}
+};
+
+// Fills a StepRecord as the step goes.
+struct FullRecord {
+  StepRecord& r;
+  void start(const Network& net, double eta, double input1, double input2, double target) {
+    r.learnRate = eta;
+    r.input1 = input1;
+    r.input2 = input2;
+    r.target = target;
+    r.before = net;
+  }
+  void decay(double factor, bool acted, const Network& net) {
+    r.decayFactor = factor;
+    r.decayActed = acted;
+    r.decayed = net;
+  }
+  void forward(double sum1, double sum2, double sumO, double out1, double out2, double o) {
+    r.sums = {sum1, sum2, sumO};
+    r.outputs = {out1, out2, o};
+  }
+  void term(int node, double raw, bool capped, double used) {
+    const auto at = static_cast<std::size_t>(node);
+    r.rawTerms[at] = raw;
+    r.capped[at] = capped;
+    r.terms[at] = used;
+  }
+  void changes(const std::array<double, 9>& c) { r.changes = c; }
+  void finish(const Network& net) { r.after = net; }
+};
+
+template <class Record>
+void trainStep(Network& net, double learnRate, double input1, double input2, double target,
+               Record& record) {
   const double eta = learnRate;
+  record.start(net, eta, input1, input2, target);
 
   // Weight decay: shrinks the network only while the rate is far from its floor of 0.3. A
   // factor that counts as 1 would multiply every number by 1, which changes no bit.
   const double off = eta - kRateOffset;
   const double offSquared = off * off;
   const double factor = 1.0 - offSquared * offSquared * kDecayScale;
-  if (!(factor > kNoDecayAbove)) ScaleNetwork(net, factor);
+  const bool decays = !(factor > kNoDecayAbove);
+  if (decays) ScaleNetwork(net, factor);
+  record.decay(factor, decays, net);
 
   // Forward pass (inputs before weights, as the step has always multiplied them). Every
   // number is read once and kept in a local until the records are written at the end.
@@ -107,32 +158,51 @@ void TrainStep(Network& net, double learnRate, double input1, double input2, dou
   const double b1 = h1.Bias, w11 = h1.weights[0], w12 = h1.weights[1];
   const double b2 = h2.Bias, w21 = h2.weights[0], w22 = h2.weights[1];
   const double bo = on.Bias, wo1 = on.weights[0], wo2 = on.weights[1];
-  const double out1 = Activation(b1 + input1 * w11 + input2 * w12);
-  const double out2 = Activation(b2 + input1 * w21 + input2 * w22);
-  const double o = Activation(bo + out1 * wo1 + out2 * wo2);
+  const double sum1 = b1 + input1 * w11 + input2 * w12;
+  const double sum2 = b2 + input1 * w21 + input2 * w22;
+  const double out1 = Activation(sum1);
+  const double out2 = Activation(sum2);
+  const double sumO = bo + out1 * wo1 + out2 * wo2;
+  const double o = Activation(sumO);
+  record.forward(sum1, sum2, sumO, out1, out2, o);
 
   // Output error term: the sigmoid's derivative o(1 - o) times the error, capped from above
   // only, the cap compared in single precision.
-  double deltaO = o * (1.0 - o) * (target - o) * (eta * 0.5);
-  if (ToSingle(deltaO) > kDeltaCapSingle) deltaO = kDeltaCap;
+  const double rawO = o * (1.0 - o) * (target - o) * (eta * 0.5);
+  const bool cappedO = ToSingle(rawO) > kDeltaCapSingle;
+  const double deltaO = cappedO ? kDeltaCap : rawO;
 
   // Hidden error terms, back-propagated through the output weights as they were before this
   // step, capped on both sides: h(1 - h) times the share of the output's error term.
-  const double delta1 = capHiddenDelta(out1 * (1.0 - out1) * (wo1 * deltaO) * eta);
-  const double delta2 = capHiddenDelta(out2 * (1.0 - out2) * (wo2 * deltaO) * eta);
+  const double raw1 = out1 * (1.0 - out1) * (wo1 * deltaO) * eta;
+  const double raw2 = out2 * (1.0 - out2) * (wo2 * deltaO) * eta;
+  const double delta1 = capHiddenDelta(raw1);
+  const double delta2 = capHiddenDelta(raw2);
+  record.term(0, raw1, beyondHiddenCap(raw1), delta1);
+  record.term(1, raw2, beyondHiddenCap(raw2), delta2);
+  record.term(2, rawO, cappedO, deltaO);
+
+  // The nine changes, in the order of the window's parameters: the hidden nodes' weights, the
+  // output's weights, then the three biases; each is the rate times its input times the term.
+  const std::array<double, 9> change = {
+      eta * input1 * delta1, eta * input2 * delta1, eta * input1 * delta2,
+      eta * input2 * delta2, eta * out1 * deltaO,   eta * out2 * deltaO,
+      eta * delta1,          eta * delta2,          eta * deltaO,
+  };
+  record.changes(change);
 
   // Hidden updates.
-  h1.Bias = b1 + eta * delta1;
-  h1.weights[0] = w11 + eta * input1 * delta1;
-  h1.weights[1] = w12 + eta * input2 * delta1;
-  h2.Bias = b2 + eta * delta2;
-  h2.weights[0] = w21 + eta * input1 * delta2;
-  h2.weights[1] = w22 + eta * input2 * delta2;
+  h1.Bias = b1 + change[6];
+  h1.weights[0] = w11 + change[0];
+  h1.weights[1] = w12 + change[1];
+  h2.Bias = b2 + change[7];
+  h2.weights[0] = w21 + change[2];
+  h2.weights[1] = w22 + change[3];
 
   // Output updates, with the hidden outputs of this step's forward pass.
-  on.Bias = bo + eta * deltaO;
-  on.weights[0] = wo1 + eta * out1 * deltaO;
-  on.weights[1] = wo2 + eta * out2 * deltaO;
+  on.Bias = bo + change[8];
+  on.weights[0] = wo1 + change[4];
+  on.weights[1] = wo2 + change[5];
 
   h1.Output = out1;
   h2.Output = out2;
@@ -140,6 +210,20 @@ void TrainStep(Network& net, double learnRate, double input1, double input2, dou
   h1.Delta = delta1;
   h2.Delta = delta2;
   on.Delta = deltaO;
+  record.finish(net);
+}
+
+}  // namespace
+
+void TrainStep(Network& net, double learnRate, double input1, double input2, double target) {
+  NoRecord none;
+  trainStep(net, learnRate, input1, input2, target, none);
+}
+
+void TrainStep(Network& net, double learnRate, double input1, double input2, double target,
+               StepRecord& record) {
+  FullRecord full{record};
+  trainStep(net, learnRate, input1, input2, target, full);
 }
 
 }  // namespace quillmere

@@ -63,4 +63,26 @@ double Evaluate(Network& net, double input1, double input2);
 // weight decay, forward pass, capped error terms, then the updates of every bias and weight.
 void TrainStep(Network& net, double learnRate, double input1, double input2, double target);
 
+// Every number one training step computes, as it computed them: what a learner reads to follow
+// the step. Nodes are indexed HN(1), HN(2), ON.
+struct StepRecord {
+  double learnRate = 0, input1 = 0, input2 = 0, target = 0;
+  double decayFactor = 1;            // 1 - (rate - 0.3)^4 x 0.00002
+  bool decayActed = false;           // false when the factor counted as 1
+  Network before;                    // the network as the step found it
+  Network decayed;                   // after the decay: the numbers the forward pass used
+  std::array<double, 3> sums{};      // bias plus weighted inputs
+  std::array<double, 3> outputs{};   // the sigmoid of each sum
+  std::array<double, 3> rawTerms{};  // the error terms before their caps
+  std::array<bool, 3> capped{};      // whether a cap replaced the term
+  std::array<double, 3> terms{};     // the error terms as the updates used them (the Deltas)
+  // What each update added, by Parameter: the rate times the input times the node's term.
+  std::array<double, 9> changes{};
+  Network after;  // the network the step left
+};
+
+// The same step, with the same bits, that also fills `record`.
+void TrainStep(Network& net, double learnRate, double input1, double input2, double target,
+               StepRecord& record);
+
 }  // namespace quillmere

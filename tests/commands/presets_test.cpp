@@ -66,3 +66,24 @@ TEST(RandomTrain, NumbersThePresetsAndXorNxorOrInTheirQuarters) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
+  for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
+    fixtures::FakePanel panel;
+    ApplyPreset(panel, preset);
+    EXPECT_EQ(PresetOfTable(panel.cells), preset) << PresetName(preset);
+    for (int cell = 0; cell < 12; ++cell) {
+      SCOPED_TRACE(cell);
+      fixtures::FakePanel edited = panel;
+      edited.cells[static_cast<std::size_t>(cell)] += " ";  // the same number, another text
+      EXPECT_FALSE(PresetOfTable(edited.cells).has_value());
+    }
+  }
+  EXPECT_EQ(PresetName(Preset::Nxor), "NXOR");
+}
+
+}  // namespace
+}  // namespace quillmere

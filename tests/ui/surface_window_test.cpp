@@ -15,13 +15,14 @@
 #include <cmath>
 #include <functional>
 
-#include "fixtures/network_fixtures.h"
 #include "commands/commands.h"
 #include "drawing/surface_colors.h"
+#include "fixtures/network_fixtures.h"
+#include "main_window_state.h"
 #include "shown_form.h"
+#include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/picture_widget.h"
-#include "ui/surface/surface_map_view.h"
 
 namespace quillmere {
 namespace {
@@ -175,86 +176,6 @@ TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePix
     }
     EXPECT_GT(checked, side * side / 2);
   }
-}
-
-// The same actions with the view open and closed leave the main window the same in every text,
-// the ranking list, the nine scroll positions, both pictures' pixels and the network's bits.
-struct MainWindowState {
-  QStringList texts;
-  QList<int> positions;
-  QImage diagram;
-  QImage chart;
-  std::array<std::uint64_t, 15> bits{};
-  long long runs = 0;
-  double learnRate = 0;
-  float meanError = 0;
-};
-
-MainWindowState capture(MainForm& form) {
-  MainWindowState state;
-  for (QLabel* label : form.findChildren<QLabel*>()) {
-    state.texts << label->objectName() + "=" + label->text() +
-                       (label->isVisible() ? "" : " hidden");
-  }
-  for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
-    state.texts << edit->objectName() + "=" + edit->text() + " " +
-                       edit->palette().color(QPalette::Base).name();
-  }
-  for (QPushButton* button : form.findChildren<QPushButton*>()) {
-    state.texts << button->objectName() + "=" + button->text() +
-                       (button->isEnabled() ? "" : " off");
-  }
-  auto* list = form.findChild<QListWidget*>("List1");
-  for (int i = 0; i < list->count(); ++i) state.texts << "List1 " + list->item(i)->text();
-  for (const ParameterInfo& p : kParameters) {
-    const QString name = QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
-    for (QScrollBar* bar : form.findChildren<QScrollBar*>()) {
-      if (bar->accessibleName() == name) state.positions << bar->value();
-    }
-  }
-  state.diagram = form.findChild<PictureWidget*>("picNetork")->image();
-  state.chart = form.findChild<PictureWidget*>("picError")->image();
-  state.bits = NetworkBits(form.session().net);
-  state.runs = form.session().runsCompleted;
-  state.learnRate = form.session().LearnRate;
-  state.meanError = form.session().MeanError;
-  return state;
-}
-
-void drag(MainForm& form, const char* name, int position) {
-  auto* bar = form.findChild<QScrollBar*>(name);
-  bar->setSliderDown(true);
-  bar->setSliderPosition(position);
-  bar->setSliderDown(false);
-}
-
-// 400 training runs and more, drags, presets, typing, Halve Net and Reset Weights, with pauses
-// in which the view's timer can tick.
-void drive(MainForm& form) {
-  const auto click = [&](const char* name) {
-    form.findChild<QPushButton*>(name)->click();
-    QTest::qWait(25);
-  };
-  click("btnAND");
-  click("Command1");  // 400 runs: the view's ticks come inside their yields
-  drag(form, "sldHidden1_1", 23);
-  drag(form, "sldBiasO", -7);
-  QTest::qWait(25);
-  auto* cell = form.findChild<QLineEdit*>("TrainData_5");
-  cell->selectAll();
-  QTest::keyClicks(cell, "0.7");
-  click("btnTrain");
-  click("Command3");  // Halve Net
-  click("btnTrain");
-  cell = form.findChild<QLineEdit*>("TrainData_0");
-  cell->selectAll();
-  QTest::keyClicks(cell, "x");  // a row that is not a number
-  click("btnTrain");
-  click("btnXOR");
-  click("Command1");
-  click("btnReset");
-  click("btnOR");
-  for (int run = 0; run < 20; ++run) click("btnTrain");
 }
 
 TEST(SurfaceMainWindow, TheSameActionsWithTheViewOpenOrClosedLeaveTheMainWindowTheSame) {

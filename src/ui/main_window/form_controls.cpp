@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/desktop/system_colors.h"
 #include "ui/main_window/layout_table.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
 #include "ui/widgets/read_outs.h"
-#include "ui/desktop/system_colors.h"
 #include "ui/widgets/value_label.h"
 #include "ui/widgets/weight_scroll_bar.h"
 

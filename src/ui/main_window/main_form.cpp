@@ -19,18 +19,19 @@
 #include "drawing/picture_recording.h"
 #include "text/number_text.h"
 #include "text/report.h"
-#include "ui/main_window/background_image.h"
-#include "ui/main_window/breakdown_watch.h"
 #include "ui/desktop/frame_accessible.h"
 #include "ui/desktop/frame_pacer.h"
-#include "ui/main_window/layout_table.h"
-#include "ui/widgets/picture_widget.h"
 #include "ui/desktop/program_icon.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/main_window/background_image.h"
+#include "ui/main_window/breakdown_watch.h"
+#include "ui/main_window/layout_table.h"
+#include "ui/main_window/window_actions.h"
+#include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
 #include "ui/widgets/read_out_filter.h"
 #include "ui/widgets/read_outs.h"
 #include "ui/widgets/weight_scroll_bar.h"
-#include "ui/main_window/window_actions.h"
 
 namespace quillmere {
 
@@ -61,6 +62,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_controls = BuildForm(*this);
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
                                                  *m_controls.lblNetOut[0], *this, m_session.net);
+  m_learning = std::make_unique<LearningFollower>(m_session, *this, m_tmrContinuous, *this);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, *this);
   m_actions = std::make_unique<WindowActions>(*this, m_controls);
@@ -86,6 +88,7 @@ void MainForm::connectEvents() {
   connect(c.btnReset, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
+    m_learning->restarted();
   });
   connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
@@ -169,6 +172,11 @@ void MainForm::SetTotalErrorText(std::string_view text) {
 void MainForm::SetLearnRateText(std::string_view text) {
   m_controls.lblLearnRate->setText(ToQString(text));
   m_breakdown->runEnded(m_markedCells);  // only a run's end writes the rate
+  m_learning->runEnded();
+}
+
+void MainForm::restored() {
+  m_learning->restarted();
 }
 
 void MainForm::ClearRanking() {
@@ -305,6 +313,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   m_closing = true;
   m_tmrContinuous.stop();
   m_actions->closeSurface();
+  m_learning->closeWindow();
   event->accept();
   Q_EMIT closed();
 }

@@ -29,12 +29,13 @@
 
 #include "commands/panel.h"
 #include "commands/session.h"
-#include "ui/main_window/form_controls.h"
 #include "ui/desktop/key_repeat_filter.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/main_window/form_controls.h"
 
 namespace quillmere {
 
+class LearningFollower;
 class SurfaceWindow;
 class WindowActions;
 class BreakdownWatch;
@@ -53,6 +54,12 @@ class MainForm : public QWidget, public Panel {
   // The decision-surface window, once Ctrl+D has opened it; it only reads the network and the
   // training table.
   SurfaceWindow* surfaceWindow() const;
+
+  // What follows the runs for the learning window.
+  LearningFollower& learning() const { return *m_learning; }
+
+  // A report was restored: the network starts afresh from it.
+  void restored();
 
   // The report of the network and the tables as the window shows them now.
   std::string reportText() const;
@@ -109,10 +116,11 @@ class MainForm : public QWidget, public Panel {
   bool m_rankingShown = true;                 // List1 shows m_rankingEntries
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
-  std::unique_ptr<WindowActions> m_actions;     // the commands' shortcuts and the context menu
-  KeyRepeatFilter m_keyRepeatFilter;            // a held key presses once
-  std::unique_ptr<BreakdownWatch> m_breakdown;  // the notice over the output table
-  bool m_batchTookFocus = false;                // Command1 had the focus as its batch began
+  std::unique_ptr<WindowActions> m_actions;      // the commands' shortcuts and the context menu
+  KeyRepeatFilter m_keyRepeatFilter;             // a held key presses once
+  std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
+  std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
+  bool m_batchTookFocus = false;                 // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere

@@ -175,6 +175,7 @@ void ReportTransfer::restore(const ReportContents& contents) {
   if (m_form.isClosing()) return;
   m_notice->hide();
   RestoreCommand(m_form.session(), m_form, contents);
+  m_form.restored();
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

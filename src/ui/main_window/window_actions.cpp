@@ -8,11 +8,12 @@
 #include <array>
 
 #include "model/parameters.h"
+#include "ui/learning/learning_follower.h"
 #include "ui/main_window/form_controls.h"
 #include "ui/main_window/main_form.h"
-#include "ui/widgets/read_outs.h"
 #include "ui/main_window/report_transfer.h"
 #include "ui/surface/surface_window.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 
@@ -60,6 +61,12 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
       newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
   m_surfaceAction->setCheckable(true);
   connect(m_surfaceAction, &QAction::triggered, this, &WindowActions::toggleSurface);
+  // The window of how it learns: checked while it is open.
+  QAction* learning =
+      newAction(QStringLiteral("How it learns"), QKeySequence(Qt::CTRL | Qt::Key_L));
+  learning->setCheckable(true);
+  connect(learning, &QAction::triggered, this, [this] { m_form.learning().toggleWindow(); });
+  connect(&m_form.learning(), &LearningFollower::shownChanged, learning, &QAction::setChecked);
 }
 
 WindowActions::~WindowActions() = default;

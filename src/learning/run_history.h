@@ -1,0 +1,118 @@
+#pragma once
+
+// The error curve's numbers: every training run since the counter's start (start-up, Reset
+// Weights or a restored report), the largest row error as lblTotError showed it and the mean
+// row error, with a mark wherever the problem changed. The most recent runs are kept one by
+// one; the oldest are folded into buckets once the history is long, so that memory stays
+// bounded however long the program trains.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillmere {
+
+// One run as the curve shows it.
+struct RunPoint {
+  double largest = 0;  // the number lblTotError showed after the run (its text read back)
+  float mean = 0;      // MeanError after the run
+};
+
+// Runs folded together: what a column of the curve draws for them.
+struct RunSpan {
+  std::int64_t first = 0, last = 0;  // run numbers, from 1, both included
+  double lowest = 0, highest = 0;    // the smallest and largest `largest` of the runs
+  double mean = 0;                   // the mean of their mean errors
+  bool finite = true;                // false when a run's error was not a finite number
+};
+
+// Where the problem changed: from this run on the table held `problem`.
+struct ProblemMark {
+  std::int64_t run = 0;  // the first run on the new problem
+  std::string problem;   // "AND", "OR", "XOR", "NXOR" or "your own table"
+  bool afterLearnt = false;  // the run before it had learnt its problem (largest error < 0.1)
+};
+
+class RunHistory {
+ public:
+  // Runs always kept one by one, however long the history: the read-out never thins them.
+  static constexpr std::int64_t kExactRuns = 1 << 20;
+  // Buckets kept for the older runs; when full, neighbours merge and each covers twice as many.
+  static constexpr std::size_t kMaxBuckets = 1 << 16;
+
+  // Forgets every run and mark: the counter starts again at 0.
+  void clear();
+
+  // The run that just ended.
+  void addRun(double largest, float mean);
+
+  // The problem from the next run on; the same problem twice makes one mark.
+  void markProblem(std::string problem);
+
+  // Runs since the counter's start.
+  std::int64_t runs() const { return m_runs; }
+
+  // Run number `run` (from 1) as it was, while it is still kept one by one.
+  std::optional<RunPoint> at(std::int64_t run) const;
+
+  // The runs first to last (from 1), folded into at most `columns` spans of equal length for
+  // drawing; each span says the lowest, highest and mean of what it holds.
+  std::vector<RunSpan> spans(std::int64_t first, std::int64_t last, int columns) const;
+
+  const std::vector<ProblemMark>& marks() const { return m_marks; }
+
+  // The highest finite largest error of any run, and the lowest with the run that reached it
+  // (its first); nothing before the first finite error.
+  std::optional<double> highest() const;
+  std::optional<std::pair<std::int64_t, double>> lowest() const;
+
+  // Changes of the problem since the first.
+  int problemsChanged() const;
+
+  // Problems left once learnt: changes that came right after a run below 0.1, as continuous
+  // training makes them.
+  int problemsLearnt() const;
+
+  // The first run kept one by one; older runs live only in buckets.
+  std::int64_t firstExactRun() const {
+    return m_runs - static_cast<std::int64_t>(m_recent.size()) + 1;
+  }
+
+  // Every run as a CSV line "run,largest_error,mean_error,problem": the largest error as the
+  // window's four-decimal text, the mean as the shortest text of its single-precision value. Runs
+  // folded into buckets are written one line per bucket, its first run, its highest error and its
+  // mean.
+  void writeCsv(std::ostream& out) const;
+
+  // Bytes the history holds, for the memory figure.
+  std::size_t bytes() const;
+
+ private:
+  struct Bucket {
+    double lowest, highest;
+    double meanSum;
+    std::int64_t count;
+    bool finite;
+  };
+
+  void foldOldest();
+  void mergeBuckets();
+  const std::string& problemOf(std::int64_t run) const;
+
+  std::int64_t m_runs = 0;
+  std::deque<RunPoint> m_recent;  // the newest runs, oldest first
+  std::vector<Bucket> m_buckets;  // the runs before them, each bucket m_bucketRuns long
+  std::int64_t m_bucketRuns = 1;  // runs per full bucket
+  std::vector<ProblemMark> m_marks;
+  double m_highest = -INFINITY;
+  double m_lowest = INFINITY;
+  std::int64_t m_lowestRun = 0;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,401 @@
+#include "ui/learning/error_curve.h"
+
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "text/number_text.h"
+
+namespace quillmere {
+namespace {
+
+constexpr double kLearntBelow = 0.1;
+const QColor kLargestColour(190, 30, 45);
+const QColor kMeanColour(33, 102, 172);
+const QColor kLearntColour(27, 120, 55);
+
+QString errorText(double error) {
+  return QString::fromStdString(FormatError(error));
+}
+
+QString runText(std::int64_t run) {
+  return QString::fromStdString(RunNumberText(run));
+}
+
+}  // namespace
+
+ErrorCurve::ErrorCurve(const RunHistory& history, QWidget* parent)
+    : QWidget(parent), m_history(history) {
+  setObjectName("learningCurve");
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAccessibleName(tr("Error curve"));
+  setAccessibleDescription(description());
+}
+
+void ErrorCurve::historyChanged() {
+  if (m_cross && *m_cross > lastRun()) m_cross.reset();
+  update();
+  announce();
+}
+
+void ErrorCurve::setLogarithmic(bool logarithmic) {
+  if (m_logarithmic == logarithmic) return;
+  m_logarithmic = logarithmic;
+  update();
+  setAccessibleDescription(description());
+}
+
+void ErrorCurve::setCrossRun(std::optional<std::int64_t> run) {
+  if (run) run = std::clamp<std::int64_t>(*run, 1, std::max<std::int64_t>(1, lastRun()));
+  if (lastRun() == 0) run.reset();
+  if (run == m_cross) return;
+  m_cross = run;
+  update();
+  announce();
+}
+
+void ErrorCurve::announce() {
+  const QString text = m_cross ? readOut(*m_cross) : QString();
+  Q_EMIT readOutChanged(text);
+  setAccessibleDescription(description());
+}
+
+std::int64_t ErrorCurve::lastRun() const {
+  return m_history.runs();
+}
+
+QString ErrorCurve::readOut(std::int64_t run) const {
+  if (const auto p = m_history.at(run)) {
+    return tr("Run %1: largest row error %2, mean error %3")
+        .arg(runText(run), errorText(p->largest), errorText(p->mean));
+  }
+  const auto spans = m_history.spans(run, run, 1);
+  if (spans.empty()) return {};
+  // A run older than those kept one by one: what its bucket holds.
+  const RunSpan& s = spans.front();
+  return tr("Run %1 (kept with its neighbours): largest row error up to %2, mean error %3")
+      .arg(runText(run), errorText(s.highest), errorText(s.mean));
+}
+
+QString ErrorCurve::description() const {
+  const std::int64_t runs = lastRun();
+  if (runs == 0) return tr("No training run yet.");
+  QString text = tr("%1 runs, error on a %2 scale.")
+                     .arg(runText(runs), m_logarithmic ? tr("logarithmic") : tr("linear"));
+  if (const auto last = m_history.at(runs)) {
+    text += ' ' + tr("Last run: largest row error %1, mean error %2.")
+                      .arg(errorText(last->largest), errorText(last->mean));
+  }
+  if (const auto best = m_history.lowest()) {
+    text += ' ' + tr("Lowest largest error %1, first at run %2.")
+                      .arg(errorText(best->second), runText(best->first));
+  }
+  const auto& marks = m_history.marks();
+  for (std::size_t i = 1; i < marks.size() && i <= 10; ++i) {
+    text += ' ' + tr("From run %1 the problem is %2.")
+                      .arg(runText(marks[i].run), QString::fromStdString(marks[i].problem));
+  }
+  if (marks.size() > 11) text += ' ' + tr("%1 more changes.").arg(marks.size() - 11);
+  text += ' ' + tr("Below %1 a problem counts as learnt.").arg("0.1");
+  if (m_cross) text += ' ' + readOut(*m_cross);
+  return text;
+}
+
+ErrorScale ErrorCurve::scale() const {
+  return ErrorScale::For(m_history.highest().value_or(0.0), m_logarithmic);
+}
+
+QRectF ErrorCurve::plotRect(const QRectF& area) const {
+  const QFontMetricsF metrics(font());
+  double widest = 0;
+  for (const AxisTick& t : scale().ticks(6)) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(t.label)));
+  }
+  const double line = metrics.height();
+  const double left = widest + line + 10;  // the numbers, and the axis's name turned upright
+  return area.adjusted(left, line * 1.6, -12, -(2 * line + 10));
+}
+
+QPointF ErrorCurve::pointOf(const QRectF& area, std::int64_t run, double error) const {
+  const QRectF plot = plotRect(area);
+  const std::int64_t last = std::max<std::int64_t>(lastRun(), 2);
+  const double fx = static_cast<double>(run - 1) / static_cast<double>(last - 1);
+  const double fy = std::clamp(scale().fraction(error), -0.02, 1.02);
+  return {plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height()};
+}
+
+std::optional<std::int64_t> ErrorCurve::runAt(const QRectF& area, double x) const {
+  const std::int64_t last = lastRun();
+  if (last == 0) return std::nullopt;
+  const QRectF plot = plotRect(area);
+  const double f = std::clamp((x - plot.left()) / plot.width(), 0.0, 1.0);
+  const std::int64_t span = std::max<std::int64_t>(last, 2) - 1;
+  return std::clamp<std::int64_t>(1 + std::llround(f * static_cast<double>(span)), 1, last);
+}
+
+void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(font());
+  painter.fillRect(area, palette().base());
+  const QRectF plot = plotRect(area);
+  const ErrorScale s = scale();
+  const std::int64_t last = lastRun();
+  const QFontMetricsF metrics(font());
+  const QColor text = palette().color(QPalette::Text);
+  QColor grid = palette().color(QPalette::Mid);
+  grid.setAlpha(90);
+
+  // The error axis: its ticks, lines across and numbers.
+  for (const AxisTick& t : s.ticks(6)) {
+    const double y = plot.bottom() - s.fraction(t.value) * plot.height();
+    painter.setPen(QPen(grid, 0));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.setPen(text);
+    const QString label = QString::fromStdString(t.label);
+    painter.drawText(QRectF(area.left(), y - metrics.height() / 2, plot.left() - area.left() - 4,
+                            metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, label);
+  }
+  // The run axis.
+  const std::int64_t shownLast = std::max<std::int64_t>(last, 2);
+  const int most =
+      std::max(2, static_cast<int>(plot.width() / (metrics.horizontalAdvance("10,000,000") + 12)));
+  for (const AxisTick& t : RunTicks(1, shownLast, most)) {
+    const double x = pointOf(area, static_cast<std::int64_t>(t.value), 0).x();
+    painter.setPen(QPen(grid, 0));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(text);
+    const QString label = QString::fromStdString(t.label);
+    const double w = metrics.horizontalAdvance(label);
+    painter.drawText(QRectF(x - w / 2 - 2, plot.bottom() + 3, w + 4, metrics.height()),
+                     Qt::AlignCenter, label);
+  }
+  painter.setPen(text);
+  painter.drawText(
+      QRectF(plot.left(), plot.bottom() + metrics.height() + 5, plot.width(), metrics.height()),
+      Qt::AlignCenter, tr("run"));
+  painter.save();
+  painter.translate(area.left() + 2, plot.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter,
+                   tr("error"));
+  painter.restore();
+  painter.setPen(QPen(palette().color(QPalette::Dark), 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(plot);
+
+  // The line below which a problem counts as learnt.
+  {
+    const double y = plot.bottom() - s.fraction(kLearntBelow) * plot.height();
+    painter.setPen(QPen(kLearntColour, 1.2, Qt::DashLine));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.drawText(
+        QRectF(plot.left() + 4, y - metrics.height() - 1, plot.width() - 8, metrics.height()),
+        Qt::AlignLeft | Qt::AlignBottom, tr("learnt below 0.1"));
+  }
+
+  // Where the problem changed.
+  const auto& marks = m_history.marks();
+  for (std::size_t i = 1; i < marks.size(); ++i) {
+    if (marks[i].run > last) continue;
+    const double x = pointOf(area, marks[i].run, 0).x();
+    painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DotLine));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(text);
+    painter.drawText(QRectF(x + 2, plot.top() - metrics.height() - 1, 120, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(marks[i].problem));
+  }
+
+  // Both curves, one point per column of the plot (thinned runs draw their range).
+  if (last > 0) {
+    painter.save();
+    painter.setClipRect(plot.adjusted(-1, -3, 1, 3));
+    const int columns = std::max(1, static_cast<int>(plot.width()));
+    const auto spans = m_history.spans(1, last, columns);
+    QPainterPath largest, mean;
+    bool largestOpen = false, meanOpen = false;
+    for (const RunSpan& span : spans) {
+      const std::int64_t mid = (span.first + span.last) / 2;
+      if (std::isfinite(span.highest)) {
+        const QPointF high = pointOf(area, mid, span.highest);
+        if (span.first != span.last && span.lowest < span.highest) {
+          largest.moveTo(pointOf(area, mid, span.lowest));
+          largest.lineTo(high);
+          largest.moveTo(high);
+        } else if (largestOpen) {
+          largest.lineTo(high);
+        } else {
+          largest.moveTo(high);
+        }
+        largestOpen = true;
+      } else {
+        largestOpen = false;
+      }
+      if (!span.finite) {
+        // A run whose error was not a number: a mark on the top edge.
+        const double x = pointOf(area, mid, 0).x();
+        painter.setPen(QPen(kLargestColour, 2));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.top() + 6));
+      }
+      if (std::isfinite(span.mean)) {
+        const QPointF m = pointOf(area, mid, span.mean);
+        if (meanOpen) {
+          mean.lineTo(m);
+        } else {
+          mean.moveTo(m);
+        }
+        meanOpen = true;
+      } else {
+        meanOpen = false;
+      }
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kMeanColour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mean);
+    painter.setPen(QPen(kLargestColour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(largest);
+    painter.restore();
+  }
+
+  // The legend, top right inside the plot.
+  {
+    const QString names[2] = {tr("largest row error"), tr("mean error")};
+    const QColor colours[2] = {kLargestColour, kMeanColour};
+    double width = 0;
+    for (const QString& n : names) width = std::max(width, metrics.horizontalAdvance(n));
+    const QRectF box(plot.right() - width - 36, plot.top() + 4, width + 32,
+                     2 * metrics.height() + 6);
+    QColor back = palette().color(QPalette::Base);
+    back.setAlpha(220);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(back);
+    painter.drawRect(box);
+    for (int i = 0; i < 2; ++i) {
+      const double y = box.top() + 3 + (i + 0.5) * metrics.height();
+      painter.setPen(QPen(colours[i], 2));
+      painter.drawLine(QPointF(box.left() + 4, y), QPointF(box.left() + 22, y));
+      painter.setPen(text);
+      painter.drawText(
+          QRectF(box.left() + 26, y - metrics.height() / 2, width + 4, metrics.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, names[i]);
+    }
+  }
+
+  // The cross.
+  if (m_cross && *m_cross <= last) {
+    const double x = pointOf(area, *m_cross, 0).x();
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    if (const auto p = m_history.at(*m_cross)) {
+      for (const auto& [value, colour] : {std::pair{p->largest, kLargestColour},
+                                          std::pair{static_cast<double>(p->mean), kMeanColour}}) {
+        if (!std::isfinite(value)) continue;
+        painter.setPen(QPen(colour, 1.5));
+        painter.setBrush(palette().base());
+        painter.drawEllipse(pointOf(area, *m_cross, value), 3.5, 3.5);
+      }
+    }
+  }
+  if (last == 0) {
+    painter.setPen(text);
+    painter.drawText(plot, Qt::AlignCenter,
+                     tr("No training run yet: train, and the curve grows here."));
+  }
+  painter.restore();
+}
+
+QImage ErrorCurve::picture(QSize size, qreal ratio) const {
+  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(palette().color(QPalette::Base));
+  QPainter painter(&image);
+  paintCurve(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+QByteArray ErrorCurve::svg(QSize size) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(tr("Quillmere: the error curve"));
+  {
+    QPainter painter(&generator);
+    paintCurve(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  return buffer.data();
+}
+
+void ErrorCurve::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintCurve(painter, QRectF(rect()));
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+}
+
+void ErrorCurve::mouseMoveEvent(QMouseEvent* event) {
+  setCrossRun(runAt(QRectF(rect()), event->position().x()));
+}
+
+void ErrorCurve::leaveEvent(QEvent*) {
+  if (!hasFocus()) setCrossRun(std::nullopt);
+}
+
+void ErrorCurve::keyPressEvent(QKeyEvent* event) {
+  const std::int64_t last = lastRun();
+  if (last == 0) return QWidget::keyPressEvent(event);
+  const std::int64_t at = m_cross.value_or(last);
+  const std::int64_t page = std::max<std::int64_t>(1, last / 10);
+  switch (event->key()) {
+    case Qt::Key_Left:
+      setCrossRun(m_cross ? at - 1 : at);
+      break;
+    case Qt::Key_Right:
+      setCrossRun(m_cross ? at + 1 : at);
+      break;
+    case Qt::Key_PageUp:
+      setCrossRun(at - page);
+      break;
+    case Qt::Key_PageDown:
+      setCrossRun(at + page);
+      break;
+    case Qt::Key_Home:
+      setCrossRun(1);
+      break;
+    case Qt::Key_End:
+      setCrossRun(last);
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  event->accept();
+}
+
+bool ErrorCurve::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto run = runAt(QRectF(rect()), help->pos().x())) {
+      QToolTip::showText(help->globalPos(), readOut(*run), this);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "learning/curve_axes.h"
+#include "learning/run_history.h"
+
+class QPainter;
+
+namespace quillmere {
+
+// The error curve: the largest row error and the mean error of every run since the counter's
+// start, against the run number, with numbered axes, the line at 0.1 below which a problem
+// counts as learnt, and a mark where the problem changed. A cross (the pointer, or the arrow
+// keys) reads out one run. It draws from a history that its owner keeps and announces with
+// historyChanged(); painting is the only work it does for a new run.
+class ErrorCurve : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ErrorCurve(const RunHistory& history, QWidget* parent = nullptr);
+
+  // A new run, or a cleared history: repaint, keep the cross on its run.
+  void historyChanged();
+
+  void setLogarithmic(bool logarithmic);
+  bool logarithmic() const { return m_logarithmic; }
+
+  // The run under the cross, if any.
+  std::optional<std::int64_t> crossRun() const { return m_cross; }
+  void setCrossRun(std::optional<std::int64_t> run);
+
+  // What the cross reads out for `run`: "Run 312: largest row error .0987, mean error .0456";
+  // for runs folded together, their range, the highest error and the mean.
+  QString readOut(std::int64_t run) const;
+
+  // The whole curve in words, for screen readers.
+  QString description() const;
+
+  // The curve drawn into `area` of any painter: the widget, an image, an SVG file.
+  void paintCurve(QPainter& painter, const QRectF& area) const;
+
+  // The curve as a picture of `size` pixels at `ratio` device pixels per pixel; as SVG.
+  QImage picture(QSize size, qreal ratio) const;
+  QByteArray svg(QSize size) const;
+
+  // Where, in the widget, the plot of `area` draws run `run` and error `error`.
+  QPointF pointOf(const QRectF& area, std::int64_t run, double error) const;
+
+  QSize sizeHint() const override { return {560, 300}; }
+  QSize minimumSizeHint() const override { return {240, 140}; }
+
+ Q_SIGNALS:
+  // The cross moved or its run changed: the new read-out, empty without a cross.
+  void readOutChanged(const QString& text);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  // The plot's frame inside `area`, leaving room for the axes' numbers.
+  QRectF plotRect(const QRectF& area) const;
+  ErrorScale scale() const;
+  std::int64_t lastRun() const;
+  std::optional<std::int64_t> runAt(const QRectF& area, double x) const;
+  void announce();
+
+  const RunHistory& m_history;
+  bool m_logarithmic = false;
+  std::optional<std::int64_t> m_cross;
+};
+
+}  // namespace quillmere

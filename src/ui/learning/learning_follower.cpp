@@ -1,0 +1,168 @@
+#include "ui/learning/learning_follower.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "commands/commands.h"
+#include "text/number_text.h"
+#include "ui/desktop/periodic_timer.h"
+#include "ui/learning/learning_window.h"
+
+namespace quillmere {
+namespace {
+
+constexpr double kLearntBelow = 0.1;
+constexpr int kFrameMs = 16;
+
+// What the training table holds: a preset's name, or "your own table".
+std::string problemOf(const Panel& panel) {
+  std::array<std::string, 12> cells;
+  for (int i = 0; i < 12; ++i) cells[static_cast<std::size_t>(i)] = panel.TrainCell(i);
+  const auto preset = PresetOfTable(cells);
+  return preset ? std::string(PresetName(*preset)) : std::string("your own table");
+}
+
+}  // namespace
+
+LearningFollower::LearningFollower(Session& session, Panel& panel, PeriodicTimer& continuousTimer,
+                                   QWidget& mainWindow)
+    : m_session(session), m_panel(panel), m_timer(continuousTimer), m_mainWindow(mainWindow) {
+  m_frame.setSingleShot(true);
+  m_frame.setInterval(kFrameMs);
+  connect(&m_frame, &QTimer::timeout, this, &LearningFollower::refreshWindow);
+}
+
+LearningFollower::~LearningFollower() {
+  m_session.stepLog = nullptr;
+}
+
+void LearningFollower::runEnded() {
+  m_history.markProblem(problemOf(m_panel));
+  m_history.addRun(ReadShownNumber(m_panel.TotalErrorText()), m_session.MeanError);
+  if (m_window && m_window->isVisible() && !m_frame.isActive()) m_frame.start();
+}
+
+void LearningFollower::restarted() {
+  m_history.clear();
+  m_steps = RunSteps{};
+  if (m_window && m_window->isVisible() && !m_frame.isActive()) m_frame.start();
+}
+
+void LearningFollower::refreshWindow() {
+  if (!m_window || !m_window->isVisible()) return;
+  m_window->setProblem(QString::fromStdString(problemOf(m_panel)));
+  m_window->historyChanged();
+  if (m_steps.recorded || m_history.runs() == 0) m_window->showRun(m_steps);
+}
+
+void LearningFollower::follow(bool following) {
+  // The Train command keeps each run's steps only while someone follows them.
+  m_session.stepLog = following ? &m_steps : nullptr;
+  if (following) refreshWindow();
+  Q_EMIT shownChanged(following);
+}
+
+void LearningFollower::toggleWindow() {
+  if (!m_window) {
+    m_window = std::make_unique<LearningWindow>(m_history);
+    m_window->installEventFilter(this);
+    connect(m_window.get(), &LearningWindow::paceChanged, this, &LearningFollower::setPace);
+    connect(m_window.get(), &LearningWindow::untilLearntRequested, this,
+            &LearningFollower::trainUntilLearnt);
+    connect(m_window.get(), &LearningWindow::stopRequested, this, &LearningFollower::stop);
+    connect(m_window.get(), &LearningWindow::oneStepRequested, this, &LearningFollower::oneStep);
+    const QPoint beside = m_mainWindow.frameGeometry().topRight() + QPoint(8, 0);
+    m_window->move(beside);
+  }
+  if (m_window->isVisible()) {
+    m_window->close();
+  } else {
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+  }
+}
+
+void LearningFollower::closeWindow() {
+  if (m_window) m_window->close();
+}
+
+bool LearningFollower::eventFilter(QObject* watched, QEvent* event) {
+  if (m_window && watched == m_window.get()) {
+    if (event->type() == QEvent::Show) follow(true);
+    if (event->type() == QEvent::Hide) follow(false);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void LearningFollower::setPace(int runsPerSecond) {
+  m_timer.setInterval(runsPerSecond <= 0 ? 1 : 1000 / runsPerSecond);
+  if (m_timer.isActive()) m_timer.start();  // the new beat from now on
+}
+
+void LearningFollower::trainUntilLearnt() {
+  // As "Train 400 times": never inside a batch, and no batch inside it.
+  if (m_untilRunning || m_session.batchUnderWay) return;
+  m_untilRunning = true;
+  m_stopRequested = false;
+  m_session.batchUnderWay = true;
+  m_panel.SetBatchEnabled(false);
+  if (m_window) m_window->setUntilRunning(true);
+
+  int runs = 0;
+  bool learnt = false;
+  bool closing = false;
+  while (runs < kUntilCap && !m_stopRequested) {
+    if (!TrainCommand(m_session, m_panel)) {
+      closing = true;
+      break;
+    }
+    ++runs;
+    if (ReadShownNumber(m_panel.TotalErrorText()) < kLearntBelow) {
+      learnt = true;
+      break;
+    }
+  }
+  m_session.batchUnderWay = false;
+  m_untilRunning = false;
+  if (closing) return;  // the program is ending: nothing more is shown
+  m_panel.SetBatchEnabled(true);
+  if (!m_window) return;
+  m_window->setUntilRunning(false);
+  QString outcome;
+  if (learnt) {
+    outcome = runs == 1 ? tr("learnt after 1 run") : tr("learnt after %1 runs").arg(runs);
+  } else if (m_stopRequested) {
+    outcome = tr("stopped after %1 runs, not learnt yet").arg(runs);
+  } else {
+    outcome = tr("not learnt within 10,000 runs: see the lab");
+  }
+  m_window->setUntilOutcome(outcome);
+}
+
+void LearningFollower::oneStep(int row) {
+  if (row < 0 || row > 3) return;
+  std::array<double, 3> cells{};
+  for (int column = 0; column < 3; ++column) {
+    const auto value = ReadWholeNumber(m_panel.TrainCell(3 * row + column));
+    if (!value) {
+      if (m_window) {
+        m_window->setUntilOutcome(
+            tr("Row %1 has a cell that is not a number: no step was made.").arg(row));
+      }
+      return;
+    }
+    cells[static_cast<std::size_t>(column)] = *value;
+  }
+  // The rate of the next run: 4 until a run has set one.
+  const double eta = m_session.LearnRate == 0 ? 4.0 : m_session.LearnRate;
+  StepRecord record;
+  TrainStep(m_session.net, eta, cells[0], cells[1], cells[2], record);
+  m_panel.ShowWeights();
+  m_panel.DrawNetwork();
+  if (m_window) m_window->showSingleStep(record, row);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "commands/run_steps.h"
+#include "learning/run_history.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QPushButton;
+
+namespace quillmere {
+
+class ErrorCurve;
+class StepView;
+
+// The window of how the network learns: the run counter with the problem, the error curve of
+// every run since the counter's start, the pace of continuous training, "Train until learnt",
+// and the last run step by step. It shows what its owner keeps (the history and the last run's
+// steps) and asks its owner, by signals, for what changes the network; it never reaches into
+// the main window.
+class LearningWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The paces of continuous training it offers, in runs a second; 0 is as fast as it goes.
+  static constexpr int kPaces[4] = {0, 100, 10, 1};
+
+  explicit LearningWindow(const RunHistory& history, QWidget* parent = nullptr);
+
+  // The history grew or was cleared, or the problem changed: the counter and the curve follow.
+  void historyChanged();
+
+  // The problem the table holds now: "AND", "OR", "XOR", "NXOR" or "your own table".
+  void setProblem(const QString& problem);
+
+  // The run to follow step by step, or one step made on its own.
+  void showRun(const RunSteps& run);
+  void showSingleStep(const StepRecord& step, int row);
+
+  // "Train until learnt" is under way (the button reads "Stop"), or has ended saying `outcome`.
+  void setUntilRunning(bool running);
+  void setUntilOutcome(const QString& outcome);
+
+  // The pace chosen, in runs a second; 0 is as fast as it goes.
+  int pace() const;
+
+  ErrorCurve* curve() const { return m_curve; }
+  StepView* steps() const { return m_steps; }
+
+  // The counter's text: "400 runs since the start · XOR · 2 problems learnt".
+  QString counterText() const;
+
+ Q_SIGNALS:
+  void paceChanged(int runsPerSecond);
+  void untilLearntRequested();
+  void stopRequested();
+  void oneStepRequested(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void save();
+  void copyPicture();
+  void saveTo(const QString& path);
+
+  const RunHistory& m_history;
+  QString m_problem;
+  QLabel* m_runs = nullptr;
+  ErrorCurve* m_curve = nullptr;
+  QLabel* m_readOut = nullptr;
+  QCheckBox* m_logarithmic = nullptr;
+  QComboBox* m_pace = nullptr;
+  QPushButton* m_until = nullptr;
+  QLabel* m_outcome = nullptr;
+  StepView* m_steps = nullptr;
+  bool m_untilRunning = false;
+  QPointer<QFileDialog> m_saveDialog;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,176 @@
+// The learning window on the real main window: Ctrl+L and the context menu, the counter and the
+// curve following every run, "Train until learnt", one step by hand, and a main window that
+// shows the same with it open or closed.
+#include <QComboBox>
+#include <QPushButton>
+#include <sstream>
+
+#include "commands/commands.h"
+#include "fixtures/string_panel.h"
+#include "main_window_state.h"
+#include "shown_form.h"
+#include "text/number_text.h"
+#include "ui/desktop/periodic_timer.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/learning/learning_window.h"
+#include "ui/learning/step_view.h"
+
+namespace quillmere {
+namespace {
+
+// The session as the window has it, with the training table's texts, for a mirror of its runs.
+fixtures::StringPanel mirrorOf(const MainForm& form) {
+  fixtures::StringPanel panel;
+  for (int i = 0; i < 12; ++i) panel.cells[static_cast<std::size_t>(i)] = form.TrainCell(i);
+  panel.totalError = form.TotalErrorText();
+  return panel;
+}
+
+struct LearningFixture : ShownFormFixture {
+  LearningWindow* open() {
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    LearningWindow* window = form.learning().window();
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    return window;
+  }
+};
+
+TEST_F(LearningFixture, CtrlLOpensAndClosesItAndTheContextMenuListsIt) {
+  EXPECT_EQ(form.learning().window(), nullptr);  // nothing is made until asked for
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(contextMenuEntries(QPoint(300, 20)).contains("How it learns\tCtrl+L (checked)"));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(contextMenuEntries(QPoint(300, 20)).contains("How it learns\tCtrl+L"));
+}
+
+TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  Session mirror = form.session();
+  fixtures::StringPanel panel = mirrorOf(form);
+  control<QPushButton>("Command1")->click();
+  std::vector<std::string> shown;
+  for (int run = 0; run < 400; ++run) {
+    ASSERT_TRUE(TrainCommand(mirror, panel));
+    shown.push_back(panel.totalError);
+  }
+  QTest::qWait(40);  // the window follows at the next frame
+  EXPECT_EQ(window->counterText(), "400 runs since the start \u00b7 XOR");
+  std::ostringstream csv;
+  form.learning().history().writeCsv(csv);
+  std::istringstream lines(csv.str());
+  std::string line;
+  std::getline(lines, line);
+  for (int run = 0; run < 400; ++run) {
+    ASSERT_TRUE(std::getline(lines, line)) << run;
+    const std::string start =
+        std::to_string(run + 1) + ",1," + shown[static_cast<std::size_t>(run)] + ",";
+    EXPECT_EQ(line.substr(0, start.size()), start) << run;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+  // The step view follows the last run: 56 steps, their last network the one the run left.
+  EXPECT_EQ(window->steps()->stepCount(), 56);
+  // Reset Weights starts the counter again.
+  control<QPushButton>("btnReset")->click();
+  QTest::qWait(40);
+  EXPECT_EQ(window->counterText(), "0 runs since the start \u00b7 XOR");
+}
+
+TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainClicksWould) {
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  Session mirror = form.session();
+  fixtures::StringPanel panel = mirrorOf(form);
+  int expected = 0;
+  while (expected < LearningFollower::kUntilCap) {
+    ASSERT_TRUE(TrainCommand(mirror, panel));
+    ++expected;
+    if (ReadShownNumber(panel.totalError) < 0.1) break;
+  }
+  ASSERT_LT(expected, LearningFollower::kUntilCap);
+  QTest::mouseClick(window->findChild<QPushButton*>("learningUntil"), Qt::LeftButton);
+  EXPECT_EQ(window->findChild<QLabel*>("learningUntilOutcome")->text(),
+            QString("learnt after %1 runs").arg(expected));
+  EXPECT_EQ(form.TotalErrorText(), panel.totalError);
+  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(mirror.net));
+  EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
+  EXPECT_EQ(form.session().runsCompleted, expected);
+}
+
+TEST_F(LearningFixture, OneStepChangesTheNetworkAsADragDoesWithoutATestOrAChartColumn) {
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  control<QPushButton>("btnTrain")->click();
+  const MainWindowState before = capture(form);
+  Network expected = form.session().net;
+  const double eta = form.session().LearnRate;
+  TrainStep(expected, eta, 1, 0, 0.9);  // row 2 of XOR
+  window->steps()->findChild<QComboBox*>("learningStepRow")->setCurrentIndex(2);
+  QTest::mouseClick(window->findChild<QPushButton*>("learningStepOnce"), Qt::LeftButton);
+  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(expected));
+  const MainWindowState after = capture(form);
+  EXPECT_TRUE(after.chart == before.chart);  // no chart column
+  EXPECT_EQ("lblTotError=" + QString::fromStdString(form.TotalErrorText()),
+            before.texts.filter("lblTotError=").value(0));
+  EXPECT_EQ(control<QLabel>("lblBiasO")->text().toStdString(), FormatFixed(expected.ON.Bias, 3));
+  EXPECT_EQ(window->steps()->stepCount(), 1);
+  EXPECT_EQ(form.session().runsCompleted, 1);
+}
+
+TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
+  PeriodicTimer timer;
+  timer.setInterval(1);
+  fixtures::StringPanel panel;
+  Session session;
+  LearningFollower follower(session, panel, timer, form);
+  for (auto [pace, interval] :
+       {std::pair{100, 10}, std::pair{10, 100}, std::pair{1, 1000}, std::pair{0, 1}}) {
+    follower.setPace(pace);
+    EXPECT_EQ(timer.interval(), interval) << pace;
+  }
+}
+
+TEST(LearningMainWindow, TheSameActionsWithItOpenOrClosedLeaveTheMainWindowTheSame) {
+  MainWindowState closed;
+  {
+    MainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    drive(form);
+    closed = capture(form);
+  }
+  MainWindowState open;
+  {
+    MainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_NE(form.learning().window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.learning().window()));
+    drive(form);
+    open = capture(form);
+    EXPECT_EQ(form.learning().window()->counterText(), "20 runs since the start \u00b7 OR");
+  }
+  EXPECT_EQ(open.texts, closed.texts);
+  EXPECT_EQ(open.positions, closed.positions);
+  EXPECT_EQ(open.positions.size(), 9);
+  EXPECT_TRUE(open.diagram == closed.diagram);
+  EXPECT_TRUE(open.chart == closed.chart);
+  EXPECT_EQ(open.bits, closed.bits);
+  EXPECT_EQ(open.runs, closed.runs);
+  EXPECT_EQ(open.learnRate, closed.learnRate);
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,130 @@
+#include "ui/learning/learning_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "commands/commands.h"
+#include "commands/run_steps.h"
+#include "fixtures/string_panel.h"
+#include "learning/run_history.h"
+#include "text/number_text.h"
+#include "ui/learning/error_curve.h"
+#include "ui/learning/step_texts.h"
+#include "ui/learning/step_view.h"
+
+namespace quillmere {
+namespace {
+
+// The learning window beside a session trained through the commands on plain strings.
+class LearningWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ApplyPreset(panel, Preset::Xor);
+    session.net.HN(1).Weight(1) = 0.4;
+    session.net.HN(2).Weight(2) = -0.3;
+    session.stepLog = &steps;
+    history.markProblem("XOR");
+    window.setProblem("XOR");
+  }
+
+  void train(int runs) {
+    for (int i = 0; i < runs; ++i) {
+      ASSERT_TRUE(TrainCommand(session, panel));
+      history.addRun(ReadShownNumber(panel.totalError), session.MeanError);
+    }
+    window.historyChanged();
+    window.showRun(steps);
+  }
+
+  Session session;
+  fixtures::StringPanel panel;
+  RunSteps steps;
+  RunHistory history;
+  LearningWindow window{history};
+};
+
+TEST_F(LearningWindowTest, TheCounterCountsRunsAndNamesTheProblem) {
+  EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(), "0 runs since the start \u00b7 XOR");
+  train(1);
+  EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(), "1 run since the start \u00b7 XOR");
+  train(1233);
+  history.addRun(0.05, 0.02f);  // learnt; continuous training moves on
+  history.markProblem("AND");
+  window.setProblem("AND");
+  train(3);
+  EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(),
+            "1,238 runs since the start \u00b7 AND \u00b7 1 problem learnt");
+  EXPECT_EQ(window.objectName(), "learningWindow");
+  EXPECT_EQ(window.windowTitle(), "Quillmere: how it learns");
+}
+
+TEST_F(LearningWindowTest, TheStepViewScrubsOverTheLastRunsStepsWithTheirNumbers) {
+  train(5);
+  StepView* view = window.steps();
+  auto* scrubber = view->findChild<QSlider*>("learningStepScrubber");
+  ASSERT_NE(scrubber, nullptr);
+  EXPECT_EQ(view->stepCount(), 56);
+  EXPECT_EQ(view->currentStep(), 55);
+  const std::vector<StepRecord> replay = ReplaySteps(steps);
+  for (int k : {0, 31, 32, 55}) {
+    SCOPED_TRACE(k);
+    view->setCurrentStep(k);
+    const int row = k < 32 ? steps.bursts[0].row : steps.bursts[1].row;
+    const QList<StepLine> expected = DescribeStep(replay[static_cast<std::size_t>(k)], row, k, 56);
+    const QStringList shown = view->shownLines();
+    for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], expected[i].text);
+  }
+  window.show();
+  scrubber->setFocus();
+  QTest::keyClick(scrubber, Qt::Key_Home);
+  EXPECT_EQ(view->currentStep(), 0);
+  QTest::keyClick(scrubber, Qt::Key_Right);
+  EXPECT_EQ(view->currentStep(), 1);
+  QTest::keyClick(scrubber, Qt::Key_End);
+  EXPECT_EQ(view->currentStep(), 55);
+  // The last step leaves the network the run left (its trained numbers and terms).
+  EXPECT_EQ(replay.back().after.ON.Weight(1), session.net.ON.Weight(1));
+  EXPECT_EQ(replay.back().after.HN(2).Delta, session.net.HN(2).Delta);
+}
+
+TEST_F(LearningWindowTest, ItsControlsAskTheOwnerForPaceUntilLearntAndOneStep) {
+  QSignalSpy pace(&window, &LearningWindow::paceChanged);
+  QSignalSpy until(&window, &LearningWindow::untilLearntRequested);
+  QSignalSpy stop(&window, &LearningWindow::stopRequested);
+  QSignalSpy once(&window, &LearningWindow::oneStepRequested);
+  auto* paceBox = window.findChild<QComboBox*>("learningPace");
+  EXPECT_EQ(window.pace(), 0);
+  paceBox->setCurrentIndex(2);
+  ASSERT_EQ(pace.count(), 1);
+  EXPECT_EQ(pace.at(0).at(0).toInt(), 10);
+  auto* button = window.findChild<QPushButton*>("learningUntil");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(until.count(), 1);
+  window.setUntilRunning(true);
+  EXPECT_EQ(button->text(), "Stop");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(stop.count(), 1);
+  window.setUntilRunning(false);
+  window.setUntilOutcome("learnt after 312 runs");
+  EXPECT_EQ(window.findChild<QLabel*>("learningUntilOutcome")->text(), "learnt after 312 runs");
+  window.steps()->findChild<QComboBox*>("learningStepRow")->setCurrentIndex(2);
+  QTest::mouseClick(window.findChild<QPushButton*>("learningStepOnce"), Qt::LeftButton);
+  ASSERT_EQ(once.count(), 1);
+  EXPECT_EQ(once.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(LearningWindowTest, EscapeClosesIt) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace quillmere
