@@ -1,15 +1,21 @@
 // The decision-surface window: one full refresh of its three maps at their default size, and
 // continuous training with the window open beside the same with it closed, in one run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "commands/commands.h"
+#include "drawing/surface_colors.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
+#include "ui/surface/surface_renderer.h"
 #include "ui/surface/surface_window.h"
 
 namespace {
@@ -43,21 +49,175 @@ SurfaceJob defaultJob() {
   return job;
 }
 
-// The three maps' values, colours, lines and points, as the window's thread draws them for
-// one change; the weights move a little every time, as in training.
-void BM_SurfaceRefresh(benchmark::State& state) {
-  SurfaceJob job = defaultJob();
-  for (auto _ : state) {
-    job.snapshot.parameters[0] += 1e-9;
-    SurfaceImages images = RenderSurface(job);
-    benchmark::DoNotOptimize(images.maps[0].constBits());
+// The three maps at `scale` times their default size in device pixels.
+SurfaceJob scaled(SurfaceJob job, int scale) {
+  for (int& side : job.sides) side *= scale;
+  job.ratio *= scale;
+  return job;
+}
+
+// The scalar floor: the values and colours of the same pixels by a plain loop, the forward
+// pass with the C library's exponential at every pixel (three per pixel of the output map).
+void scalarFloor(const SurfaceJob& job, std::vector<double>& values, std::vector<QRgb>& colors) {
+  const SurfaceParameters& p = job.snapshot.parameters;
+  const NodeWeights h1 = WeightsOf(p, NodeId::Hidden1);
+  const NodeWeights h2 = WeightsOf(p, NodeId::Hidden2);
+  const NodeWeights on = WeightsOf(p, NodeId::Output);
+  const auto sigmoid = [](double v) { return 1.0 / (1.0 + std::exp(-v)); };
+  for (NodeId node : {NodeId::Hidden1, NodeId::Hidden2, NodeId::Output}) {
+    const int side = job.sides[std::size_t(node)];
+    values.resize(std::size_t(side));
+    colors.resize(std::size_t(side));
+    for (int r = 0; r < side; ++r) {
+      const double x2 = RowInput2(r, side);
+      for (int c = 0; c < side; ++c) {
+        const double x1 = ColumnInput1(c, side);
+        double v = 0;
+        if (node == NodeId::Output) {
+          const double a1 = sigmoid(h1.bias + h1.weight1 * x1 + h1.weight2 * x2);
+          const double a2 = sigmoid(h2.bias + h2.weight1 * x1 + h2.weight2 * x2);
+          v = sigmoid(on.bias + on.weight1 * a1 + on.weight2 * a2);
+        } else {
+          const NodeWeights& n = node == NodeId::Hidden1 ? h1 : h2;
+          v = sigmoid(n.bias + n.weight1 * x1 + n.weight2 * x2);
+        }
+        values[std::size_t(c)] = v;
+      }
+      SurfaceColors(values.data(), values.size(), colors.data());
+      benchmark::DoNotOptimize(colors.data());
+    }
   }
+}
+
+// The weights after learning XOR (three batches of 400 runs), where the output's 0.5 line is
+// longest.
+SurfaceJob xorJob(SurfaceJob job) {
+  MainForm form;
+  for (int batch = 0; batch < 3; ++batch) {
+    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  }
+  job.snapshot.parameters = CopyParameters(form.session().net);
+  return job;
+}
+
+// One refresh as the renderer's thread draws it for one change (the weights move a little every
+// time, as in training): the three maps' values, colours, lines and points, into the images it
+// is handed back; beside the scalar floor over the same pixels, alternating, in one run.
+void refreshAgainstFloor(benchmark::State& state, SurfaceJob job) {
+  SurfaceScratch scratch;
+  std::vector<double> values;
+  std::vector<QRgb> colors;
+  constexpr int kRounds = 20;
+  double refreshSeconds = 0;
+  double floorSeconds = 0;
+  long long rounds = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRounds; ++i) {
+      job.snapshot.parameters[0] += 1e-9;
+      std::optional<SurfaceImages> images = RenderSurface(job, scratch);
+      benchmark::DoNotOptimize(images->maps[0].constBits());
+      scratch.images = std::move(images->maps);  // shown, then handed back
+    }
+    refreshSeconds += double(clock.nsecsElapsed()) * 1e-9;
+    clock.restart();
+    for (int i = 0; i < kRounds; ++i) {
+      job.snapshot.parameters[0] += 1e-9;
+      scalarFloor(job, values, colors);
+    }
+    floorSeconds += double(clock.nsecsElapsed()) * 1e-9;
+    rounds += kRounds;
+  }
+  const double pixels = double(job.sides[0]) * job.sides[0] + double(job.sides[1]) * job.sides[1] +
+                        double(job.sides[2]) * job.sides[2];
+  state.counters["refresh_ms"] = refreshSeconds * 1e3 / double(rounds);
+  state.counters["floor_ms"] = floorSeconds * 1e3 / double(rounds);
+  state.counters["ratio"] = refreshSeconds / floorSeconds;
+  state.counters["refresh_ns_per_pixel"] = refreshSeconds * 1e9 / double(rounds) / pixels;
+  state.counters["floor_ns_per_pixel"] = floorSeconds * 1e9 / double(rounds) / pixels;
   state.counters["output_side"] = job.sides[std::size_t(NodeId::Output)];
   state.counters["hidden_side"] = job.sides[std::size_t(NodeId::Hidden1)];
 }
+
+void BM_SurfaceRefresh(benchmark::State& state) {
+  refreshAgainstFloor(state, defaultJob());
+}
 BENCHMARK(BM_SurfaceRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The values of the three maps alone, without the images.
+void BM_SurfaceRefreshAfterXor(benchmark::State& state) {
+  refreshAgainstFloor(state, xorJob(defaultJob()));
+}
+BENCHMARK(BM_SurfaceRefreshAfterXor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SurfaceRefreshAtScale2(benchmark::State& state) {
+  refreshAgainstFloor(state, xorJob(scaled(defaultJob(), 2)));
+}
+BENCHMARK(BM_SurfaceRefreshAtScale2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The renderer's thread asked for new maps at scale 2 sixty times a second, as the window asks
+// during continuous training: the process's processor time beyond this thread's, over wall time.
+void BM_SurfaceWorkerAt60FramesAtScale2(benchmark::State& state) {
+  const SurfaceJob base = xorJob(scaled(defaultJob(), 2));
+  const auto cpuSeconds = [](int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  };
+  double share = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    SurfaceRenderer renderer;
+    long long shown = 0;
+    QObject::connect(&renderer, &SurfaceRenderer::rendered, &renderer,
+                     [&](const SurfaceImages& images) {
+                       ++shown;
+                       renderer.recycle(images.maps);
+                     });
+    SurfaceJob job = base;
+    const double before = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD);
+    QElapsedTimer clock;
+    clock.start();
+    for (int frame = 1; frame <= 120; ++frame) {
+      job.snapshot.parameters[0] += 1e-3;
+      renderer.request(job);
+      while (clock.elapsed() < frame * 1000 / 60) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      }
+    }
+    const double worker = cpuSeconds(RUSAGE_SELF) - cpuSeconds(RUSAGE_THREAD) - before;
+    share = worker / (double(clock.nsecsElapsed()) * 1e-9);
+    frames = shown;
+  }
+  state.counters["worker_core_share"] = share;
+  state.counters["maps_shown"] = double(frames);
+}
+BENCHMARK(BM_SurfaceWorkerAt60FramesAtScale2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The values of the three maps alone as the pictures take them, row by row, after XOR.
+void BM_SurfaceRows(benchmark::State& state) {
+  const SurfaceJob job = xorJob(defaultJob());
+  MapRows rows;
+  std::vector<double> values;
+  for (auto _ : state) {
+    for (NodeId node : {NodeId::Hidden1, NodeId::Hidden2, NodeId::Output}) {
+      const int side = job.sides[std::size_t(node)];
+      PrepareMapRows(job.snapshot.parameters, node, side, side, rows);
+      values.resize(std::size_t(side));
+      for (int r = 0; r < side; ++r) {
+        FillMapRow(rows, r, values.data());
+        benchmark::DoNotOptimize(values.data());
+      }
+    }
+  }
+}
+BENCHMARK(BM_SurfaceRows)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The values of the three maps alone by the forward pass at every pixel, without the images.
 void BM_SurfaceValues(benchmark::State& state) {
   const SurfaceJob job = defaultJob();
   SurfaceMap map;

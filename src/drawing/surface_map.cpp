@@ -1,11 +1,15 @@
 #include "drawing/surface_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <deque>
+#include <cstdint>
 #include <limits>
-#include <map>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quillmere {
 namespace {
@@ -167,100 +171,404 @@ std::optional<LinePiece> HiddenBoundary(const SurfaceParameters& p, NodeId hidde
   return piece;
 }
 
-std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level) {
-  std::vector<LinePiece> pieces;
-  struct Point {
-    double x;
-    double y;
-  };
-  // Which centres lie above the level, row by row; most cells have all four on one side.
-  std::vector<unsigned char> above(map.values.size());
-  for (std::size_t i = 0; i < map.values.size(); ++i) above[i] = map.values[i] > level;
-  const auto width = static_cast<std::size_t>(map.width);
-  for (int r = 0; r + 1 < map.height; ++r) {
-    const unsigned char* top = above.data() + static_cast<std::size_t>(r) * width;
-    const unsigned char* bottom = top + width;
-    for (int c = 0; c + 1 < map.width; ++c) {
-      const auto at = static_cast<std::size_t>(c);
-      const int side = top[at] + top[at + 1] + bottom[at + 1] + bottom[at];
-      if (side == 0 || side == 4) continue;
-      // The cell between four pixel centres: top-left, top-right, bottom-right, bottom-left.
-      const std::array<double, 4> v{map.at(c, r), map.at(c + 1, r), map.at(c + 1, r + 1),
-                                    map.at(c, r + 1)};
-      if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) continue;
-      const std::array<Point, 4> corner{Point{c + 0.5, r + 0.5}, Point{c + 1.5, r + 0.5},
-                                        Point{c + 1.5, r + 1.5}, Point{c + 0.5, r + 1.5}};
-      const std::array<bool, 4> high{top[at] != 0, top[at + 1] != 0, bottom[at + 1] != 0,
-                                     bottom[at] != 0};
-      // Edge i runs from corner i to corner i + 1: top, right, bottom, left.
-      std::array<std::optional<Point>, 4> cross;
-      int crossings = 0;
-      for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t j = (i + 1) % 4;
-        if (high[i] == high[j]) continue;
-        // From the edge's top or left end, as the neighbouring cell does for the same edge.
-        const std::size_t from = i < 2 ? i : j;
-        const std::size_t to = i < 2 ? j : i;
-        const double t = (level - v[from]) / (v[to] - v[from]);
-        cross[i] = Point{corner[from].x + t * (corner[to].x - corner[from].x),
-                         corner[from].y + t * (corner[to].y - corner[from].y)};
-        ++crossings;
-      }
-      const auto join = [&](std::size_t a, std::size_t b) {
-        pieces.push_back({cross[a]->x, cross[a]->y, cross[b]->x, cross[b]->y});
-      };
-      if (crossings == 2) {
-        std::array<std::size_t, 2> edges{};
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-          if (cross[i]) edges[found++] = i;
-        }
-        join(edges[0], edges[1]);
-      } else if (crossings == 4) {
-        // A saddle: the mean of the corners decides which pair of corners the level joins.
-        const bool middleAbove = (v[0] + v[1] + v[2] + v[3]) / 4 > level;
-        // Cut off the two corners that are on the other side from the middle.
-        if (high[0] != middleAbove) {
-          join(3, 0);  // corner 0 between the left and the top edge
-          join(1, 2);  // corner 2 between the right and the bottom edge
-        } else {
-          join(0, 1);  // corner 1
-          join(2, 3);  // corner 3
-        }
-      }
-    }
-  }
-  return pieces;
+namespace {
+
+constexpr double kLog2e = 0x1.71547652b82fep0;
+constexpr double kLn2High = 0x1.62e42fee00000p-1;  // ln 2 to 32 bits: n kLn2High is exact
+constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
+// 1 / k! for k from 0 to 12: the Taylor series of e^r.
+constexpr std::array<double, 13> kInverseFactorial{
+    1.0,        1.0,         0.5,          1.0 / 6,       1.0 / 24,       1.0 / 120,      1.0 / 720,
+    1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800, 1.0 / 479001600};
+
+// The arithmetic of the series on one number or, below, on two in a vector register.
+inline double times(double a, double b) {
+  return a * b;
+}
+inline double plus(double a, double b) {
+  return a + b;
+}
+inline double splat(double c, double) {
+  return c;
 }
 
-std::vector<Polyline> JoinPieces(const std::vector<LinePiece>& pieces) {
-  // Where each end lies: the pieces that have an end exactly there.
-  std::map<std::pair<double, double>, std::vector<std::size_t>> ends;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    ends[{pieces[i].xa, pieces[i].ya}].push_back(i);
-    ends[{pieces[i].xb, pieces[i].yb}].push_back(i);
-  }
-  std::vector<bool> used(pieces.size(), false);
-  // The other end of an unused piece that has an end at `at`, marking it used.
-  const auto next = [&](const LinePoint& at) -> std::optional<LinePoint> {
-    for (std::size_t i : ends[{at.x, at.y}]) {
-      if (used[i]) continue;
-      used[i] = true;
-      const LinePiece& p = pieces[i];
-      return p.xa == at.x && p.ya == at.y ? LinePoint{p.xb, p.yb} : LinePoint{p.xa, p.ya};
-    }
-    return std::nullopt;
+#if defined(__x86_64__)
+inline __m128d times(__m128d a, __m128d b) {
+  return _mm_mul_pd(a, b);
+}
+inline __m128d plus(__m128d a, __m128d b) {
+  return _mm_add_pd(a, b);
+}
+inline __m128d splat(double c, __m128d) {
+  return _mm_set1_pd(c);
+}
+#endif
+
+// The series to r^12 in Estrin's order: pairs of terms, then pairs of pairs by r^2, r^4 and
+// r^8, so that its multiplications do not wait for one another as a Horner chain's do.
+template <typename V>
+V seriesAt(V r) {
+  const V r2 = times(r, r);
+  const V r4 = times(r2, r2);
+  const V r8 = times(r4, r4);
+  const auto pair = [&](std::size_t k) {
+    return plus(splat(kInverseFactorial[k], r), times(splat(kInverseFactorial[k + 1], r), r));
   };
+  const V s0 = plus(pair(0), times(pair(2), r2));
+  const V s1 = plus(pair(4), times(pair(6), r2));
+  const V s2 = plus(pair(8), times(pair(10), r2));
+  const V t0 = plus(s0, times(s1, r4));
+  const V t1 = plus(s2, times(splat(kInverseFactorial[12], r), r4));
+  return plus(t0, times(t1, r8));
+}
+
+// e^x by 2^n e^r with n = x / ln 2 rounded and |r| <= ln 2 / 2, e^r by its Taylor series to
+// r^12 (the next term is below 2e-16 of the sum), 2^n put straight into the exponent bits; no
+// branch and no call.
+inline double expAnywhere(double x) {
+  x = x < -708.0 ? -708.0 : x;
+  x = x > 708.0 ? 708.0 : x;
+  constexpr double kShift = 0x1.8p52;  // adding it rounds to a whole number, kept in the low bits
+  const double shifted = x * kLog2e + kShift;
+  const double n = shifted - kShift;
+  const double r = (x - n * kLn2High) - n * kLn2Low;
+  const double p = seriesAt(r);
+  // The low bits of `shifted` hold n; n + 1023 shifted into place is 2^n.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(shifted);
+  return p * std::bit_cast<double>((bits + 1023) << 52);
+}
+
+// Beyond these the split sums could overflow, or an output weight magnify the small difference
+// to the forward pass into another colour: such maps take the forward pass itself.
+constexpr double kLargestPart = 700;  // e^700 is about 1e304
+constexpr double kLargestOutputNumber = 1e6;
+
+bool splittable(double part) {
+  return std::fabs(part) <= kLargestPart;  // false for NaN and the infinities too
+}
+
+// e^-(bias + w1 x1) by column and e^-(w2 x2) by row; false when a part is too large.
+bool factorsOf(const NodeWeights& n, int width, int height, std::vector<double>& columns,
+               std::vector<double>& rows) {
+  columns.resize(static_cast<std::size_t>(width));
+  rows.resize(static_cast<std::size_t>(height));
+  bool fine = true;
+  for (int c = 0; c < width; ++c) {
+    const double part = n.bias + n.weight1 * ColumnInput1(c, width);
+    fine = fine && splittable(part);
+    columns[static_cast<std::size_t>(c)] = std::exp(part * -1.0);
+  }
+  for (int r = 0; r < height; ++r) {
+    const double part = n.weight2 * RowInput2(r, height);
+    fine = fine && splittable(part);
+    rows[static_cast<std::size_t>(r)] = std::exp(part * -1.0);
+  }
+  return fine;
+}
+
+#if defined(__x86_64__)
+// The output map's values two at a time, in SSE2 (which every x86-64 processor has): the same
+// operations in the same order as the loop after it, so the same bits. Returns how many it did.
+std::size_t outputPairs(const double* columns1, double row1, const double* columns2, double row2,
+                        const NodeWeights& on, std::size_t width, double* values) {
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d first = _mm_set1_pd(row1);
+  const __m128d second = _mm_set1_pd(row2);
+  const __m128d bias = _mm_set1_pd(on.bias);
+  const __m128d weight1 = _mm_set1_pd(on.weight1);
+  const __m128d weight2 = _mm_set1_pd(on.weight2);
+  const __m128d low = _mm_set1_pd(-708.0);
+  const __m128d high = _mm_set1_pd(708.0);
+  const __m128d shift = _mm_set1_pd(0x1.8p52);
+  const __m128d log2e = _mm_set1_pd(kLog2e);
+  const __m128d ln2High = _mm_set1_pd(kLn2High);
+  const __m128d ln2Low = _mm_set1_pd(kLn2Low);
+  const __m128i exponentBias = _mm_set1_epi64x(1023);
+  std::size_t c = 0;
+  for (; c + 2 <= width; c += 2) {
+    // 1 / (1 + e1) and 1 / (1 + e2) by one division: (1 + e2) and (1 + e1) over their product.
+    const __m128d d1 = _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns1 + c), first));
+    const __m128d d2 = _mm_add_pd(one, _mm_mul_pd(_mm_loadu_pd(columns2 + c), second));
+    const __m128d both = _mm_div_pd(one, _mm_mul_pd(d1, d2));
+    const __m128d h1 = _mm_mul_pd(d2, both);
+    const __m128d h2 = _mm_mul_pd(d1, both);
+    const __m128d sum =
+        _mm_add_pd(_mm_add_pd(bias, _mm_mul_pd(weight1, h1)), _mm_mul_pd(weight2, h2));
+    __m128d x = _mm_mul_pd(sum, _mm_set1_pd(-1.0));
+    // As x < -708 ? -708 : x, then x > 708 ? 708 : x (the finite sums only come here).
+    x = _mm_min_pd(_mm_max_pd(x, low), high);
+    const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, log2e), shift);
+    const __m128d n = _mm_sub_pd(shifted, shift);
+    const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(n, ln2High)), _mm_mul_pd(n, ln2Low));
+    const __m128d p = seriesAt(r);
+    const __m128i bits = _mm_slli_epi64(_mm_add_epi64(_mm_castpd_si128(shifted), exponentBias), 52);
+    const __m128d e = _mm_mul_pd(p, _mm_castsi128_pd(bits));
+    _mm_storeu_pd(values + c, _mm_div_pd(one, _mm_add_pd(one, e)));
+  }
+  return c;
+}
+
+__attribute__((target("avx"))) void zeroUpper() {
+  _mm256_zeroupper();
+}
+#endif
+
+}  // namespace
+
+void ClearUpperVectorHalves() {
+#if defined(__x86_64__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) zeroUpper();
+#endif
+}
+
+double FastExp(double x) {
+  if (std::isnan(x)) return x;
+  return expAnywhere(x);
+}
+
+void PrepareMapRows(const SurfaceParameters& p, NodeId node, int width, int height, MapRows& rows) {
+  ClearUpperVectorHalves();
+  rows.parameters = p;
+  rows.node = node;
+  rows.width = std::max(width, 0);
+  rows.height = std::max(height, 0);
+  bool fine = true;
+  if (node == NodeId::Output) {
+    const NodeWeights on = WeightsOf(p, NodeId::Output);
+    for (const double v : {on.bias, on.weight1, on.weight2}) {
+      fine = fine && std::fabs(v) <= kLargestOutputNumber;
+    }
+    fine = factorsOf(WeightsOf(p, NodeId::Hidden1), rows.width, rows.height, rows.columnFactors[0],
+                     rows.rowFactors[0]) &&
+           fine;
+    fine = factorsOf(WeightsOf(p, NodeId::Hidden2), rows.width, rows.height, rows.columnFactors[1],
+                     rows.rowFactors[1]) &&
+           fine;
+  } else {
+    fine = factorsOf(WeightsOf(p, node), rows.width, rows.height, rows.columnFactors[0],
+                     rows.rowFactors[0]);
+  }
+  rows.exact = !fine;
+}
+
+void FillMapRow(const MapRows& rows, int row, double* values) {
+  const auto width = static_cast<std::size_t>(rows.width);
+  const auto at = static_cast<std::size_t>(row);
+  if (rows.exact) {
+    const double x2 = RowInput2(row, rows.height);
+    for (int c = 0; c < rows.width; ++c) {
+      values[c] = OutputOf(OutputsAt(rows.parameters, ColumnInput1(c, rows.width), x2), rows.node);
+    }
+    return;
+  }
+  const double* columns1 = rows.columnFactors[0].data();
+  const double row1 = rows.rowFactors[0][at];
+  if (rows.node != NodeId::Output) {
+    for (std::size_t c = 0; c < width; ++c) values[c] = 1.0 / (1.0 + columns1[c] * row1);
+    return;
+  }
+  const double* columns2 = rows.columnFactors[1].data();
+  const double row2 = rows.rowFactors[1][at];
+  const NodeWeights on = WeightsOf(rows.parameters, NodeId::Output);
+  std::size_t c = 0;
+#if defined(__x86_64__)
+  c = outputPairs(columns1, row1, columns2, row2, on, width, values);
+#endif
+  for (; c < width; ++c) {
+    const double d1 = 1.0 + columns1[c] * row1;
+    const double d2 = 1.0 + columns2[c] * row2;
+    const double both = 1.0 / (d1 * d2);
+    const double h1 = d2 * both;
+    const double h2 = d1 * both;
+    const double sum = on.bias + on.weight1 * h1 + on.weight2 * h2;
+    values[c] = 1.0 / (1.0 + expAnywhere(sum * -1.0));
+  }
+}
+
+namespace {
+
+int addPoint(LevelTrace& trace, double x, double y) {
+  trace.points.push_back({x, y});
+  trace.links.push_back({-1, -1});
+  return static_cast<int>(trace.points.size()) - 1;
+}
+
+void link(LevelTrace& trace, int a, int b) {
+  std::array<int, 2>& fromA = trace.links[static_cast<std::size_t>(a)];
+  (fromA[0] < 0 ? fromA[0] : fromA[1]) = b;
+  std::array<int, 2>& fromB = trace.links[static_cast<std::size_t>(b)];
+  (fromB[0] < 0 ? fromB[0] : fromB[1]) = a;
+}
+
+// The crossings of the edges between neighbouring centres of row `r`, from each edge's left end.
+void crossAlong(LevelTrace& trace, const double* v, int r, std::vector<int>& ids) {
+  const double level = trace.level;
+  for (int c = 0; c + 1 < trace.width; ++c) {
+    const auto at = static_cast<std::size_t>(c);
+    ids[at] = -1;
+    if ((v[at] > level) == (v[at + 1] > level)) continue;
+    const double t = (level - v[at]) / (v[at + 1] - v[at]);
+    ids[at] = addPoint(trace, c + 0.5 + t, r + 0.5);
+  }
+}
+
+}  // namespace
+
+void StartLevelTrace(double level, int width, LevelTrace& trace) {
+  trace.level = level;
+  trace.width = std::max(width, 0);
+  trace.rows = 0;
+  const auto count = static_cast<std::size_t>(trace.width);
+  trace.previous.assign(count, 0);
+  trace.above.assign(count, -1);
+  trace.below.assign(count, -1);
+  trace.highAbove.assign(count, 0);
+  trace.highBelow.assign(count, 0);
+  trace.points.clear();
+  trace.links.clear();
+}
+
+void TraceLevelRow(LevelTrace& trace, const double* row) {
+  const int r = trace.rows++;
+  const double level = trace.level;
+  const auto width = static_cast<std::size_t>(trace.width);
+  unsigned char* const down = trace.highBelow.data();
+  for (std::size_t c = 0; c < width; ++c) down[c] = row[c] > level;
+  if (r == 0) {
+    crossAlong(trace, row, 0, trace.above);
+    std::copy(row, row + width, trace.previous.begin());
+    std::swap(trace.highAbove, trace.highBelow);
+    return;
+  }
+  crossAlong(trace, row, r, trace.below);
+  const double* top = trace.previous.data();
+  const unsigned char* const up = trace.highAbove.data();
+  // The crossing of the edge down from the centre of column c of the row above, from its top.
+  const auto crossDown = [&](std::size_t c) {
+    if (up[c] == down[c]) return -1;
+    const double t = (level - top[c]) / (row[c] - top[c]);
+    return addPoint(trace, static_cast<double>(c) + 0.5, r - 0.5 + t);
+  };
+  int left = width > 0 ? crossDown(0) : -1;
+  for (std::size_t c = 0; c + 1 < width; ++c) {
+    // Most cells have all four corners on one side, and no edge of theirs is crossed.
+    const int corners = up[c] + up[c + 1] + down[c + 1] + down[c];
+    if (corners == 0 || corners == 4) {
+      left = -1;
+      continue;
+    }
+    const int right = crossDown(c + 1);
+    // The cell between four pixel centres: top-left, top-right, bottom-right, bottom-left; its
+    // edges top, right, bottom and left, edge i from corner i to corner i + 1.
+    const std::array<double, 4> v{top[c], top[c + 1], row[c + 1], row[c]};
+    const std::array<bool, 4> high{v[0] > level, v[1] > level, v[2] > level, v[3] > level};
+    const std::array<int, 4> edge{trace.above[c], right, trace.below[c], left};
+    left = right;
+    if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) continue;
+    std::array<int, 4> crossed{};
+    std::size_t crossings = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (high[i] != high[(i + 1) % 4]) crossed[crossings++] = edge[i];
+    }
+    if (crossings == 2) {
+      link(trace, crossed[0], crossed[1]);
+    } else if (crossings == 4) {
+      // A saddle: the mean of the corners decides which pair of corners the level joins; the
+      // two corners on the other side from the middle are cut off.
+      const bool middleAbove = (v[0] + v[1] + v[2] + v[3]) / 4 > level;
+      if (high[0] != middleAbove) {
+        link(trace, edge[3], edge[0]);  // corner 0 between the left and the top edge
+        link(trace, edge[1], edge[2]);  // corner 2 between the right and the bottom edge
+      } else {
+        link(trace, edge[0], edge[1]);  // corner 1
+        link(trace, edge[2], edge[3]);  // corner 3
+      }
+    }
+  }
+  std::swap(trace.above, trace.below);
+  std::swap(trace.highAbove, trace.highBelow);
+  std::copy(row, row + width, trace.previous.begin());
+}
+
+std::vector<Polyline> LevelLines(const LevelTrace& trace) {
   std::vector<Polyline> lines;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (used[i]) continue;
-    used[i] = true;
-    std::deque<LinePoint> line{{pieces[i].xa, pieces[i].ya}, {pieces[i].xb, pieces[i].yb}};
-    while (const std::optional<LinePoint> after = next(line.back())) line.push_back(*after);
-    while (const std::optional<LinePoint> before = next(line.front())) line.push_front(*before);
-    lines.emplace_back(line.begin(), line.end());
+  std::vector<unsigned char> seen(trace.points.size(), 0);
+  const auto walk = [&](int start) {
+    Polyline line;
+    int before = -1;
+    int at = start;
+    for (;;) {
+      const auto here = static_cast<std::size_t>(at);
+      line.push_back(trace.points[here]);
+      seen[here] = 1;
+      const std::array<int, 2>& next = trace.links[here];
+      const int after = next[0] != before ? next[0] : next[1];
+      if (after < 0) break;
+      if (after == start) {  // round a closed line
+        line.push_back(trace.points[static_cast<std::size_t>(start)]);
+        break;
+      }
+      before = at;
+      at = after;
+    }
+    lines.push_back(std::move(line));
+  };
+  // The open lines from one of their ends, then the closed ones.
+  for (std::size_t i = 0; i < trace.points.size(); ++i) {
+    const std::array<int, 2>& l = trace.links[i];
+    if (!seen[i] && l[0] >= 0 && l[1] < 0) walk(static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < trace.points.size(); ++i) {
+    if (!seen[i] && trace.links[i][1] >= 0) walk(static_cast<int>(i));
   }
   return lines;
+}
+
+namespace {
+
+// The square of how far `p` lies from the straight piece from `a` to `b`.
+double squaredDistanceToPiece(const LinePoint& p, const LinePoint& a, const LinePoint& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t =
+      length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+  const double ex = p.x - (a.x + t * dx);
+  const double ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
+}
+
+}  // namespace
+
+Polyline SimplifiedLine(const Polyline& line, double tolerance) {
+  if (line.size() <= 2) return line;
+  constexpr std::size_t kLongest = 64;
+  const double tolerance2 = tolerance * tolerance;
+  Polyline kept{line.front()};
+  std::size_t anchor = 0;  // the last point kept
+  for (std::size_t end = 2; end < line.size(); ++end) {
+    bool fits = end - anchor <= kLongest;
+    for (std::size_t k = anchor + 1; fits && k < end; ++k) {
+      fits = squaredDistanceToPiece(line[k], line[anchor], line[end]) <= tolerance2;
+    }
+    if (!fits) {
+      anchor = end - 1;
+      kept.push_back(line[anchor]);
+    }
+  }
+  kept.push_back(line.back());
+  return kept;
+}
+
+std::vector<Polyline> LevelLines(const SurfaceMap& map, double level) {
+  LevelTrace trace;
+  StartLevelTrace(level, map.width, trace);
+  for (int r = 0; r < map.height; ++r) {
+    TraceLevelRow(trace, map.values.data() +
+                             static_cast<std::size_t>(r) * static_cast<std::size_t>(map.width));
+  }
+  return LevelLines(trace);
 }
 
 }  // namespace quillmere

@@ -101,11 +101,6 @@ struct LinePiece {
 // everywhere) or when a number is not finite.
 std::optional<LinePiece> HiddenBoundary(const SurfaceParameters& p, NodeId hidden);
 
-// The level line of the map's values at `level`, by marching squares between neighbouring
-// pixel centres, each crossing placed by linear interpolation; in pixel coordinates, where the
-// centre of pixel (c, r) is (c + 0.5, r + 0.5). Two pieces that meet share their end exactly.
-std::vector<LinePiece> LevelLine(const SurfaceMap& map, double level);
-
 // A point of a line drawn over a map, and a line of several straight pieces.
 struct LinePoint {
   double x = 0;
@@ -114,7 +109,77 @@ struct LinePoint {
 };
 using Polyline = std::vector<LinePoint>;
 
-// The pieces joined end to end where they meet, so that a line is drawn in one stroke.
-std::vector<Polyline> JoinPieces(const std::vector<LinePiece>& pieces);
+// One map prepared for drawing row by row. A hidden node's sum is linear in the inputs, so
+// e^-(bias + w1 x1 + w2 x2) is e^-(bias + w1 x1) e^-(w2 x2): one exponential per column and one
+// per row instead of one per pixel; the output node's sigmoid takes a vectorised exponential.
+// Each value differs from the forward pass's by a few units in the last place (so it has the
+// colour of the forward pass's value, or the next step where that lies on the edge between two
+// steps). Numbers too large to split safely (a part beyond e^700, an output weight beyond
+// 1e300, or one that is not finite) are drawn by the forward pass itself, pixel by pixel.
+struct MapRows {
+  SurfaceParameters parameters{};
+  NodeId node = NodeId::Output;
+  int width = 0;
+  int height = 0;
+  bool exact = false;  // every value by OutputsAt
+  // e^-(bias + w1 x1) by column and e^-(w2 x2) by row, for HN(1) and HN(2) (only the node's own
+  // for a hidden map).
+  std::array<std::vector<double>, 2> columnFactors;
+  std::array<std::vector<double>, 2> rowFactors;
+};
+
+// Prepares `rows` for the node's map of width x height pixels, reusing its storage. It first
+// clears the upper halves of the vector registers, which drawing with the toolkit leaves in use
+// on processors with AVX: the SSE2 arithmetic that follows would run at half its speed.
+void PrepareMapRows(const SurfaceParameters& p, NodeId node, int width, int height, MapRows& rows);
+
+// The values of row `row` (0 at the top), `rows.width` of them, into `values`.
+void FillMapRow(const MapRows& rows, int row, double* values);
+
+// e^x for every finite x, within a few units in the last place (x below -708 gives e^-708,
+// about 3e-308, and above 708 e^708); NaN for NaN. The same formula on every machine.
+double FastExp(double x);
+
+// Clears the upper halves of the vector registers where the processor has them (AVX); does
+// nothing elsewhere.
+void ClearUpperVectorHalves();
+
+// The level line of a map at `level`, traced in one pass as its rows come: marching squares
+// between neighbouring pixel centres, each crossing placed by linear interpolation from the
+// edge's top or left end, in pixel coordinates, where the centre of pixel (c, r) is
+// (c + 0.5, r + 0.5). Each crossing is one point, shared by the two cells on either side of its
+// edge, so the pieces are joined into lines as they are found. A cell with a corner that is
+// not a number is skipped; a cell crossed four times (a saddle) is split by the mean of its
+// corners.
+struct LevelTrace {
+  double level = 0.5;
+  int width = 0;
+  int rows = 0;                           // rows seen so far
+  std::vector<double> previous;           // the last row seen
+  std::vector<int> above;                 // the crossing on each edge of the last row seen
+  std::vector<int> below;                 // ... and of the row being traced
+  std::vector<unsigned char> highAbove;   // which values of the last row seen exceed the level
+  std::vector<unsigned char> highBelow;   // ... and of the row being traced
+  std::vector<LinePoint> points;          // every crossing found
+  std::vector<std::array<int, 2>> links;  // each point's neighbours along the line, or -1
+};
+
+// Starts `trace` afresh for rows of `width` values, reusing its storage.
+void StartLevelTrace(double level, int width, LevelTrace& trace);
+
+// Adds the next row of values, `trace.width` of them, from the top.
+void TraceLevelRow(LevelTrace& trace, const double* row);
+
+// The lines traced so far, each from one open end to the other; a closed line ends at the
+// point it starts from.
+std::vector<Polyline> LevelLines(const LevelTrace& trace);
+
+// `line` with the points left out that lie within `tolerance` of the straight piece between
+// the points kept on either side of them, so that it is drawn with fewer joins; its ends and
+// every point kept are points of `line`. A straight piece spans at most 64 points of `line`.
+Polyline SimplifiedLine(const Polyline& line, double tolerance);
+
+// The level line of a whole map, in the same way.
+std::vector<Polyline> LevelLines(const SurfaceMap& map, double level);
 
 }  // namespace quillmere

@@ -146,6 +146,19 @@ std::string fieldText(std::string_view text) {
   return bare ? std::string(text) : quoted(text);
 }
 
+// The total-error or learning-rate label's text as a field: the label's own name, which it
+// shows before the first run, as the words "not measured yet" in quotes; those words as a text of
+// their own with an escape, so that the two read back apart.
+std::string labelField(std::string_view text, std::string_view nameBeforeFirstRun) {
+  if (text == nameBeforeFirstRun) return quoted(kNotMeasuredText);
+  if (text != kNotMeasuredText) return fieldText(text);
+  const std::size_t space = text.find(' ');
+  std::string out = quoted(text.substr(0, space));
+  out.insert(out.size() - 1, "\\u{20}");
+  out.insert(out.size() - 1, text.substr(space + 1));
+  return out;
+}
+
 // Characters as a terminal counts them: every byte but UTF-8 continuation bytes.
 std::size_t columns(std::string_view text) {
   return static_cast<std::size_t>(
@@ -184,6 +197,7 @@ void appendTable(std::string& out, const std::vector<Row>& rows) {
 struct Field {
   std::string text;
   bool quoted = false;
+  bool escaped = false;  // quoted with at least one escape
 };
 
 // What is wrong with the field at `index` of a line.
@@ -256,13 +270,25 @@ std::size_t controlAt(std::string_view line, std::size_t i) {
   return c1 ? 2 : 0;
 }
 
-// Splits a line of valid UTF-8 into its fields: runs of characters between spaces, or texts in
-// quotes with escapes.
+// Spaces and tabs separate fields; a tab is what an editor or a spreadsheet puts between them.
+bool isSeparator(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// A line that holds nothing but separators, or whose first other character is '#': a comment,
+// which a reader skips as it skips a blank line (the writer writes none).
+bool isBlank(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+// Splits a line of valid UTF-8 into its fields: runs of characters between separators, or texts
+// in quotes with escapes.
 std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field>& fields) {
   fields.clear();
   std::size_t i = 0;
   while (true) {
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && isSeparator(line[i])) ++i;
     if (i == line.size()) return std::nullopt;
     const std::size_t index = fields.size();
     Field& field = fields.emplace_back();
@@ -271,18 +297,19 @@ std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field
     i += quoted;
     std::size_t run = i;  // the start of the characters not yet copied
     while (true) {
-      if (i == line.size() || (quoted ? line[i] == '"' || line[i] == '\\' : line[i] == ' ')) {
+      if (i == line.size() || (quoted ? line[i] == '"' || line[i] == '\\' : isSeparator(line[i]))) {
         field.text.append(line.substr(run, i - run));
         if (!quoted) break;
         if (i == line.size()) return FieldProblem{index, "a quote that is not closed"};
         if (line[i] == '"') {
           ++i;
-          if (i < line.size() && line[i] != ' ') {
+          if (i < line.size() && !isSeparator(line[i])) {
             return FieldProblem{index, "text right after the closing quote"};
           }
           break;
         }
         ++i;
+        field.escaped = true;
         if (auto problem = readEscape(line, i, field.text)) return FieldProblem{index, *problem};
         run = i;
         continue;
@@ -308,13 +335,29 @@ std::string excerpt(std::string_view text) {
 }
 
 // A number field: one of the program's non-finite texts or one finite decimal number.
+// The minus sign U+2212, which the read-outs print, stands for '-' wherever a number may have one.
 std::optional<double> readNumber(const Field& field) {
   if (field.quoted) return std::nullopt;
-  const std::string_view text = field.text;
+  constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  std::string text;
+  for (std::size_t i = 0; i < field.text.size();) {
+    const bool minus = field.text.compare(i, kMinusSign.size(), kMinusSign) == 0;
+    text += minus ? '-' : field.text[i];
+    i += minus ? kMinusSign.size() : 1;
+  }
   if (text == kNotANumberText) return std::numeric_limits<double>::quiet_NaN();
   if (text == kInfinityText) return std::numeric_limits<double>::infinity();
   if (text == kMinusInfinityText) return -std::numeric_limits<double>::infinity();
   return ReadWholeNumber(text);
+}
+
+// The total-error or learning-rate label's text: "not measured yet" in quotes, as written, stands
+// for the label's own name; any other field, the bare name too, for itself.
+std::string labelText(const Field& field, std::string_view nameBeforeFirstRun) {
+  if (field.quoted && !field.escaped && field.text == kNotMeasuredText) {
+    return std::string(nameBeforeFirstRun);
+  }
+  return field.text;
 }
 
 // UTF-16 code units of UTF-8 text: two for every character beyond the first plane.
@@ -373,10 +416,7 @@ class ReportReader {
 
   // True when no line but blank ones follows.
   bool atEnd() {
-    while (m_next < m_lines.size() &&
-           m_lines[m_next].find_first_not_of(' ') == std::string_view::npos) {
-      ++m_next;
-    }
+    while (m_next < m_lines.size() && isBlank(m_lines[m_next])) ++m_next;
     return m_next == m_lines.size();
   }
 
@@ -453,10 +493,13 @@ bool readTitle(ReportReader& in) {
   const std::string expected = std::string(kReportName) + " " + std::to_string(kReportVersion);
   // Any other text, binary data among them, is named as such before its characters are judged.
   const auto raw = in.peek();
-  if (raw && !raw->substr(raw->find_first_not_of(' ')).starts_with("Quillmere")) {
+  // Nothing of such a text is repeated: it may be any file, and what it holds is none of a
+  // message's business.
+  const std::string notAReport =
+      "not a Quillmere report: a report begins with \"" + expected + "\"";
+  if (raw && !raw->substr(raw->find_first_not_of(" \t")).starts_with("Quillmere")) {
     in.skip();
-    return in.fail(what, "not a Quillmere report: it begins with " + excerpt(*raw) +
-                             ", a report with \"" + expected + "\"");
+    return in.fail(what, notAReport);
   }
   if (!in.next(names)) return false;
   const std::vector<Field>& f = in.fields();
@@ -479,8 +522,7 @@ bool readTitle(ReportReader& in) {
                    "read back; its reports begin with \"" +
                        expected + "\"");
   }
-  return in.fail(what, "not a Quillmere report: it begins with " + excerpt(in.line()) +
-                           ", a report with \"" + expected + "\"");
+  return in.fail(what, notAReport);
 }
 
 bool readWeights(ReportReader& in, ReportContents& out) {
@@ -549,13 +591,13 @@ bool readFigures(ReportReader& in, ReportContents& out) {
   if (!in.next(total) || !in.expectWords(total, {"Total", "error"}) || !in.expectCount(3, total)) {
     return false;
   }
-  out.shown.totalError = in.fields()[2].text;
+  out.shown.totalError = labelText(in.fields()[2], kTotalErrorBeforeFirstRun);
 
   const FieldNames rate{kLearningRate};
   if (!in.next(rate) || !in.expectWords(rate, {"Learning", "rate"}) || !in.expectCount(5, rate)) {
     return false;
   }
-  out.shown.learnRate = in.fields()[2].text;
+  out.shown.learnRate = labelText(in.fields()[2], kLearnRateBeforeFirstRun);
   const Field& open = in.fields()[3];
   Field exact = in.fields()[4];
   const bool closed = !exact.quoted && !exact.text.empty() && exact.text.back() == ')';
@@ -599,9 +641,9 @@ std::string NetworkReport(const ReportContents& contents) {
   appendTable(out, table);
 
   out += '\n';
-  appendTable(out, {{"Total error", fieldText(shown.totalError)},
-                    {"Learning rate", fieldText(shown.learnRate) + "  (exact " +
-                                          RoundTripText(contents.learnRate) + ")"}});
+  appendTable(out, {{"Total error", labelField(shown.totalError, kTotalErrorBeforeFirstRun)},
+                    {"Learning rate", labelField(shown.learnRate, kLearnRateBeforeFirstRun) +
+                                          "  (exact " + RoundTripText(contents.learnRate) + ")"}});
   return out;
 }
 
@@ -629,7 +671,7 @@ ReportReading ReadReport(std::string_view text) {
     line += cp.value == '\n';
     i += cp.length;
   }
-  if (text.find_first_not_of(" \r\n") == std::string_view::npos) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     reading.error = {0, "",
                      "an empty text; a report begins with \"" + std::string(kReportName) + " " +
                          std::to_string(kReportVersion) + "\""};

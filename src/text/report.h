@@ -16,8 +16,15 @@ inline constexpr std::string_view kReportName = "Quillmere report";
 inline constexpr int kReportVersion = 1;
 
 // The longest text read as a report. The longest report the window can write (twelve full cells
-// of characters written as escapes) is about 3.2 MB, so every report it writes reads back.
+// of characters written as escapes, which also widen the table's heading) is about 3.93 MB, so
+// every report it writes reads back.
 inline constexpr std::size_t kMaxReportBytes = 4 * 1024 * 1024;
+
+// What the total-error and learning-rate labels show before the first run: their own names. A
+// report writes them as the words kNotMeasuredText in quotes, and reads both forms.
+inline constexpr std::string_view kTotalErrorBeforeFirstRun = "lblTotError";
+inline constexpr std::string_view kLearnRateBeforeFirstRun = "lblLearnRate";
+inline constexpr std::string_view kNotMeasuredText = "not measured yet";
 
 // The most UTF-16 code units a training cell holds.
 inline constexpr std::size_t kMaxCellUnits = 32767;
@@ -53,7 +60,8 @@ struct ReportReading {
 // The report, laid out for people in aligned columns and read back exactly by ReadReport: the
 // nine weights and biases as their shortest round-trip texts, the training table with each row's
 // error, the total error and the learning rate (shown and exact). A text that would not read back
-// as it is (empty, spaces, control or invisible characters) is written in quotes with escapes;
+// as it is (empty, spaces, control or invisible characters) is written in quotes with escapes,
+// and the two labels' names before the first run as "not measured yet" in quotes;
 // bytes that are not UTF-8 are written as U+FFFD. Lines end in '\n'. docs/report-format.md
 // describes the format.
 std::string NetworkReport(const Network& net, const ShownTexts& shown, double learnRate);
@@ -62,6 +70,8 @@ std::string NetworkReport(const Network& net, const ShownTexts& shown, double le
 std::string NetworkReport(const ReportContents& contents);
 
 // Reads a report back: every number bit for bit (any NaN as the quiet NaN), every text exactly.
+// Tabs separate fields as spaces do, a minus sign U+2212 in a number is '-', and a line whose
+// first character other than a space or tab is '#' is a comment, skipped as blank lines are.
 // Anything else (another text, a truncated or altered report, a later version, more than
 // kMaxReportBytes, bytes that are not UTF-8) gives the first problem and its place.
 ReportReading ReadReport(std::string_view text);

@@ -4,28 +4,43 @@
 
 #include "commands/restore_command.h"
 #include "ui/desktop/command_line.h"
+#include "ui/desktop/native_text.h"
+#include "ui/desktop/stop_signals.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/report_transfer.h"
+
+namespace {
+
+void say(const QString& text, std::FILE* stream) {
+  std::fputs(text.toUtf8().constData(), stream);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The command line and a starting report are settled before any window exists, so a refusal
   // needs no display and shows nothing.
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.append(quillmere::ArgumentText(argv[i]));
   const quillmere::CommandLine line = quillmere::ParseCommandLine(arguments);
   if (line.action != quillmere::CommandLine::Action::Run) {
-    std::fputs(line.output.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+    say(line.output, line.status == 0 ? stdout : stderr);
     return line.status;
   }
   std::optional<quillmere::ReportContents> start;
-  if (!line.file.isEmpty()) {
-    quillmere::ReportFile file = quillmere::ReadReportFile(line.file);
+  if (line.file) {
+    quillmere::ReportFile file = quillmere::ReadReportFile(*line.file);
     if (!file.contents) {
-      std::fprintf(stderr, "quillmere: %s %s\n", line.file.toLocal8Bit().constData(),
-                   file.problem.toLocal8Bit().constData());
+      say(QStringLiteral("quillmere: %1 %2\n")
+              .arg(quillmere::TerminalText(*line.file), file.problem),
+          stderr);
       return 1;
     }
     start = std::move(file.contents);
+  }
+  if (const QString missing = quillmere::MissingDisplay(line); !missing.isEmpty()) {
+    say(missing, stderr);
+    return 1;
   }
 
   QApplication app(argc, argv);
@@ -33,6 +48,10 @@ int main(int argc, char** argv) {
   quillmere::MainForm window;
   if (start) quillmere::RestoreCommand(window.session(), window, *start);  // as if pasted
   QObject::connect(&window, &quillmere::MainForm::closed, &app, [] { QCoreApplication::exit(0); });
+  // SIGTERM and SIGINT close the window, as its close box does.
+  quillmere::StopSignals stopSignals;
+  QObject::connect(&stopSignals, &quillmere::StopSignals::received, &window,
+                   [&window] { window.close(); });
   window.show();
   return QApplication::exec();
 }

@@ -48,7 +48,9 @@ for f in ./usr/bin/quillmere \
          "./usr/share/metainfo/$ID.metainfo.xml" \
          ./usr/share/man/man1/quillmere.1.gz \
          ./usr/share/doc/quillmere/changelog.gz \
-         ./usr/share/doc/quillmere/copyright; do
+         ./usr/share/doc/quillmere/copyright \
+         ./usr/share/doc/quillmere/README.md \
+         ./usr/share/doc/quillmere/docs/report-format.md; do
   grep -qxF -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 outside="$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)"
@@ -73,6 +75,7 @@ logged="$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)"
 [[ "$logged" == "$version" ]] || fail "the changelog's newest version is $logged, not $version"
 cmp -s "$WORK/changelog" "$DATA/changelog" || fail "the packaged changelog differs"
 cmp -s "$root/share/doc/quillmere/copyright" "$DATA/copyright" || fail "the packaged copyright differs"
+check_documents "$root"
 
 # lintian: no error and no warning, and no tag suppressed. The informational tags it prints
 # (hardening-no-bindnow, hardening-no-fortify-functions, binary-has-unneeded-section) concern how

@@ -31,3 +31,23 @@ finish() {
   fi
   echo "$*"
 }
+
+# check_documents ROOT: the README and the report format stand in ROOT/share/doc/quillmere as in
+# the source, every link of the README leads to a file shipped beside it, and every file of that
+# folder the manual page (ROOT/share/man/man1/quillmere.1.gz) names is there.
+check_documents() {
+  local root=$1 doc="$1/share/doc/quillmere" source="$DATA/.." link named
+  cmp -s "$doc/README.md" "$source/README.md" || fail "$doc/README.md is not the README"
+  cmp -s "$doc/docs/report-format.md" "$source/docs/report-format.md" ||
+    fail "$doc/docs/report-format.md is not the report format"
+  while read -r link; do
+    [[ -f "$doc/$link" ]] || fail "the README's link $link leads to no file in $doc"
+  done < <(grep -o '](\([^)#]*\))' "$source/README.md" | sed 's/^](\(.*\))$/\1/' | sort -u)
+  # Without roff's escapes: "\&" (nothing) and font changes such as "\fR".
+  named="$(zcat "$root/share/man/man1/quillmere.1.gz" | sed -e 's/\\&//g' -e 's/\\f[A-Z]//g' |
+    grep -o '/usr/share/doc/quillmere/[^ ,]*' | sort -u)"
+  [[ -n "$named" ]] || fail "the manual page names no document"
+  while read -r file; do
+    [[ -f "$root/${file#/usr/}" ]] || fail "the manual page names $file, which is not installed"
+  done <<<"$named"
+}

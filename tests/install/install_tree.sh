@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build tree, once with the prefix /usr as a package installs it, once
-# with a prefix of its own: the program and the three desktop files land in the standard places
-# of that prefix and nowhere else, unchanged, and the launcher they form holds together (its
-# command and icon are installed, and the software-centre entry finds its launcher).
+# with a prefix of its own: the program, the three desktop files and the documents land in the
+# standard places of that prefix and nowhere else, unchanged, and the launcher they form holds
+# together (its command and icon are installed, and the software-centre entry finds its
+# launcher); the README's links and the manual page's SEE ALSO lead to installed files.
 # Usage: install_tree.sh CMAKE BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID
 source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cmake=$1
@@ -28,6 +29,7 @@ check_tree() {
   [[ -f "$desktop" ]] && ! cmp -s "$desktop" "$DATA/$ID.desktop" && fail "$desktop differs from its source"
   [[ -f "$icon" ]] && ! cmp -s "$icon" "$DATA/$ID.svg" && fail "$icon differs from its source"
   [[ -f "$metainfo" ]] && ! cmp -s "$metainfo" "$DATA/$ID.metainfo.xml" && fail "$metainfo differs from its source"
+  check_documents "$root"
   [[ -f "$desktop" ]] || return 0
 
   desktop-file-validate "$desktop" || fail "the installed desktop file does not validate"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/number_text.h"
 #include "text/report.h"
 
 namespace quillmere {
@@ -320,8 +321,26 @@ TEST(ReadReport, RefusesWhatIsNotAReportSayingWhereAndWhy) {
        "not a Unicode character"},
       {"an escape without braces", withLine(17, R"(1  0  "\u0041"  0.9  1.0500)"), 17,
        "Input 2 of row 1", "hexadecimal digits in braces"},
-      {"a tab", withLine(17, "1\t0  1  0.9  1.0500"), 17, "Row of row 1",
+      {"a tab in quotes", withLine(17, "1  0  \"a\tb\"  0.9  1.0500"), 17, "Input 2 of row 1",
        "a control character (U+0009)"},
+      {"a minus sign in quotes",
+       withLine(5,
+                "HN(1).Weight(2)  \"\xE2\x88\x92"
+                "1\""),
+       5, "HN(1).Weight(2)", "not a number"},
+      {"two minus signs",
+       withLine(5,
+                "HN(1).Weight(2)  \xE2\x88\x92\xE2\x88\x92"
+                "1"),
+       5, "HN(1).Weight(2)", "not a number"},
+      {"a minus sign between digits",
+       withLine(5,
+                "HN(1).Weight(2)  1\xE2\x88\x92"
+                "2"),
+       5, "HN(1).Weight(2)", "not a number"},
+      {"a comment that is a row's last field", withLine(17, "1  0  1  0.9  #1.0500 x"), 17,
+       "after Error of row 1", "a field too many"},
+      {"only comments", "# Quillmere report 1\n#\n", 3, "the first line", "missing"},
       {"a NUL byte", withLine(17, std::string("1  0  \"\0\"  0.9  1.0500", 22)), 17,
        "Input 2 of row 1", "a control character (U+0000)"},
       {"bytes that are not UTF-8", withLine(17, "1  0  \xC3\x28  0.9  1.0500"), 17, "",
@@ -363,12 +382,43 @@ TEST(ReadReport, TakesWhatEditorsAndMailDoToAReport) {
   for (char c : report) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   std::string spaced;
   for (const std::string& line : linesOf(report)) spaced += "  " + line + "   \n\n";
+  std::string tabbed;  // every run of two spaces or more, the padding between columns, a tab
+  std::string mixed;   // tabs among the spaces between the columns
+  std::string commented = "# kept before the XOR run\n";
+  for (const std::string& line : linesOf(report)) {
+    std::string row;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "  ") == 0) {
+        while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
+        row += '\t';
+      } else {
+        row += line[i];
+      }
+    }
+    tabbed += row + "\n";
+    std::string padded;
+    for (char c : row) padded += c == '\t' ? std::string(" \t  \t") : std::string(1, c);
+    mixed += "\t" + padded + "\t\n";
+    commented += line + "\n  # a note, \"unclosed, \\q, Quillmere report 2\n\t#\n";
+  }
   const std::vector<std::string> variants{
       crlf,
       "\xEF\xBB\xBF" + report,  // a byte order mark
       "\n\n" + spaced + "\n\n",
       withLine(5, "HN(1).Weight(2)  +5e-1"),
       withLine(5, "HN(1).Weight(2)  .50"),
+      tabbed,     // a spreadsheet's columns
+      mixed,      // an editor's tabs among the spaces
+      commented,  // notes of the reader's own
+      withLine(4,
+               "HN(1).Weight(1)  \xE2\x88\x92"
+               "0.30000000000000004"),  // the read-outs' minus
+      withLine(5,
+               "HN(1).Weight(2)  5e\xE2\x88\x92"
+               "1"),
+      withLine(22,
+               "Learning rate  1.350  (exact 135e\xE2\x88\x92"
+               "2)"),
   };
   const ReportReading expected = ReadReport(report);
   ASSERT_TRUE(expected.contents);
@@ -377,6 +427,65 @@ TEST(ReadReport, TakesWhatEditorsAndMailDoToAReport) {
     ASSERT_TRUE(reading.contents) << DescribeReportError(reading.error) << "\n" << text;
     expectSame(*reading.contents, *expected.contents);
   }
+}
+
+TEST(ReadReport, TakesTheMinusSignThatTheReadOutsPrintInEveryNumber) {
+  struct Case {
+    std::string written;
+    double value;
+  };
+  const std::string minus = "\xE2\x88\x92";
+  const std::vector<Case> cases{
+      {minus + "4", -4},
+      {minus + "0", -0.0},
+      {minus + ".5e" + minus + "3", -0.0005},
+      {"1E" + minus + "07", 1e-07},
+      {minus + "Inf", -kInf},
+  };
+  for (const Case& c : cases) {
+    const ReportReading reading = ReadReport(withLine(5, "HN(1).Weight(2)  " + c.written));
+    ASSERT_TRUE(reading.contents) << c.written << ": " << DescribeReportError(reading.error);
+    EXPECT_EQ(bitsOf(reading.contents->parameters[1]), bitsOf(c.value)) << c.written;
+    // The writer itself writes the ASCII minus.
+    EXPECT_EQ(NetworkReport(*reading.contents).find(minus), std::string::npos) << c.written;
+  }
+}
+
+// Before the first run the two labels show their own names; a report says "not measured yet".
+TEST(NetworkReport, WritesTheLabelsBeforeTheFirstRunAsNotMeasuredYetAndReadsBothForms) {
+  ReportContents sent;
+  sent.shown.totalError = "lblTotError";
+  sent.shown.learnRate = "lblLearnRate";
+  sent.learnRate = 4;
+  const std::string report = NetworkReport(sent);
+  const std::vector<std::string> lines = linesOf(report);
+  EXPECT_EQ(lines.at(20), R"(Total error    "not measured yet")");
+  EXPECT_EQ(lines.at(21), R"(Learning rate  "not measured yet"  (exact 4))");
+  EXPECT_EQ(report.find("lbl"), std::string::npos);
+  const ReportReading reading = ReadReport(report);
+  ASSERT_TRUE(reading.contents) << DescribeReportError(reading.error);
+  expectSame(*reading.contents, sent);
+
+  // Reports written before the labels' names were put in words hold the names bare.
+  std::vector<std::string> bare = lines;
+  bare[20] = "Total error    lblTotError";
+  bare[21] = "Learning rate  lblLearnRate  (exact 4)";
+  const ReportReading old = ReadReport(joinLines(bare));
+  ASSERT_TRUE(old.contents) << DescribeReportError(old.error);
+  expectSame(*old.contents, sent);
+
+  // The words as a text of their own, which no label shows, stay apart from the names.
+  ReportContents words = sent;
+  words.shown.totalError = "not measured yet";
+  words.shown.learnRate = "lblTotError";
+  const ReportReading apart = ReadReport(NetworkReport(words));
+  ASSERT_TRUE(apart.contents);
+  expectSame(*apart.contents, words);
+  std::vector<std::string> escaped = lines;
+  escaped[20] = R"(Total error    "not measured\u{20}yet")";
+  const ReportReading written = ReadReport(joinLines(escaped));
+  ASSERT_TRUE(written.contents);
+  EXPECT_EQ(written.contents->shown.totalError, "not measured yet");
 }
 
 TEST(ReadReport, TakesTextsUpToItsLimitAndNotOneByteMore) {
@@ -393,6 +502,17 @@ TEST(ReadReport, HoldsTheLongestReportTheWindowCanWrite) {
   std::string cell;
   for (std::size_t i = 0; i < kMaxCellUnits; ++i) cell += "\xEF\xBB\xBF";
   sent.shown.cells.fill(cell);
+  // Every number at its longest too: the weights, the largest single-precision row error, and a
+  // learning rate of the largest double, which a report can bring and its label then shows.
+  ReportContents longest = sent;
+  longest.parameters.fill(-2.2250738585072014e-308);
+  longest.learnRate = -std::numeric_limits<double>::max();
+  longest.shown.rowErrors.fill(FormatError(std::numeric_limits<float>::max()));
+  longest.shown.totalError = longest.shown.rowErrors[0];
+  longest.shown.learnRate = FormatLearnRate(longest.learnRate);
+  const std::string longestReport = NetworkReport(longest);
+  EXPECT_LT(longestReport.size(), kMaxReportBytes);
+  EXPECT_TRUE(ReadReport(longestReport).contents);
   const std::string report = NetworkReport(sent);
   EXPECT_LT(report.size(), kMaxReportBytes);
   const ReportReading reading = ReadReport(report);

@@ -3,9 +3,9 @@
 #include <QClipboard>
 #include <QListWidget>
 
+#include "shown_form.h"
 #include "text/number_text.h"
 #include "text/report.h"
-#include "shown_form.h"
 
 namespace quillmere {
 namespace {
@@ -43,6 +43,29 @@ TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
   EXPECT_TRUE(copied.contains(control<QLabel>("lblNetOut_2")->text()));
   EXPECT_TRUE(copied.contains("Learning rate  " + control<QLabel>("lblLearnRate")->text()));
   EXPECT_TRUE(copied.contains("Total error    " + control<QLabel>("lblTotError")->text()));
+}
+
+// Before the first run the two labels hold their own names, which a report puts in words; pasted
+// back, the report restores the network and the labels keep their names.
+TEST_F(CopyFixture, BeforeTheFirstRunTheReportSaysNotMeasuredYetAndPastesBack) {
+  control("btnTrain")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.contains("Total error    \"not measured yet\"\n")) << copied.toStdString();
+  EXPECT_TRUE(copied.contains("Learning rate  \"not measured yet\"  (exact ")) << copied.toStdString();
+  EXPECT_FALSE(copied.contains("lblTotError")) << copied.toStdString();
+  EXPECT_FALSE(copied.contains("lblLearnRate")) << copied.toStdString();
+  const auto bits = NetworkBits(form.session().net);
+  control<QPushButton>("btnTrain")->click();
+  control("btnTrain")->setFocus();
+  QGuiApplication::clipboard()->setText(copied);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  const auto restored = NetworkBits(form.session().net);
+  for (std::size_t i : {0u, 1u, 2u, 5u, 6u, 7u, 10u, 11u, 12u}) EXPECT_EQ(restored[i], bits[i]);
+  const ReportReading reading = ReadReport(copied.toStdString());
+  ASSERT_TRUE(reading.contents);
+  EXPECT_EQ(reading.contents->shown.totalError, "lblTotError");
+  EXPECT_EQ(reading.contents->shown.learnRate, "lblLearnRate");
 }
 
 TEST_F(CopyFixture, CtrlCInATrainingCellCopiesTheCellsSelection) {

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "learning/run_history.h"
@@ -86,7 +87,7 @@ TEST_F(ErrorCurveTest, TheLargestErrorIsDrawnWhereTheScalePutsIt) {
       bool found = false;
       for (int dy = -2; dy <= 2 && !found; ++dy) {
         const QColor c = image.pixelColor(static_cast<int>(p.x()), static_cast<int>(p.y()) + dy);
-        found = c.red() > 150 && c.green() < 110 && c.blue() < 110;
+        found = c.red() - std::max(c.green(), c.blue()) > 50;  // the curve's red, antialiased
       }
       EXPECT_TRUE(found) << "run " << run << " at " << p.x() << ", " << p.y();
     }

@@ -63,7 +63,8 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
     ASSERT_TRUE(TrainCommand(mirror, panel));
     shown.push_back(panel.totalError);
   }
-  QTest::qWait(40);  // the window follows at the next frame
+  // The window follows within a frame, its steps within a quarter of a second.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
   EXPECT_EQ(window->counterText(), "400 runs since the start \u00b7 XOR");
   std::ostringstream csv;
   form.learning().history().writeCsv(csv);
@@ -81,8 +82,8 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
   EXPECT_EQ(window->steps()->stepCount(), 56);
   // Reset Weights starts the counter again.
   control<QPushButton>("btnReset")->click();
-  QTest::qWait(40);
-  EXPECT_EQ(window->counterText(), "0 runs since the start \u00b7 XOR");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window->counterText() == "0 runs since the start \u00b7 XOR"; }, 5000));
 }
 
 TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainClicksWould) {

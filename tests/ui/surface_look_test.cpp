@@ -43,6 +43,17 @@ void settleLayout() {
   }
 }
 
+// Lets the window's timer notice the present state and its thread draw the maps.
+void settleMaps(SurfaceWindow& surface) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QTest::qWait(2 * surface.frameInterval());
+  } while (!(surface.upToDate() && !surface.poll()) && clock.elapsed() < 20000);
+  ASSERT_TRUE(surface.upToDate());
+  settleLayout();
+}
+
 // A text as the window shows it, in the window's coordinates.
 struct ShownText {
   QString text;
@@ -126,8 +137,12 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
         << "cut by its widget";
     EXPECT_LE(t.needs.width(), t.rect.width() + slack) << "cut at its side";
     EXPECT_LE(t.needs.height(), t.rect.height() + slack) << "cut at its foot";
-    if (t.where.startsWith("surfaceKey") || t.where == "surfaceReadOut") {
+    if (t.where.startsWith("surfaceKey")) {
       EXPECT_EQ(t.needs.height(), t.rect.height()) << "a wrapped text takes room it does not need";
+    }
+    if (t.where == "surfaceReadOut") {  // room for four sums, or as many lines as they take
+      const double four = 4 * QFontMetricsF(window.font()).lineSpacing();
+      EXPECT_LE(t.rect.height(), std::max(t.needs.height(), std::ceil(four)) + slack);
     }
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -202,7 +217,7 @@ TEST(SurfaceLookAlone, TheScaleAndEachMapReadTheSameInEitherDirection) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(900, 600);
     settleLayout();
-    window.refreshNow();
+    settleMaps(window);
     std::vector<QImage> shots;
     for (const char* name : {"surfaceOutput", "surfaceHidden1", "surfaceHidden2",
                              "surfaceHiddenSpace", "surfaceLegend"}) {
@@ -231,7 +246,7 @@ TEST(SurfaceLookAlone, TheReadOutHasRoomForEveryLineOfLongNumbers) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.resize(1, 1);  // the least size
   settleLayout();
-  window.refreshNow();
+  settleMaps(window);
   SurfaceMapView* output = window.map(NodeId::Output);
   output->setFocus();
   QTest::keyClick(output, Qt::Key_Right, Qt::ShiftModifier);  // 0.51, 0.5
@@ -255,15 +270,7 @@ struct LookFixture : ShownFormFixture {
     }
     return surface;
   }
-  static void settle(SurfaceWindow* surface) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-      QTest::qWait(2 * surface->frameInterval());
-    } while (!(surface->upToDate() && !surface->poll()) && clock.elapsed() < 20000);
-    ASSERT_TRUE(surface->upToDate());
-    settleLayout();
-  }
+  static void settle(SurfaceWindow* surface) { settleMaps(*surface); }
   void setNetwork(const SurfaceParameters& p) {
     form.session().net = fixtures::makeNetwork(p);
     form.ShowWeights();

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "ui/desktop/native_text.h"
+
 namespace quillmere {
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -21,14 +23,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("FILE"),
       QStringLiteral("A report saved by Quillmere (Ctrl+S) to start with, as if pasted."),
       QStringLiteral("[FILE]"));
-  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                           "qwindowgeometry", "geometry", "qwindowicon", "icon", "qwindowtitle",
-                           "title", "session", "display", "style", "stylesheet", "qmljsdebugger"}) {
+  // Qt's own options: those of QGuiApplication, QApplication and the X11 platform.
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+        "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "visual",
+        "style", "stylesheet", "qmljsdebugger"}) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
-  for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+  for (const char* name : {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"}) {
     QCommandLineOption option(QString::fromLatin1(name));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
@@ -38,7 +42,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   const QString seeHelp = QStringLiteral(" See quillmere --help.\n");
   if (!parser.parse(arguments)) {
     line.action = CommandLine::Action::Refuse;
-    line.output = QStringLiteral("quillmere: ") + parser.errorText() + seeHelp;
+    line.output = QStringLiteral("quillmere: ") + TerminalText(parser.errorText()) + seeHelp;
     line.status = 2;
   } else if (parser.isSet(help)) {
     line.action = CommandLine::Action::Help;
@@ -51,10 +55,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.action = CommandLine::Action::Refuse;
     line.output = QStringLiteral("quillmere: one FILE at most.") + seeHelp;
     line.status = 2;
-  } else if (!parser.positionalArguments().isEmpty()) {
-    line.file = parser.positionalArguments().front();
+  } else {
+    if (!parser.positionalArguments().isEmpty()) line.file = parser.positionalArguments().front();
+    line.windowSystemGiven =
+        parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
   }
   return line;
+}
+
+QString MissingDisplay(const CommandLine& line) {
+  if (line.windowSystemGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return {};
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return {};
+  }
+  return QStringLiteral(
+      "quillmere: needs a display to show its window, and neither DISPLAY nor WAYLAND_DISPLAY is "
+      "set.\n");
 }
 
 }  // namespace quillmere

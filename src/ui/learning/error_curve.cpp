@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QSvgGenerator>
 #include <QToolTip>
+#include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "text/number_text.h"
 
@@ -114,29 +116,35 @@ ErrorScale ErrorCurve::scale() const {
   return ErrorScale::For(m_history.highest().value_or(0.0), m_logarithmic);
 }
 
-QRectF ErrorCurve::plotRect(const QRectF& area) const {
+ErrorCurve::Frame ErrorCurve::frameOf(const QRectF& area) const {
+  Frame f;
+  f.scale = scale();
   const QFontMetricsF metrics(font());
   double widest = 0;
-  for (const AxisTick& t : scale().ticks(6)) {
+  for (const AxisTick& t : f.scale.ticks(6)) {
     widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(t.label)));
   }
   const double line = metrics.height();
   const double left = widest + line + 10;  // the numbers, and the axis's name turned upright
-  return area.adjusted(left, line * 1.6, -12, -(2 * line + 10));
+  f.plot = area.adjusted(left, line * 1.6, -12, -(2 * line + 10));
+  f.last = std::max<std::int64_t>(lastRun(), 2);
+  return f;
+}
+
+QPointF ErrorCurve::Frame::at(std::int64_t run, double error) const {
+  const double fx = static_cast<double>(run - 1) / static_cast<double>(last - 1);
+  const double fy = std::clamp(scale.fraction(error), -0.02, 1.02);
+  return {plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height()};
 }
 
 QPointF ErrorCurve::pointOf(const QRectF& area, std::int64_t run, double error) const {
-  const QRectF plot = plotRect(area);
-  const std::int64_t last = std::max<std::int64_t>(lastRun(), 2);
-  const double fx = static_cast<double>(run - 1) / static_cast<double>(last - 1);
-  const double fy = std::clamp(scale().fraction(error), -0.02, 1.02);
-  return {plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height()};
+  return frameOf(area).at(run, error);
 }
 
 std::optional<std::int64_t> ErrorCurve::runAt(const QRectF& area, double x) const {
   const std::int64_t last = lastRun();
   if (last == 0) return std::nullopt;
-  const QRectF plot = plotRect(area);
+  const QRectF plot = frameOf(area).plot;
   const double f = std::clamp((x - plot.left()) / plot.width(), 0.0, 1.0);
   const std::int64_t span = std::max<std::int64_t>(last, 2) - 1;
   return std::clamp<std::int64_t>(1 + std::llround(f * static_cast<double>(span)), 1, last);
@@ -147,8 +155,9 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setFont(font());
   painter.fillRect(area, palette().base());
-  const QRectF plot = plotRect(area);
-  const ErrorScale s = scale();
+  const Frame frame = frameOf(area);
+  const QRectF plot = frame.plot;
+  const ErrorScale& s = frame.scale;
   const std::int64_t last = lastRun();
   const QFontMetricsF metrics(font());
   const QColor text = palette().color(QPalette::Text);
@@ -171,7 +180,7 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
   const int most =
       std::max(2, static_cast<int>(plot.width() / (metrics.horizontalAdvance("10,000,000") + 12)));
   for (const AxisTick& t : RunTicks(1, shownLast, most)) {
-    const double x = pointOf(area, static_cast<std::int64_t>(t.value), 0).x();
+    const double x = frame.at(static_cast<std::int64_t>(t.value), 0).x();
     painter.setPen(QPen(grid, 0));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(text);
@@ -208,7 +217,7 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
   const auto& marks = m_history.marks();
   for (std::size_t i = 1; i < marks.size(); ++i) {
     if (marks[i].run > last) continue;
-    const double x = pointOf(area, marks[i].run, 0).x();
+    const double x = frame.at(marks[i].run, 0).x();
     painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DotLine));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(text);
@@ -222,48 +231,49 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
     painter.setClipRect(plot.adjusted(-1, -3, 1, 3));
     const int columns = std::max(1, static_cast<int>(plot.width()));
     const auto spans = m_history.spans(1, last, columns);
-    QPainterPath largest, mean;
-    bool largestOpen = false, meanOpen = false;
+    // Each curve as polylines, broken where an error was not a number; where a column holds
+    // several runs, the band between their lowest and highest largest error.
+    std::vector<QPolygonF> highs(1), lows(1), means(1);
     for (const RunSpan& span : spans) {
       const std::int64_t mid = (span.first + span.last) / 2;
       if (std::isfinite(span.highest)) {
-        const QPointF high = pointOf(area, mid, span.highest);
-        if (span.first != span.last && span.lowest < span.highest) {
-          largest.moveTo(pointOf(area, mid, span.lowest));
-          largest.lineTo(high);
-          largest.moveTo(high);
-        } else if (largestOpen) {
-          largest.lineTo(high);
-        } else {
-          largest.moveTo(high);
-        }
-        largestOpen = true;
-      } else {
-        largestOpen = false;
+        highs.back() << frame.at(mid, span.highest);
+        lows.back() << frame.at(mid, span.lowest);
+      } else if (!highs.back().isEmpty()) {
+        highs.emplace_back();
+        lows.emplace_back();
       }
       if (!span.finite) {
         // A run whose error was not a number: a mark on the top edge.
-        const double x = pointOf(area, mid, 0).x();
+        const double x = frame.at(mid, 0).x();
         painter.setPen(QPen(kLargestColour, 2));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.top() + 6));
       }
       if (std::isfinite(span.mean)) {
-        const QPointF m = pointOf(area, mid, span.mean);
-        if (meanOpen) {
-          mean.lineTo(m);
-        } else {
-          mean.moveTo(m);
-        }
-        meanOpen = true;
-      } else {
-        meanOpen = false;
+        means.back() << frame.at(mid, span.mean);
+      } else if (!means.back().isEmpty()) {
+        means.emplace_back();
       }
     }
+    // The ranges as thin upright lines: no large fills, which the raster engine spreads over
+    // threads.
+    QVector<QLineF> ranges;
+    for (std::size_t i = 0; i < highs.size(); ++i) {
+      for (qsizetype k = 0; k < highs[i].size(); ++k) {
+        if (lows[i][k].y() - highs[i][k].y() >= 1.5) ranges << QLineF(highs[i][k], lows[i][k]);
+      }
+    }
+    if (!ranges.isEmpty()) {
+      QColor band = kLargestColour;
+      band.setAlpha(110);
+      painter.setPen(QPen(band, 1));
+      painter.drawLines(ranges);
+    }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kMeanColour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(mean);
-    painter.setPen(QPen(kLargestColour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(largest);
+    painter.setPen(QPen(kMeanColour, 0));
+    for (const QPolygonF& line : means) painter.drawPolyline(line);
+    painter.setPen(QPen(kLargestColour, 0));
+    for (const QPolygonF& line : highs) painter.drawPolyline(line);
     painter.restore();
   }
 
@@ -293,7 +303,7 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
 
   // The cross.
   if (m_cross && *m_cross <= last) {
-    const double x = pointOf(area, *m_cross, 0).x();
+    const double x = frame.at(*m_cross, 0).x();
     painter.setPen(QPen(text, 1));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     if (const auto p = m_history.at(*m_cross)) {
@@ -302,7 +312,7 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
         if (!std::isfinite(value)) continue;
         painter.setPen(QPen(colour, 1.5));
         painter.setBrush(palette().base());
-        painter.drawEllipse(pointOf(area, *m_cross, value), 3.5, 3.5);
+        painter.drawEllipse(frame.at(*m_cross, value), 3.5, 3.5);
       }
     }
   }

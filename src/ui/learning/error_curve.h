@@ -67,8 +67,14 @@ class ErrorCurve : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  // The plot's frame inside `area`, leaving room for the axes' numbers.
-  QRectF plotRect(const QRectF& area) const;
+  // Where runs and errors lie in a plot: worked out once for a whole drawing.
+  struct Frame {
+    QRectF plot;  // the plot's frame, inside the room the axes' numbers take
+    ErrorScale scale;
+    std::int64_t last = 2;  // the run at the right end (at least 2)
+    QPointF at(std::int64_t run, double error) const;
+  };
+  Frame frameOf(const QRectF& area) const;
   ErrorScale scale() const;
   std::int64_t lastRun() const;
   std::optional<std::int64_t> runAt(const QRectF& area, double x) const;

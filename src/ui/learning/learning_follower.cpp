@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,7 +15,10 @@ namespace quillmere {
 namespace {
 
 constexpr double kLearntBelow = 0.1;
-constexpr int kFrameMs = 16;
+// The window follows the runs at most this often: a curve and numbers read well at 15 frames a
+// second, and the main window keeps the rest of the time for training.
+constexpr int kFrameMs = 66;
+constexpr int kStepsMs = 250;
 
 // What the training table holds: a preset's name, or "your own table".
 std::string problemOf(const Panel& panel) {
@@ -32,6 +36,8 @@ LearningFollower::LearningFollower(Session& session, Panel& panel, PeriodicTimer
   m_frame.setSingleShot(true);
   m_frame.setInterval(kFrameMs);
   connect(&m_frame, &QTimer::timeout, this, &LearningFollower::refreshWindow);
+  m_stepsTimer.setSingleShot(true);
+  connect(&m_stepsTimer, &QTimer::timeout, this, &LearningFollower::refreshSteps);
 }
 
 LearningFollower::~LearningFollower() {
@@ -41,26 +47,45 @@ LearningFollower::~LearningFollower() {
 void LearningFollower::runEnded() {
   m_history.markProblem(problemOf(m_panel));
   m_history.addRun(ReadShownNumber(m_panel.TotalErrorText()), m_session.MeanError);
-  if (m_window && m_window->isVisible() && !m_frame.isActive()) m_frame.start();
+  scheduleRefresh();
 }
 
 void LearningFollower::restarted() {
   m_history.clear();
   m_steps = RunSteps{};
-  if (m_window && m_window->isVisible() && !m_frame.isActive()) m_frame.start();
+  scheduleRefresh();
 }
 
 void LearningFollower::refreshWindow() {
   if (!m_window || !m_window->isVisible()) return;
   m_window->setProblem(QString::fromStdString(problemOf(m_panel)));
   m_window->historyChanged();
-  if (m_steps.recorded || m_history.runs() == 0) m_window->showRun(m_steps);
+}
+
+void LearningFollower::refreshSteps() {
+  if (!m_window || !m_window->isVisible()) return;
+  m_stepsShown.start();
+  m_window->showRun(m_steps);
+}
+
+void LearningFollower::scheduleRefresh() {
+  if (!m_window || !m_window->isVisible()) return;
+  if (!m_frame.isActive()) m_frame.start();
+  // The steps' words take a layout of many lines: they follow four times a second at most, and
+  // at once after a pause.
+  if (!m_stepsTimer.isActive()) {
+    const qint64 since = m_stepsShown.isValid() ? m_stepsShown.elapsed() : kStepsMs;
+    m_stepsTimer.start(static_cast<int>(std::max<qint64>(0, kStepsMs - since)));
+  }
 }
 
 void LearningFollower::follow(bool following) {
   // The Train command keeps each run's steps only while someone follows them.
   m_session.stepLog = following ? &m_steps : nullptr;
-  if (following) refreshWindow();
+  if (following) {
+    refreshWindow();
+    refreshSteps();
+  }
   Q_EMIT shownChanged(following);
 }
 

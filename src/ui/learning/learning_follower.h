@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -67,6 +68,8 @@ class LearningFollower : public QObject {
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void refreshWindow();
+  void refreshSteps();
+  void scheduleRefresh();
   void follow(bool following);
 
   Session& m_session;
@@ -76,7 +79,9 @@ class LearningFollower : public QObject {
   RunHistory m_history;
   RunSteps m_steps;
   std::unique_ptr<LearningWindow> m_window;
-  QTimer m_frame;  // the window follows at most once per frame
+  QTimer m_frame;              // the window follows at most once per frame
+  QTimer m_stepsTimer;         // and the step view four times a second at most
+  QElapsedTimer m_stepsShown;  // when the step view last followed
   bool m_untilRunning = false;
   bool m_stopRequested = false;
 };

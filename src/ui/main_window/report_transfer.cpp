@@ -11,6 +11,8 @@
 
 #include "commands/restore_command.h"
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/native_text.h"
+#include "ui/desktop/regular_file.h"
 #include "ui/main_window/main_form.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
@@ -34,33 +36,29 @@ ReportReading readBytes(const QByteArray& bytes) {
 
 ReportFile ReadReportFile(const QString& path) {
   ReportFile file;
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    file.problem = QStringLiteral("cannot be read: there is no such file");
-  } else if (!info.isFile()) {
-    file.problem = QStringLiteral("is not a report: it is not a regular file");
-  } else if (info.size() > kMaxBytes) {
-    file.problem = QStringLiteral("is not a report: a file of %1 bytes; a report is at most %2")
-                       .arg(info.size())
-                       .arg(kMaxBytes);
+  const RegularFile read = ReadRegularFile(NativeBytes(path), kMaxBytes);
+  switch (read.status) {
+    case RegularFile::Status::CannotOpen:
+    case RegularFile::Status::CannotRead:
+      file.problem = QStringLiteral("cannot be read: ") + read.reason;
+      return file;
+    case RegularFile::Status::NotRegular:
+      file.problem = QStringLiteral("is not a report: it is not a regular file");
+      return file;
+    case RegularFile::Status::TooLarge:
+      file.problem = QStringLiteral("is not a report: a file of %1 bytes; a report is at most %2")
+                         .arg(read.size)
+                         .arg(kMaxBytes);
+      return file;
+    case RegularFile::Status::Read:
+      break;
+  }
+  ReportReading reading = readBytes(read.bytes);
+  if (reading.contents) {
+    file.contents = std::move(reading.contents);
   } else {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
-      return file;
-    }
-    const QByteArray bytes = in.read(kMaxBytes + 1);  // the size may have changed meanwhile
-    if (in.error() != QFileDevice::NoError) {
-      file.problem = QStringLiteral("cannot be read: ") + in.errorString();
-      return file;
-    }
-    ReportReading reading = readBytes(bytes);
-    if (reading.contents) {
-      file.contents = std::move(reading.contents);
-    } else {
-      file.problem =
-          QStringLiteral("is not a report: ") + ToQString(DescribeReportError(reading.error));
-    }
+    file.problem =
+        QStringLiteral("is not a report: ") + ToQString(DescribeReportError(reading.error));
   }
   return file;
 }
@@ -113,6 +111,7 @@ void ReportTransfer::save() {
                                   QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
   if (dialog == nullptr) return;
   dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->selectFile(QStringLiteral("quillmere-report.txt"));
   // The dialog would ask in a box that waits for an answer; the question is asked below instead.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
@@ -142,7 +141,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
     kept->activateWindow();
     return nullptr;
   }
-  auto* dialog = new QFileDialog(&m_form, title, QString(), nameFilters());
+  auto* dialog = new QFileDialog(&m_form, title, m_folder, nameFilters());
   dialog->setObjectName(name);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(acceptMode);
@@ -151,6 +150,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
 }
 
 bool ReportTransfer::openFile(const QString& path) {
+  rememberFolder(path);
   const ReportFile file = ReadReportFile(path);
   if (!file.contents) {
     tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
@@ -161,6 +161,7 @@ bool ReportTransfer::openFile(const QString& path) {
 }
 
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
+  rememberFolder(path);
   const QString problem = WriteFileAtomically(path, text);
   if (!problem.isEmpty()) {
     tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem),
@@ -176,6 +177,11 @@ void ReportTransfer::restore(const ReportContents& contents) {
   m_notice->hide();
   RestoreCommand(m_form.session(), m_form, contents);
   m_form.restored();
+}
+
+void ReportTransfer::rememberFolder(const QString& path) {
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  if (folder.isDir()) m_folder = folder.absoluteFilePath();
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

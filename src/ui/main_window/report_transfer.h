@@ -20,8 +20,10 @@ struct ReportFile {
   QString problem;  // "cannot be read: ...", "is not a report: line 1 (the first line): ..."
 };
 
-// Reads the report in the file at `path`. A path that is not a regular file, or a file larger
-// than a report can be, is refused before anything is read.
+// Reads the report in the file at `path` (a name from ArgumentText keeps bytes that are not
+// UTF-8). What stands at the path when it is opened is judged: anything but a regular file, a
+// FIFO swapped in at the last moment too, is refused at once, and so is a file larger than a
+// report can be, before anything is read. The command line and Ctrl+O both read through it.
 ReportFile ReadReportFile(const QString& path);
 
 // Paste, Open and Save of reports for the main window. A report restores its state as
@@ -52,6 +54,8 @@ class ReportTransfer : public QObject {
   QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
                          QFileDialog::AcceptMode acceptMode);
   void restore(const ReportContents& contents);
+  // Keeps the folder of a report chosen to open or save, where the next dialog starts.
+  void rememberFolder(const QString& path);
   void tell(const QString& text, int timeout);
 
   MainForm& m_form;
@@ -59,6 +63,7 @@ class ReportTransfer : public QObject {
   QPointer<QFileDialog> m_openDialog;
   QPointer<QFileDialog> m_saveDialog;
   QByteArray m_toSave;  // the report taken when Save was asked for
+  QString m_folder;     // the folder of the last report opened or saved; empty before
 };
 
 }  // namespace quillmere

@@ -65,14 +65,15 @@ QRectF SurfaceMapView::mapArea() const {
   return frame().square;
 }
 
-void SurfaceMapView::setImage(QImage image) {
+QImage SurfaceMapView::setImage(QImage image) {
   const bool sameSize = image.size() == m_image.size();
-  m_image = std::move(image);
+  std::swap(m_image, image);
   if (sameSize) {
     update(mapArea().toAlignedRect());
   } else {
     update();
   }
+  return image;
 }
 
 std::optional<PlanePoint> SurfaceMapView::pointAt(QPointF pos) const {
@@ -107,6 +108,8 @@ void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
   if (!m_image.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_image.width() != layout.deviceSide);
     painter.drawImage(area, m_image);
+  } else {
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Computing…"));
   }
   painter.setPen(QPen(text, 0));
   painter.setBrush(Qt::NoBrush);

@@ -30,8 +30,9 @@ class SurfaceMapView : public QWidget {
   // The square's side in device pixels.
   int deviceSide() const;
 
-  // The map to show, drawn for deviceSide() (a map of another size is scaled until the next).
-  void setImage(QImage image);
+  // The map to show, drawn for deviceSide() (a map of another size is scaled until the next);
+  // returns the map shown until now. Before the first, the square says that it is computed.
+  QImage setImage(QImage image);
   const QImage& image() const { return m_image; }
 
   // The plane point at `pos` of the widget, or nothing outside the square.

@@ -6,10 +6,16 @@
 
 #include <QImage>
 #include <array>
+#include <atomic>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/surface_map.h"
 #include "ui/surface/surface_texts.h"
+
+class QPainter;
+class QRectF;
 
 namespace quillmere {
 
@@ -37,15 +43,49 @@ struct SurfaceImages {
   std::array<QImage, 3> maps;  // by NodeId, each `side` device pixels square
 };
 
-// One map, side x side device pixels: the node's output as a colour at every pixel centre, its
-// 0.5 line (the exact straight line of a hidden node, the level line of the output), the unit
-// square dashed, and the four rows as points: on the output's map filled by their target, on a
-// hidden node's by that node's output there; a row beyond the map as an arrow at its edge.
-// `scratch` keeps the values' storage between calls.
-QImage RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
-                        NodeId node, int side, double ratio, SurfaceMap& scratch);
+// How a drawing of the maps under way is watched and stopped from another thread.
+struct SurfaceProgress {
+  std::atomic<bool> stop{false};   // set to abandon the drawing under way at its next row
+  std::atomic<long long> rows{0};  // map rows drawn, over every drawing
+};
 
-// All three maps of the job.
+// What drawing the maps keeps from one refresh to the next: the storage of the rows, of their
+// values and of the level line, and the images to draw into again.
+struct SurfaceScratch {
+  // What is drawn over a map and changes only with its size, the training table or its points'
+  // colours: the dashed unit square (under the 0.5 line) and the rows' points (over it), each in
+  // a transparent image of the map's size.
+  struct Overlay {
+    int side = 0;
+    double ratio = 0;
+    std::array<SurfaceRow, 4> rows{};
+    std::array<QRgb, 4> fills{};  // the points' colours: on a hidden map they follow the node
+    QImage under;
+    QImage over;
+  };
+  std::array<Overlay, 3> overlays;  // by NodeId
+  MapRows rows;
+  LevelTrace trace;
+  std::vector<double> values;
+  std::array<QImage, 3> images;  // by NodeId: none yet, or a set handed back after being shown
+};
+
+// One map, side x side device pixels, drawn into `image` (made anew only when it is missing or
+// of another size): the node's output as a colour at every pixel centre, its 0.5 line (the
+// exact straight line of a hidden node, the level line of the output), the unit square dashed,
+// and the four rows as points: on the output's map filled by their target, on a hidden node's by
+// that node's output there; a row beyond the map as an arrow at its edge. False when `progress` was
+// told to stop before it was done; the image then holds part of a map.
+bool RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
+                      NodeId node, int side, double ratio, SurfaceScratch& scratch, QImage& image,
+                      SurfaceProgress* progress = nullptr);
+
+// All three maps of the job, drawn into the scratch's images, which move into the result;
+// nothing when `progress` was told to stop first.
+std::optional<SurfaceImages> RenderSurface(const SurfaceJob& job, SurfaceScratch& scratch,
+                                           SurfaceProgress* progress = nullptr);
+
+// All three maps of the job, in new images.
 SurfaceImages RenderSurface(const SurfaceJob& job);
 
 }  // namespace quillmere

@@ -11,6 +11,7 @@ SurfaceRenderer::~SurfaceRenderer() {
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
     m_waiting.reset();
+    m_progress->stop = true;
   }
   m_wake.notify_one();
   m_thread.join();
@@ -20,24 +21,42 @@ void SurfaceRenderer::request(SurfaceJob job) {
   {
     const std::lock_guard lock(m_mutex);
     m_waiting = std::move(job);
+    if (m_drawing && m_mayAbandon) m_progress->stop = true;
   }
   m_wake.notify_one();
 }
 
+void SurfaceRenderer::recycle(std::array<QImage, 3> images) {
+  const std::lock_guard lock(m_mutex);
+  m_spare = std::move(images);
+}
+
 void SurfaceRenderer::run() {
+  SurfaceScratch scratch;
+  bool abandoned = false;  // the last drawing was
   for (;;) {
     SurfaceJob job;
     {
       std::unique_lock lock(m_mutex);
+      m_drawing = false;
       m_wake.wait(lock, [this] { return m_stopping || m_waiting.has_value(); });
       if (m_stopping) return;
       job = std::move(*m_waiting);
       m_waiting.reset();
+      for (std::size_t at = 0; at < m_spare.size(); ++at) {
+        if (scratch.images[at].isNull()) scratch.images[at] = std::move(m_spare[at]);
+        m_spare[at] = QImage();
+      }
+      m_drawing = true;
+      m_mayAbandon = !abandoned;
+      m_progress->stop = false;
     }
-    SurfaceImages images = RenderSurface(job);
+    std::optional<SurfaceImages> images = RenderSurface(job, scratch, m_progress.get());
+    abandoned = !images;
+    if (!images) continue;
     // Delivered through the owner's event queue; dropped with it if the owner is gone first.
     QMetaObject::invokeMethod(
-        this, [this, images = std::move(images)] { Q_EMIT rendered(images); },
+        this, [this, images = std::move(*images)] { Q_EMIT rendered(images); },
         Qt::QueuedConnection);
   }
 }

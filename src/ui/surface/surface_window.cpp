@@ -138,7 +138,7 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   m_baseFont = font();
   const int width = m_maps->sizeHint().width() - 8;
   for (QLabel* label : {m_key, m_readOut, m_keys}) {
-    label->setFixedHeight(label->heightForWidth(width));
+    label->setFixedHeight(wrappedHeight(label, width));
     label->installEventFilter(this);
   }
   m_baseSize = sizeHint();
@@ -211,21 +211,20 @@ bool SurfaceWindow::poll() {
   return true;
 }
 
-void SurfaceWindow::refreshNow() {
-  poll();
-  showMaps(RenderSurface(*m_requested));
-}
-
 bool SurfaceWindow::upToDate() const {
   return m_requested && m_shown && m_shown->sameAs(*m_requested);
 }
 
 void SurfaceWindow::showMaps(const SurfaceImages& images) {
-  // Maps older than what is on show already (a refreshNow overtook the thread) are dropped.
+  // Maps older than what is on show already are dropped.
   if (m_shown && upToDate() && !images.job.sameAs(*m_shown)) return;
+  std::array<QImage, 3> shown;
   for (SurfaceMapView* view : m_views) {
-    view->setImage(images.maps[static_cast<std::size_t>(view->node())]);
+    const auto at = static_cast<std::size_t>(view->node());
+    shown[at] = view->setImage(images.maps[at]);
   }
+  // The maps they showed until now are drawn into again.
+  m_renderer.recycle(std::move(shown));
   m_shown = images.job;
   ++m_framesShown;
 }
@@ -283,12 +282,20 @@ void SurfaceWindow::scaleFont() {
 
 void SurfaceWindow::fitWrappedTexts() {
   for (QLabel* label : {m_key, m_readOut, m_keys}) {
-    // A label's height for a width is never below its least height: free it to measure.
-    const int fixed = label->minimumHeight();
-    label->setMinimumHeight(0);
-    const int lines = label->heightForWidth(std::max(1, label->width()));
-    label->setFixedHeight(lines > 0 ? lines : fixed);
+    label->setFixedHeight(wrappedHeight(label, label->width()));
   }
+}
+
+int SurfaceWindow::wrappedHeight(QLabel* label, int width) const {
+  // A label's height for a width is never below its least height: free it to measure.
+  const int fixed = label->minimumHeight();
+  label->setMinimumHeight(0);
+  int lines = label->heightForWidth(std::max(1, width));
+  label->setMinimumHeight(fixed);
+  // The read-out keeps room for its four sums, so that the maps keep their size as the mouse
+  // comes and goes.
+  if (label == m_readOut) lines = std::max(lines, 4 * label->fontMetrics().lineSpacing());
+  return lines > 0 ? lines : fixed;
 }
 
 void SurfaceWindow::tell(const QString& text, int timeout) {
@@ -299,11 +306,13 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   m_timer.setInterval(frameIntervalFor(screen()));
   m_timer.start();
-  if (!m_shown) {
-    refreshNow();
-  } else {
-    poll();
-  }
+  // The wrapped texts have just taken their heights for the window's width: the maps take their
+  // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
+  fitWrappedTexts();
+  layout()->activate();
+  // The maps come from the renderer's thread; until the first arrive, the views say that they
+  // are being computed, and afterwards they show the last maps until newer ones come.
+  poll();
   Q_EMIT shownChanged(true);
 }
 

@@ -43,8 +43,6 @@ class SurfaceWindow : public QWidget {
 
   // Reads the source; when it or a map's size changed, asks for new maps and returns true.
   bool poll();
-  // Reads the source and draws the maps on this thread, now.
-  void refreshNow();
   // True when the maps on show are those of the last state read.
   bool upToDate() const;
   // How many sets of maps have been shown.
@@ -81,6 +79,8 @@ class SurfaceWindow : public QWidget {
   void scaleFont();
   // Each wrapped text as high as its lines at its present width.
   void fitWrappedTexts();
+  // How high a wrapped text is at `width`.
+  int wrappedHeight(QLabel* label, int width) const;
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
   void tell(const QString& text, int timeout);
   void saveWithDialog();
