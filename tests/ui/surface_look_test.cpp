@@ -345,15 +345,23 @@ TEST_F(LookFixture, AHiddenMapsPointIsFilledByThatNodesOutputAndTheOutputsByItsT
     // Just beside the point's centre, clear of the dashed unit square through it.
     return image.pixel(int(ColumnAt(x1, side) + 1.2 * ratio), int(RowAt(x2, side) - 1.8 * ratio));
   };
-  for (int row = 0; row < 4; ++row) {
-    SCOPED_TRACE(row);
-    const double x1 = RowInput(row, 1);
-    const double x2 = RowInput(row, 2);
-    const NodeOutputs out = OutputsAt(p, x1, x2);
-    EXPECT_EQ(colourAt(NodeId::Hidden1, x1, x2), SurfaceColor(out.hidden1));
-    EXPECT_EQ(colourAt(NodeId::Hidden2, x1, x2), SurfaceColor(out.hidden2));
-    EXPECT_EQ(colourAt(NodeId::Output, x1, x2), SurfaceColor(row == 1 || row == 2 ? 0.9 : 0.1));
-  }
+  const auto check = [&](const SurfaceParameters& now) {
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      const double x1 = RowInput(row, 1);
+      const double x2 = RowInput(row, 2);
+      const NodeOutputs out = OutputsAt(now, x1, x2);
+      EXPECT_EQ(colourAt(NodeId::Hidden1, x1, x2), SurfaceColor(out.hidden1));
+      EXPECT_EQ(colourAt(NodeId::Hidden2, x1, x2), SurfaceColor(out.hidden2));
+      EXPECT_EQ(colourAt(NodeId::Output, x1, x2), SurfaceColor(row == 1 || row == 2 ? 0.9 : 0.1));
+    }
+  };
+  check(p);
+  // The points follow the network, also when the table stays as it was.
+  const SurfaceParameters turned{10, 10, -10, -10, 10, -10, -5, 15, -5};
+  setNetwork(turned);
+  settle(surface);
+  check(turned);
   EXPECT_NE(SurfaceColor(OutputsAt(p, 0, 0).hidden1), SurfaceColor(0.1));  // the case that tells
 }
 
