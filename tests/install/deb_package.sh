@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` in the build tree makes quillmere_<version>_<arch>.deb whose control fields name
 # the package, its version, this machine's architecture and the libraries the binary links
-# (found by dpkg-shlibdeps), and whose files are the stripped program, the three desktop files,
-# the manual page, the changelog and the copyright under /usr, as they are in the source tree and
-# valid where they land; and Debian's own checker, lintian, finds no error and no warning in it.
+# (found by dpkg-shlibdeps), and whose files are the stripped program and lab (which runs), the
+# three desktop files, the manual pages, the changelog and the copyright under /usr, as they are in
+# the source tree and valid where they land; and Debian's own checker, lintian, finds no error and
+# no warning in it.
 # Usage: deb_package.sh CPACK BUILD_DIR PROGRAM SOURCE_DATA_DIR APP_ID VERSION
 source "$(dirname "${BASH_SOURCE[0]}")/install_session.sh"
 cpack=$1
@@ -43,10 +44,12 @@ done
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
 for f in ./usr/bin/quillmere \
+         ./usr/bin/quillmere-lab \
          "./usr/share/applications/$ID.desktop" \
          "./usr/share/icons/hicolor/scalable/apps/$ID.svg" \
          "./usr/share/metainfo/$ID.metainfo.xml" \
          ./usr/share/man/man1/quillmere.1.gz \
+         ./usr/share/man/man1/quillmere-lab.1.gz \
          ./usr/share/doc/quillmere/changelog.gz \
          ./usr/share/doc/quillmere/copyright \
          ./usr/share/doc/quillmere/README.md \
@@ -63,6 +66,9 @@ binary="$root/bin/quillmere"
 description="$(file -b "$binary")"
 [[ "$description" == *ELF*executable* && "$description" == *", stripped"* ]] ||
   fail "the packaged program is not a stripped executable: $description"
+[[ "$(file -b "$root/bin/quillmere-lab")" == *ELF*executable*", stripped"* ]] ||
+  fail "the packaged lab is not a stripped executable"
+"$root/bin/quillmere-lab" --starts 3 --max-runs 5 >/dev/null || fail "the packaged lab does not run"
 cmp -s "$root/share/applications/$ID.desktop" "$DATA/$ID.desktop" || fail "the packaged desktop file differs"
 cmp -s "$root/share/icons/hicolor/scalable/apps/$ID.svg" "$DATA/$ID.svg" || fail "the packaged icon differs"
 cmp -s "$root/share/metainfo/$ID.metainfo.xml" "$DATA/$ID.metainfo.xml" || fail "the packaged metainfo differs"

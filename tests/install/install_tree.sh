@@ -19,6 +19,9 @@ check_tree() {
 
   [[ -f "$binary" && -x "$binary" ]] || fail "no executable $binary"
   file -b "$binary" | grep -q '^ELF .* executable' || fail "$binary is not an ELF executable"
+  local lab="$root/bin/quillmere-lab"
+  [[ -f "$lab" && -x "$lab" ]] || fail "no executable $lab"
+  [[ -f "$root/share/man/man1/quillmere-lab.1.gz" ]] || fail "no manual page of quillmere-lab"
   for f in "$desktop" "$icon" "$metainfo"; do
     if [[ ! -f "$f" ]]; then
       fail "missing $f"

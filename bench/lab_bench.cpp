@@ -1,0 +1,148 @@
+// Speed of the lab: one worker's starts against a plain loop over the same Train command on a
+// panel of strings, and T workers against one, up to the machine's cores. Every iteration trains
+// the same starts (XOR, seed 1, cap 10,000 runs), so the times compare directly. Prints the
+// ratios after the table.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/session.h"
+#include "lab/lab_options.h"
+#include "lab/lab_run.h"
+#include "string_panel.h"
+#include "text/number_text.h"
+
+namespace {
+
+using namespace quillmere;
+
+constexpr std::uint64_t kStartsPerWorker = 48;
+
+LabPlan XorPlan(std::uint64_t starts, unsigned threads) {
+  LabPlan plan;
+  plan.start.cells = PresetCells(Preset::Xor);
+  plan.starts = starts;
+  plan.threads = threads;
+  // Measured at the normal priority: the benchmark measures the work, not the scheduler's share
+  // for other programs.
+  plan.lowerPriority = false;
+  return plan;
+}
+
+// The baseline: the same starts, each trained by the Train command in a plain loop on the
+// benchmarks' panel of strings until its shown error reads below 0.1 or the cap.
+void BM_PlainTrainLoop(benchmark::State& state) {
+  const LabPlan plan = XorPlan(kStartsPerWorker, 1);
+  long long runs = 0;
+  for (auto _ : state) {
+    for (std::uint64_t index = 0; index < plan.starts; ++index) {
+      const auto start = DrawStart(plan.start, index);
+      Session session;
+      for (const ParameterInfo& p : kParameters) ValueOf(session.net, p.id) = start[Index(p.id)];
+      bench::StringPanel panel;
+      for (long long run = 1; run <= plan.start.maxRuns; ++run) {
+        TrainCommand(session, panel);
+        ++runs;
+        if (ReadShownNumber(panel.totalError) < kLearntBelow) break;
+      }
+      benchmark::DoNotOptimize(session.net);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(plan.starts));
+  state.counters["runs"] = benchmark::Counter(double(runs), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainTrainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU time of every thread of the process so far, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The lab on T workers, each with as many starts as the baseline trains. cpu_ms_per_start is the
+// CPU time of all workers per start: when it stays as it is for one worker, the workers do not
+// slow each other down, and a shortfall of the rate is cores the machine did not give.
+void BM_Lab(benchmark::State& state) {
+  const auto threads = static_cast<unsigned>(state.range(0));
+  const LabPlan plan = XorPlan(kStartsPerWorker * threads, threads);
+  const double cpuBefore = ProcessCpuSeconds();
+  for (auto _ : state) {
+    LabResults results = RunLab(plan);
+    benchmark::DoNotOptimize(results);
+  }
+  const double starts = double(state.iterations()) * double(plan.starts);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(plan.starts));
+  state.counters["cpu_ms_per_start"] = 1e3 * (ProcessCpuSeconds() - cpuBefore) / starts;
+}
+
+// 1, 2, 4, ... up to the cores the process may run on, and that count itself.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  const int cores = static_cast<int>(AvailableCores());
+  for (int t = 1; t < cores; t *= 2) b->Arg(t);
+  b->Arg(cores);
+}
+BENCHMARK(BM_Lab)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console table, plus the starts per second of every benchmark kept by name (the median
+// when there are repetitions).
+class RateReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations <= 0 || run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const auto items = run.counters.find("items_per_second");
+      if (items == run.counters.end()) continue;
+      const std::string name = run.run_name.str();
+      if (median || !m_median[name]) {
+        m_rate[name] = items->second.value;
+        if (median) m_median[name] = true;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double rate(const std::string& name) const {
+    const auto it = m_rate.find(name);
+    return it == m_rate.end() ? -1.0 : it->second;
+  }
+  const std::map<std::string, double>& rates() const { return m_rate; }
+
+ private:
+  std::map<std::string, double> m_rate;
+  std::map<std::string, bool> m_median;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const double plain = reporter.rate("BM_PlainTrainLoop/real_time");
+  const double one = reporter.rate("BM_Lab/1/real_time");
+  if (plain > 0 && one > 0) {
+    std::printf("one worker / plain loop: %.3f (%.1f / %.1f starts/s, target >= 0.90)\n",
+                one / plain, one, plain);
+  }
+  for (const auto& [name, rate] : reporter.rates()) {
+    unsigned threads = 0;
+    if (one <= 0 || std::sscanf(name.c_str(), "BM_Lab/%u/", &threads) != 1 || threads < 2) {
+      continue;
+    }
+    std::printf("%2u workers / one: %.2f (%.1f starts/s, target >= %.2f)\n", threads, rate / one,
+                rate, 0.8 * threads);
+  }
+  return 0;
+}

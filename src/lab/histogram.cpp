@@ -1,0 +1,161 @@
+#include "lab/histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace quillmere {
+namespace {
+
+constexpr double kPanelWidth = 520;
+constexpr double kPanelHeight = 320;
+constexpr double kLeft = 56, kRight = 16, kTop = 36, kBottom = 44;
+constexpr double kUnlearntWidth = 28, kGap = 14;
+constexpr std::uint32_t kBarColour = 0x2166AC;
+constexpr std::uint32_t kUnlearntColour = 0xB2182B;
+constexpr std::uint32_t kAxisColour = 0x404040;
+
+// Ten bins per decade, equally wide on the logarithmic axis: the edges are 10^(k/10) rounded to
+// whole runs, each at least one above the one before (1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, ...).
+std::vector<long long> Edges(long long maxRuns) {
+  std::vector<long long> edges{1};
+  for (int k = 1; edges.back() <= maxRuns; ++k) {
+    const auto edge = static_cast<long long>(std::llround(std::pow(10.0, k / 10.0)));
+    if (edge > edges.back()) edges.push_back(edge);
+  }
+  return edges;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Colour(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+  return text;
+}
+
+}  // namespace
+
+Histogram MakeHistogram(const LabResults& results, long long maxRuns) {
+  Histogram histogram;
+  const std::vector<long long> edges = Edges(std::max(1LL, maxRuns));
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    histogram.bars.push_back({edges[i], edges[i + 1], 0});
+  }
+  for (const StartResult& start : results.starts) {
+    if (!start.learnt) {
+      ++histogram.unlearnt;
+      continue;
+    }
+    for (HistogramBar& bar : histogram.bars) {
+      if (start.runs >= bar.low && start.runs < bar.high) ++bar.count;
+    }
+  }
+  return histogram;
+}
+
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels) {
+  PlotScene scene;
+  scene.width = kPanelWidth * double(std::max<std::size_t>(1, panels.size()));
+  scene.height = kPanelHeight;
+  scene.rects.push_back({0, 0, scene.width, scene.height, 0xFFFFFF});
+  for (std::size_t p = 0; p < panels.size(); ++p) {
+    const Histogram& h = panels[p].histogram;
+    const double x0 = kPanelWidth * double(p) + kLeft;
+    const double y0 = kPanelHeight - kBottom;  // the count axis' 0
+    const double plotWidth = kPanelWidth - kLeft - kRight - kUnlearntWidth - kGap;
+    const double plotHeight = kPanelHeight - kTop - kBottom;
+    scene.texts.push_back({kPanelWidth * (double(p) + 0.5), 22, panels[p].title, 0, 13});
+
+    std::size_t top = std::max<std::size_t>(1, h.unlearnt);
+    for (const HistogramBar& bar : h.bars) top = std::max(top, bar.count);
+    const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
+    auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
+    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(top); };
+
+    for (const HistogramBar& bar : h.bars) {
+      if (bar.count == 0) continue;
+      const double height = heightOf(bar.count);
+      scene.rects.push_back(
+          {xOf(bar.low), y0 - height, xOf(bar.high) - xOf(bar.low) - 1, height, kBarColour});
+    }
+    const double unlearntX = x0 + plotWidth + kGap;
+    // The starts not learnt: a bar at least two pixels high, however few, and their count.
+    const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
+    if (h.unlearnt) {
+      scene.rects.push_back(
+          {unlearntX, y0 - unlearntHeight, kUnlearntWidth, unlearntHeight, kUnlearntColour});
+    }
+    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 - unlearntHeight - 4,
+                           std::to_string(h.unlearnt), 0, 10});
+    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 16, "not", 0, 10});
+    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 28, "learnt", 0, 10});
+
+    scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
+    scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
+    for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
+      scene.lines.push_back({xOf(tick), y0, xOf(tick), y0 + 4, kAxisColour});
+      scene.texts.push_back({xOf(tick), y0 + 16, std::to_string(tick), 0, 10});
+    }
+    scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, "runs to learn", 0, 11});
+    scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
+    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(top), 1, 10});
+    scene.texts.push_back({x0 - 6, kTop - 8, "starts", 1, 10});
+  }
+  return scene;
+}
+
+std::string SceneSvg(const PlotScene& scene) {
+  char number[512];
+  std::snprintf(number, sizeof number,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" "
+                "viewBox=\"0 0 %g %g\">\n",
+                scene.width, scene.height, scene.width, scene.height);
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += number;
+  for (const PlotRect& r : scene.rects) {
+    std::snprintf(number, sizeof number,
+                  "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", r.x,
+                  r.y, r.width, r.height, Colour(r.rgb).c_str());
+    svg += number;
+  }
+  for (const PlotLine& l : scene.lines) {
+    std::snprintf(number, sizeof number,
+                  "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n", l.x1,
+                  l.y1, l.x2, l.y2, Colour(l.rgb).c_str());
+    svg += number;
+  }
+  for (const PlotText& t : scene.texts) {
+    const char* anchor = t.anchor < 0 ? "start" : t.anchor > 0 ? "end" : "middle";
+    std::snprintf(number, sizeof number,
+                  "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" font-size=\"%g\" "
+                  "text-anchor=\"%s\">",
+                  t.x, t.y, t.size, anchor);
+    svg += number;
+    svg += Escaped(t.text) + "</text>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+}  // namespace quillmere

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lab/lab_run.h"
+
+namespace quillmere {
+
+// The runs to learn in bins of equal width on a logarithmic axis, ten per decade ([1, 2), [2, 3),
+// ..., [8, 10), [10, 13), [13, 16), ...) up to the bin that holds the cap, and the starts not
+// learnt beside them.
+struct HistogramBar {
+  long long low = 0;   // the bin holds the runs from low ...
+  long long high = 0;  // ... to below high
+  std::size_t count = 0;
+};
+
+struct Histogram {
+  std::vector<HistogramBar> bars;
+  std::size_t unlearnt = 0;
+};
+
+Histogram MakeHistogram(const LabResults& results, long long maxRuns);
+
+// A picture as plain shapes, in pixels from the top left, so that a file writer and a window
+// draw the same: filled rectangles, lines one pixel wide, and texts.
+struct PlotRect {
+  double x = 0, y = 0, width = 0, height = 0;
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+};
+struct PlotLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::uint32_t rgb = 0;
+};
+struct PlotText {
+  double x = 0, y = 0;  // the baseline's point the text is anchored at
+  std::string text;
+  int anchor = 0;    // -1 starts at x, 0 is centred on x, 1 ends at x
+  double size = 12;  // pixels
+};
+struct PlotScene {
+  double width = 0, height = 0;
+  std::vector<PlotRect> rects;
+  std::vector<PlotLine> lines;
+  std::vector<PlotText> texts;
+};
+
+// One histogram with its title.
+struct HistogramPanel {
+  std::string title;
+  Histogram histogram;
+};
+
+// The panels side by side: bars in blue, the starts not learnt in red, a logarithmic run axis
+// marked at every power of ten, a count axis marked at 0 and its top.
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels);
+
+// The scene as an SVG document.
+std::string SceneSvg(const PlotScene& scene);
+
+}  // namespace quillmere

@@ -1,0 +1,192 @@
+#include "lab/lab_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+
+#include "commands/commands.h"
+#include "lab/lab_panel.h"
+#include "text/number_text.h"
+#include "text/report.h"
+
+namespace quillmere {
+namespace {
+
+template <typename T>
+std::optional<T> ReadCount(std::string_view text, T least) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<Shard> ReadShard(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto part = ReadCount<std::uint64_t>(text.substr(0, slash), 1);
+  const auto parts = ReadCount<std::uint64_t>(text.substr(slash + 1), 1);
+  if (!part || !parts || *part > *parts) return std::nullopt;
+  return Shard{*part, *parts};
+}
+
+std::optional<std::vector<Preset>> ReadPresets(std::string_view text) {
+  if (text == "all") return std::vector{Preset::And, Preset::Or, Preset::Xor, Preset::Nxor};
+  for (Preset p : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
+    if (text == PresetName(p)) return std::vector{p};
+  }
+  return std::nullopt;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::array<std::string, 12> PresetCells(Preset preset) {
+  LabPanel panel(std::array<std::string, 12>{});
+  ApplyPreset(panel, preset);
+  return panel.cells();
+}
+
+LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
+  LabOptions o;
+  bool presetGiven = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::optional<std::string> value;
+    if (name == "-h" || name == "--help") {
+      o.help = true;
+      continue;
+    }
+    if (name == "-v" || name == "--version") {
+      o.version = true;
+      continue;
+    }
+    if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    static constexpr std::array<std::string_view, 11> kValued{
+        "--preset",  "--table", "--starts", "--seed",     "--max-runs", "--range",
+        "--threads", "--shard", "--csv",    "--failures", "--plot"};
+    if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
+      return {std::nullopt, "unknown option: " + arguments[i]};
+    }
+    if (!value) {
+      if (i + 1 >= arguments.size()) return {std::nullopt, name + " needs a value"};
+      value = arguments[++i];
+    }
+    const std::string& v = *value;
+    auto bad = [&](std::string_view wanted) {
+      return LabOptionsReading{std::nullopt, name + " " + v + ": " + std::string(wanted)};
+    };
+    if (name == "--preset") {
+      const auto presets = ReadPresets(v);
+      if (!presets) return bad("not AND, OR, XOR, NXOR or all");
+      o.presets = *presets;
+      presetGiven = true;
+    } else if (name == "--table") {
+      if (v.empty()) return bad("a report file is needed");
+      o.table = v;
+    } else if (name == "--starts") {
+      const auto n = ReadCount<std::uint64_t>(v, 1);
+      if (!n || *n > kMaxStarts) return bad("a whole number from 1 to 100000000 is needed");
+      o.starts = *n;
+    } else if (name == "--seed") {
+      const auto n = ReadCount<std::uint64_t>(v, 0);
+      if (!n) return bad("a whole number from 0 to 18446744073709551615 is needed");
+      o.seed = *n;
+    } else if (name == "--max-runs") {
+      const auto n = ReadCount<long long>(v, 1);
+      if (!n) return bad("a whole number of at least 1 is needed");
+      o.maxRuns = *n;
+    } else if (name == "--range") {
+      const auto x = ReadWholeNumber(v);
+      if (!x || !(*x > 0) || *x > 1e6) return bad("a number above 0 and at most 1000000 is needed");
+      o.range = static_cast<float>(*x);
+    } else if (name == "--threads") {
+      const auto n = ReadCount<unsigned>(v, 1);
+      if (!n || *n > 1024) return bad("a whole number from 1 to 1024 is needed");
+      o.threads = *n;
+    } else if (name == "--shard") {
+      const auto shard = ReadShard(v);
+      if (!shard) return bad("K/M with K from 1 to M is needed");
+      o.shard = *shard;
+    } else if (name == "--csv") {
+      if (v.empty()) return bad("a file name is needed");
+      o.csv = v;
+    } else if (name == "--failures") {
+      if (v.empty()) return bad("a folder name is needed");
+      o.failures = v;
+    } else if (name == "--plot") {
+      if (!EndsWith(v, ".png") && !EndsWith(v, ".svg"))
+        return bad("a file ending in .png or .svg is needed");
+      o.plot = v;
+    }
+  }
+  if (presetGiven && !o.table.empty()) {
+    return {std::nullopt, "--preset and --table: choose one training table"};
+  }
+  return {o, ""};
+}
+
+TableReading ReadTableFromReport(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return {std::nullopt, path + ": cannot be read: not a file"};
+  }
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxReportBytes) {
+    return {std::nullopt, path + ": is not a report: larger than a report can be"};
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) return {std::nullopt, path + ": cannot be read"};
+  const ReportReading reading = ReadReport(text);
+  if (!reading.contents) {
+    return {std::nullopt, path + ": is not a report: " + DescribeReportError(reading.error)};
+  }
+  return {reading.contents->shown.cells, ""};
+}
+
+std::string PresetFileName(const std::string& path, Preset preset) {
+  const std::filesystem::path given(path);
+  std::filesystem::path name = given.stem();
+  name += "-";
+  name += std::string(PresetName(preset));
+  name += given.extension();
+  return (given.parent_path() / name).string();
+}
+
+std::string LabUsage() {
+  return "Usage: quillmere-lab [OPTION]...\n"
+         "Trains the network from many random starts and measures how often, and how fast, "
+         "it learns.\n"
+         "\n"
+         "  --preset AND|OR|XOR|NXOR|all  the training table (default XOR); all runs the four\n"
+         "  --table REPORT      the training table of a report file instead\n"
+         "  --starts N          how many starts (default 1000)\n"
+         "  --seed S            the seed every start's own seed comes from (default 1)\n"
+         "  --max-runs R        the most training runs of a start (default 10000)\n"
+         "  --range X           start values in [-X/2, X/2) (default 1)\n"
+         "  --threads T         worker threads (default: one per core)\n"
+         "  --shard K/M         only the starts K-1, K-1+M, K-1+2M, ...\n"
+         "  --csv FILE          one line per start\n"
+         "  --failures DIR      a report file per start not learnt\n"
+         "  --plot FILE         a histogram of the runs to learn, .png or .svg\n"
+         "  -h, --help          show this and exit\n"
+         "  -v, --version       show the version and exit\n"
+         "\n"
+         "Exit status: 0 when done, 1 for a table or file that cannot be read or written,\n"
+         "2 for a bad option, 130 when stopped by Ctrl+C (what was done is written).\n";
+}
+
+}  // namespace quillmere

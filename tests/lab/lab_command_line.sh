@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# quillmere-lab run as a user runs it: its options and exit statuses, the CSV the same for any
+# number of threads and shards, the failure reports, the plots, and Ctrl+C.
+# Usage: lab_command_line.sh LAB VERSION REPORT
+set -euo pipefail
+lab=$1
+version=$2
+report=$3  # a report whose table the lab can train
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# run ARGS...: sets STATUS, OUT and ERR.
+run() {
+  STATUS=0
+  "$lab" "$@" >"$work/out" 2>"$work/err" || STATUS=$?
+  OUT="$(cat "$work/out")"
+  ERR="$(cat "$work/err")"
+}
+
+# expect WHAT CONDITION...: counts a failure when the condition does not hold.
+expect() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what (status $STATUS, stdout '$OUT', stderr '$ERR')"
+    failures=$((failures + 1))
+  fi
+}
+
+# The lines of a CSV after its header, sorted by start.
+by_start() {
+  local file
+  for file; do tail -n +2 "$file"; done | sort -t, -k1,1n
+}
+
+run --help
+expect "--help exits 0" test "$STATUS" -eq 0
+expect "--help shows the usage" grep -q "^Usage: quillmere-lab \[OPTION\]" "$work/out"
+expect "--help lists --shard" grep -q -- "--shard K/M" "$work/out"
+run --version
+expect "--version shows the project's version" test "$OUT" = "quillmere-lab $version"
+
+for bad in "--bogus" "--starts 0" "--shard 4/3" "--preset xor" "--threads" "--plot p.gif"; do
+  # shellcheck disable=SC2086  # the words are the options
+  run $bad
+  expect "'$bad' exits 2" test "$STATUS" -eq 2
+  expect "'$bad' says what is wrong on stderr" grep -q "^quillmere-lab: " "$work/err"
+  expect "'$bad' writes nothing on stdout" test -z "$OUT"
+done
+
+run --table "$work/no-such-report.txt"
+expect "a missing table exits 1" test "$STATUS" -eq 1
+expect "a missing table says so" \
+  test "$ERR" = "quillmere-lab: $work/no-such-report.txt: cannot be read: not a file"
+printf 'Quillmere report 2\n' >"$work/later.txt"
+run --table "$work/later.txt"
+expect "a table that is not a report exits 1" test "$STATUS" -eq 1
+expect "it says where the report goes wrong" grep -q "is not a report: line 1 (the first line)" \
+  "$work/err"
+
+run --table "$report" --starts 20 --max-runs 50
+expect "a report's table trains" test "$STATUS" -eq 0
+expect "the summary names the report" grep -q "^$(basename "$report"): 20 starts from seed 1" \
+  "$work/out"
+expect "nothing on stderr when it is not a terminal" test -z "$ERR"
+
+# About half of XOR's starts learn within 260 runs.
+common=(--starts 60 --max-runs 260 --seed 5)
+run "${common[@]}" --threads 1 --csv "$work/one.csv" --failures "$work/fails"
+expect "one thread exits 0" test "$STATUS" -eq 0
+run "${common[@]}" --threads 8 --csv "$work/eight.csv"
+expect "one thread and eight give the same CSV" cmp -s "$work/one.csv" "$work/eight.csv"
+expect "the CSV has its header and a line per start" test "$(wc -l <"$work/one.csv")" -eq 61
+expect "the CSV's header" test "$(head -1 "$work/one.csv")" = \
+  "start,learnt,runs,largest_error,class,HN(1).Weight(1),HN(1).Weight(2),HN(2).Weight(1),HN(2).Weight(2),ON.Weight(1),ON.Weight(2),HN(1).Bias,HN(2).Bias,ON.Bias"
+unlearnt="$(awk -F, 'NR > 1 && $2 == 0' "$work/one.csv" | wc -l)"
+expect "some starts are learnt and some not" test "$unlearnt" -gt 0 -a "$unlearnt" -lt 60
+expect "a failure report per start not learnt" test "$(ls "$work/fails" | wc -l)" -eq "$unlearnt"
+first_failed="$(awk -F, 'NR > 1 && $2 == 0 { print $1; exit }' "$work/one.csv")"
+expect "the failure reports are reports" \
+  test "$(head -1 "$work/fails/start-$first_failed.txt")" = "Quillmere report 1"
+
+for k in 1 2 3; do
+  run "${common[@]}" --shard "$k/3" --csv "$work/shard$k.csv"
+  expect "shard $k/3 exits 0" test "$STATUS" -eq 0
+done
+expect "three shards merged by start are the whole run" \
+  test "$(by_start "$work"/shard{1,2,3}.csv)" = "$(by_start "$work/one.csv")"
+
+run --preset all --starts 4 --max-runs 30 --csv "$work/all.csv" --plot "$work/all.svg"
+expect "--preset all exits 0" test "$STATUS" -eq 0
+for preset in AND OR XOR NXOR; do
+  expect "--preset all writes $preset's CSV" test -s "$work/all-$preset.csv"
+  expect "--preset all sums up $preset" grep -q "^$preset: 4 starts" "$work/out"
+done
+expect "the SVG plot is SVG" grep -q "^<svg " "$work/all.svg"
+run --starts 8 --max-runs 300 --plot "$work/plot.png"
+expect "the PNG plot is written" test "$(head -c 8 "$work/plot.png" | od -An -c | tr -d ' ')" = \
+  '211PNG\r\n032\n'
+
+run --starts 2 --csv "$work/no-such-dir/x.csv"
+expect "a CSV that cannot be written exits 1" test "$STATUS" -eq 1
+expect "and says which" test "$ERR" = "quillmere-lab: $work/no-such-dir/x.csv: cannot be written"
+
+# A CSV named through a symbolic link replaces the file the link points to and leaves the link; a
+# pipe is written into as it is, not replaced by a file.
+printf 'old\n' >"$work/real.csv"
+ln -s real.csv "$work/link.csv"
+run --starts 3 --max-runs 20 --csv "$work/link.csv"
+expect "a CSV through a link exits 0" test "$STATUS" -eq 0
+expect "the link stays a link" test -L "$work/link.csv"
+expect "the file it points to holds the CSV" test "$(wc -l <"$work/real.csv")" -eq 4
+mkfifo "$work/pipe"
+timeout 20 cat "$work/pipe" >"$work/from-pipe" &
+reader=$!
+run --starts 3 --max-runs 20 --csv "$work/pipe"
+wait "$reader" || true
+expect "a CSV into a pipe exits 0" test "$STATUS" -eq 0
+expect "the pipe stays a pipe" test -p "$work/pipe"
+expect "what comes out of the pipe is the CSV" test "$(head -1 "$work/from-pipe" | cut -d, -f1)" = start
+
+# On a terminal a progress line shows on stderr.
+if script -qec "\"$lab\" --starts 300 --max-runs 300 --threads 2" /dev/null >"$work/tty" 2>&1; then
+  STATUS=0
+else
+  STATUS=$?
+fi
+expect "on a terminal it shows its progress" grep -q "XOR: [0-9]* of 300 starts" "$work/tty"
+
+# Ctrl+C: a run far too long to finish stops at once, writes what is done, exits 130.
+"$lab" --starts 1000000 --max-runs 300 --threads 2 --csv "$work/stopped.csv" >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1
+kill -INT "$pid"
+STATUS=0
+wait "$pid" || STATUS=$?
+OUT="$(cat "$work/out")"
+ERR="$(cat "$work/err")"
+expect "Ctrl+C exits 130" test "$STATUS" -eq 130
+expect "the summary says it is incomplete" grep -q "incomplete: stopped after [0-9]* of 1000000" \
+  "$work/out"
+done_lines="$(($(wc -l <"$work/stopped.csv") - 1))"
+expect "the CSV holds the starts that were done" test "$done_lines" -gt 0 -a "$done_lines" -lt 1000000
+expect "in start order" test "$(tail -n +2 "$work/stopped.csv" | cut -d, -f1)" = \
+  "$(tail -n +2 "$work/stopped.csv" | cut -d, -f1 | sort -n)"
+expect "the summary counts them" grep -q "starts         $done_lines$" "$work/out"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "every check passed"

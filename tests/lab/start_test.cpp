@@ -1,0 +1,161 @@
+// A start of the lab: drawn as Reset Weights draws, trained by the Train command exactly as the
+// window trains it, learnt at the first run whose shown error reads back below 0.1.
+#include "lab/start.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <set>
+
+#include "commands/commands.h"
+#include "commands/session.h"
+#include "fixtures/network_fixtures.h"
+#include "fixtures/string_panel.h"
+#include "lab/lab_options.h"
+#include "model/random_source.h"
+#include "text/number_text.h"
+#include "text/report.h"
+
+namespace quillmere {
+namespace {
+
+using fixtures::NetworkBits;
+
+StartPlan XorPlan(long long maxRuns) {
+  StartPlan plan;
+  plan.cells = PresetCells(Preset::Xor);
+  plan.maxRuns = maxRuns;
+  return plan;
+}
+
+std::array<std::uint64_t, kParameterCount> Bits(const std::array<double, kParameterCount>& v) {
+  std::array<std::uint64_t, kParameterCount> bits{};
+  for (std::size_t i = 0; i < v.size(); ++i) bits[i] = std::bit_cast<std::uint64_t>(v[i]);
+  return bits;
+}
+
+// The same start trained the way the other tests train the window: Reset Weights' state on the
+// strings panel, then the Train command until the shown error reads below 0.1 or the cap.
+struct Replay {
+  fixtures::StringPanel panel;
+  Session session;
+  std::vector<double> errors;  // read back after each run
+};
+
+Replay ReplayStart(const StartPlan& plan, const std::array<double, kParameterCount>& start) {
+  Replay r;
+  for (int i = 0; i < 12; ++i) r.panel.cells[std::size_t(i)] = plan.cells[std::size_t(i)];
+  r.session.net = fixtures::makeNetwork(start);
+  for (long long run = 0; run < plan.maxRuns; ++run) {
+    TrainCommand(r.session, r.panel);
+    r.errors.push_back(ReadShownNumber(r.panel.totalError));
+    if (r.errors.back() < kLearntBelow) break;
+  }
+  return r;
+}
+
+TEST(LabStart, DrawsAsResetWeightsFromItsOwnSeed) {
+  StartPlan plan = XorPlan(10);
+  plan.seed = 7;
+  for (std::uint64_t index : {0u, 1u, 999u}) {
+    Network net;
+    RandomSource random(StartSeed(plan.seed, index));
+    RandomizeWeights(net, random);
+    std::array<double, kParameterCount> expected{};
+    for (const ParameterInfo& p : kParameters) expected[Index(p.id)] = ValueOf(net, p.id);
+    EXPECT_EQ(Bits(DrawStart(plan, index)), Bits(expected)) << "start " << index;
+  }
+}
+
+TEST(LabStart, RangeScalesTheDraws) {
+  StartPlan one = XorPlan(10);
+  StartPlan four = one;
+  four.range = 4.0f;
+  for (std::uint64_t index = 0; index < 50; ++index) {
+    const auto a = DrawStart(one, index);
+    const auto b = DrawStart(four, index);
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+      EXPECT_GE(a[i], -0.5);
+      EXPECT_LT(a[i], 0.5);
+      EXPECT_EQ(b[i], 4 * a[i]);  // every draw is a multiple of 2^-24, so this is exact
+    }
+  }
+}
+
+TEST(LabStart, EveryStartAndSeedHasItsOwnStream) {
+  std::set<std::uint64_t> seeds;
+  std::set<double> firstDraws;
+  for (std::uint64_t seed : {0u, 1u, 2u}) {
+    for (std::uint64_t index = 0; index < 100; ++index) {
+      seeds.insert(StartSeed(seed, index));
+      StartPlan plan = XorPlan(1);
+      plan.seed = seed;
+      firstDraws.insert(DrawStart(plan, index)[0]);
+    }
+  }
+  EXPECT_EQ(seeds.size(), 300u);
+  EXPECT_GT(firstDraws.size(), 290u);  // 24-bit draws: a rare repeat is allowed
+}
+
+TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
+  // A cap of 250 runs: XOR's starts learn after 200 to 500 runs, so some of these learn within
+  // it and the others are cut off.
+  const StartPlan plan = XorPlan(250);
+  int learnt = 0;
+  for (std::uint64_t index = 0; index < 12; ++index) {
+    const auto result = RunStart(plan, index);
+    ASSERT_TRUE(result);
+    const Replay r = ReplayStart(plan, result->start);
+    SCOPED_TRACE(index);
+    EXPECT_EQ(result->runs, static_cast<long long>(r.errors.size()));
+    EXPECT_EQ(result->learnt, r.errors.back() < kLearntBelow);
+    EXPECT_EQ(result->shown.totalError, r.panel.totalError);
+    EXPECT_EQ(result->shown.learnRate, r.panel.learnRate);
+    for (int row = 0; row < 4; ++row) {
+      EXPECT_EQ(result->shown.rowErrors[std::size_t(row)], r.panel.rowErrors[std::size_t(row)]);
+    }
+    std::array<double, kParameterCount> final{};
+    for (const ParameterInfo& p : kParameters) final[Index(p.id)] = ValueOf(r.session.net, p.id);
+    EXPECT_EQ(Bits(result->final), Bits(final));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(result->learnRate),
+              std::bit_cast<std::uint64_t>(r.session.LearnRate));
+    // Learnt at the first run below 0.1, not later: every earlier run read 0.1 or more.
+    for (std::size_t run = 0; run + 1 < r.errors.size(); ++run) EXPECT_GE(r.errors[run], 0.1);
+    EXPECT_EQ(result->failure == FailureClass::None, result->learnt);
+    learnt += result->learnt;
+  }
+  EXPECT_GT(learnt, 0);
+  EXPECT_LT(learnt, 12);
+}
+
+TEST(LabStart, ANaNErrorIsNeverLearnt) {
+  // A target of 1e300 blows the network up at once; "NaN" reads back as NaN, never below 0.1.
+  StartPlan plan = XorPlan(20);
+  plan.cells[2] = "1e300";
+  const auto result = RunStart(plan, 0);
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->learnt);
+  EXPECT_EQ(result->runs, 20);
+  EXPECT_EQ(result->failure, FailureClass::BlownUp);
+}
+
+TEST(LabStart, StopsBeforeItsNextRun) {
+  const std::atomic<bool> stop{true};
+  EXPECT_FALSE(RunStart(XorPlan(100), 0, &stop));
+}
+
+TEST(LabStart, ItsReportReadsBackAsTheStart) {
+  StartPlan plan = XorPlan(5);
+  plan.cells[4] = " 1";  // a cell as typed, with its space, stays exactly so
+  const auto result = RunStart(plan, 3);
+  ASSERT_TRUE(result);
+  const ReportReading reading = ReadReport(StartReport(plan, *result));
+  ASSERT_TRUE(reading.contents) << DescribeReportError(reading.error);
+  EXPECT_EQ(Bits(reading.contents->parameters), Bits(result->start));
+  EXPECT_EQ(reading.contents->shown.cells, plan.cells);
+  EXPECT_EQ(reading.contents->learnRate, 0.0);
+}
+
+}  // namespace
+}  // namespace quillmere
