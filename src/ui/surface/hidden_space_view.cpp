@@ -50,14 +50,14 @@ HiddenSpaceView::HiddenSpaceView(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setFocusPolicy(Qt::StrongFocus);      // Tab reaches it, and so does a screen reader
   setLayoutDirection(Qt::LeftToRight);  // HN(1) grows to the right in every locale
-  m_spec.title = QStringLiteral("Rows in the hidden plane");
-  m_spec.across = QStringLiteral("HN(1) output");
-  m_spec.upwards = QStringLiteral("HN(2) output");
-  m_spec.low = kLow;
-  m_spec.high = kHigh;
-  m_spec.ticks = {0, 1};
-  m_spec.leastLines = 5;
-  m_spec.hintLines = 11.5;
+  m_parts.title = QStringLiteral("Rows in the hidden plane");
+  m_parts.across = QStringLiteral("HN(1) output");
+  m_parts.upwards = QStringLiteral("HN(2) output");
+  m_parts.low = kLow;
+  m_parts.high = kHigh;
+  m_parts.ticks = {0, 1};
+  m_parts.leastLines = 5;
+  m_parts.hintLines = 11.5;
 }
 
 void HiddenSpaceView::setState(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows) {
@@ -69,7 +69,7 @@ void HiddenSpaceView::setState(const SurfaceParameters& p, const std::array<Surf
 }
 
 MapFrame HiddenSpaceView::frame() const {
-  return LayOutMapFrame(m_spec, size(), QFontMetricsF(font()), devicePixelRatioF());
+  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
 }
 
 QRectF HiddenSpaceView::mapArea() const {
@@ -88,11 +88,11 @@ std::vector<PaintedText> HiddenSpaceView::texts() const {
 }
 
 QSize HiddenSpaceView::sizeHint() const {
-  return MapFrameHint(m_spec, QFontMetricsF(font()));
+  return MapFrameHint(m_parts, QFontMetricsF(font()));
 }
 
 QSize HiddenSpaceView::minimumSizeHint() const {
-  return MapFrameMinimum(m_spec, QFontMetricsF(font()));
+  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
 }
 
 void HiddenSpaceView::paintMap(QPainter& painter) const {

@@ -50,7 +50,7 @@ class HiddenSpaceView : public QWidget {
  private:
   MapFrame frame() const;
 
-  MapFrameSpec m_spec;
+  MapFrameParts m_parts;
   SurfaceParameters m_parameters{};
   std::array<SurfaceRow, 4> m_rows{};
 };

@@ -27,30 +27,30 @@ double advance(const QFontMetricsF& metrics, const QString& text) {
   return std::ceil(metrics.horizontalAdvance(text)) + 2;
 }
 
-Room roomOf(const MapFrameSpec& spec, const QFontMetricsF& metrics) {
+Room roomOf(const MapFrameParts& parts, const QFontMetricsF& metrics) {
   Room room;
   room.line = std::ceil(metrics.height());
   room.gap = std::ceil(room.line / 4);
   room.tick = std::max(3.0, std::round(room.line / 4));
-  for (double tick : spec.ticks) {
+  for (double tick : parts.ticks) {
     room.tickWidth = std::max(room.tickWidth, advance(metrics, tickText(tick)));
   }
   room.top = room.line + room.gap;
   room.left = room.tick + room.gap + room.tickWidth + room.gap;
-  if (!spec.upwards.isEmpty()) room.left += room.line + room.gap;
+  if (!parts.upwards.isEmpty()) room.left += room.line + room.gap;
   room.right = room.gap + 2;
   room.bottom = room.tick + room.line + room.gap;
-  if (!spec.across.isEmpty()) room.bottom += room.line;
+  if (!parts.across.isEmpty()) room.bottom += room.line;
   return room;
 }
 
-QSize sizeFor(const MapFrameSpec& spec, const QFontMetricsF& metrics, double lines) {
-  const Room room = roomOf(spec, metrics);
+QSize sizeFor(const MapFrameParts& parts, const QFontMetricsF& metrics, double lines) {
+  const Room room = roomOf(parts, metrics);
   const double side = std::ceil(lines * room.line);
-  const double across = spec.across.isEmpty() ? 0 : advance(metrics, spec.across);
-  const double upwards = spec.upwards.isEmpty() ? 0 : advance(metrics, spec.upwards);
+  const double across = parts.across.isEmpty() ? 0 : advance(metrics, parts.across);
+  const double upwards = parts.upwards.isEmpty() ? 0 : advance(metrics, parts.upwards);
   const double width =
-      std::max(advance(metrics, spec.title) + 2, room.left + std::max(side, across) + room.right);
+      std::max(advance(metrics, parts.title) + 2, room.left + std::max(side, across) + room.right);
   const double height = room.top + std::max(side, upwards) + room.bottom;
   return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
@@ -77,9 +77,9 @@ void PaintTexts(QPainter& painter, const std::vector<PaintedText>& texts) {
   painter.restore();
 }
 
-MapFrame LayOutMapFrame(const MapFrameSpec& spec, QSize size, const QFontMetricsF& metrics,
+MapFrame LayOutMapFrame(const MapFrameParts& parts, QSize size, const QFontMetricsF& metrics,
                         double ratio) {
-  const Room room = roomOf(spec, metrics);
+  const Room room = roomOf(parts, metrics);
   MapFrame frame;
   const double roomX = size.width() - room.left - room.right;
   const double roomY = size.height() - room.top - room.bottom;
@@ -95,19 +95,19 @@ MapFrame LayOutMapFrame(const MapFrameSpec& spec, QSize size, const QFontMetrics
   frame.square = QRectF(left, top, side, side);
   const QRectF& sq = frame.square;
 
-  const double titleWidth = std::min<double>(advance(metrics, spec.title), size.width());
+  const double titleWidth = std::min<double>(advance(metrics, parts.title), size.width());
   const double titleLeft =
       std::clamp(sq.center().x() - titleWidth / 2, 0.0, size.width() - titleWidth);
-  frame.texts.push_back({spec.title,
+  frame.texts.push_back({parts.title,
                          QRectF(titleLeft, sq.top() - room.gap - room.line, titleWidth, room.line),
                          Qt::AlignHCenter | Qt::AlignBottom});
 
-  const double span = spec.high - spec.low;
-  for (double tick : spec.ticks) {
+  const double span = parts.high - parts.low;
+  for (double tick : parts.ticks) {
     const QString text = tickText(tick);
     const double width = advance(metrics, text);
-    const double x = sq.left() + (tick - spec.low) / span * side;
-    const double y = sq.bottom() - (tick - spec.low) / span * side;
+    const double x = sq.left() + (tick - parts.low) / span * side;
+    const double y = sq.bottom() - (tick - parts.low) / span * side;
     frame.marks.emplace_back(QPointF(x, sq.bottom()), QPointF(x, sq.bottom() + room.tick));
     frame.marks.emplace_back(QPointF(sq.left() - room.tick, y), QPointF(sq.left(), y));
     frame.texts.push_back({text, QRectF(x - width / 2, sq.bottom() + room.tick, width, room.line),
@@ -117,28 +117,29 @@ MapFrame LayOutMapFrame(const MapFrameSpec& spec, QSize size, const QFontMetrics
                                   y - room.line / 2, room.tickWidth, room.line),
                            Qt::AlignRight | Qt::AlignVCenter});
   }
-  if (!spec.across.isEmpty()) {
-    const double width = advance(metrics, spec.across);
+  if (!parts.across.isEmpty()) {
+    const double width = advance(metrics, parts.across);
     frame.texts.push_back(
-        {spec.across,
+        {parts.across,
          QRectF(sq.center().x() - width / 2, sq.bottom() + room.tick + room.line, width, room.line),
          Qt::AlignHCenter | Qt::AlignTop});
   }
-  if (!spec.upwards.isEmpty()) {
-    const double length = advance(metrics, spec.upwards);
+  if (!parts.upwards.isEmpty()) {
+    const double length = advance(metrics, parts.upwards);
     const double x = sq.left() - room.tick - room.gap - room.tickWidth - room.gap - room.line;
-    frame.texts.push_back({spec.upwards, QRectF(x, sq.center().y() - length / 2, room.line, length),
+    frame.texts.push_back({parts.upwards,
+                           QRectF(x, sq.center().y() - length / 2, room.line, length),
                            Qt::AlignHCenter | Qt::AlignVCenter, true});
   }
   return frame;
 }
 
-QSize MapFrameMinimum(const MapFrameSpec& spec, const QFontMetricsF& metrics) {
-  return sizeFor(spec, metrics, spec.leastLines);
+QSize MapFrameMinimum(const MapFrameParts& parts, const QFontMetricsF& metrics) {
+  return sizeFor(parts, metrics, parts.leastLines);
 }
 
-QSize MapFrameHint(const MapFrameSpec& spec, const QFontMetricsF& metrics) {
-  return sizeFor(spec, metrics, spec.hintLines);
+QSize MapFrameHint(const MapFrameParts& parts, const QFontMetricsF& metrics) {
+  return sizeFor(parts, metrics, parts.hintLines);
 }
 
 }  // namespace quillmere

@@ -29,7 +29,7 @@ struct PaintedText {
 void PaintTexts(QPainter& painter, const std::vector<PaintedText>& texts);
 
 // What a map shows around its square.
-struct MapFrameSpec {
+struct MapFrameParts {
   QString title;
   QString across;   // the name under the x axis, or empty
   QString upwards;  // the name beside the y axis, or empty
@@ -48,12 +48,12 @@ struct MapFrame {
   std::vector<QLineF> marks;       // the ticks, outside the square
 };
 
-MapFrame LayOutMapFrame(const MapFrameSpec& spec, QSize size, const QFontMetricsF& metrics,
+MapFrame LayOutMapFrame(const MapFrameParts& parts, QSize size, const QFontMetricsF& metrics,
                         double ratio);
 
 // The least widget size at which every text of the frame fits and the square has its least side;
 // and the size for the square's side at the first size.
-QSize MapFrameMinimum(const MapFrameSpec& spec, const QFontMetricsF& metrics);
-QSize MapFrameHint(const MapFrameSpec& spec, const QFontMetricsF& metrics);
+QSize MapFrameMinimum(const MapFrameParts& parts, const QFontMetricsF& metrics);
+QSize MapFrameHint(const MapFrameParts& parts, const QFontMetricsF& metrics);
 
 }  // namespace quillmere

@@ -29,20 +29,20 @@ SurfaceMapView::SurfaceMapView(NodeId node, bool large, QWidget* parent)
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setLayoutDirection(Qt::LeftToRight);  // input 1 grows to the right in every locale
-  m_spec.title = SurfaceMapTitle(node);
+  m_parts.title = SurfaceMapTitle(node);
   if (large) {
-    m_spec.across = QStringLiteral("input 1");
-    m_spec.upwards = QStringLiteral("input 2");
+    m_parts.across = QStringLiteral("input 1");
+    m_parts.upwards = QStringLiteral("input 2");
   }
-  m_spec.low = kPlaneLow;
-  m_spec.high = kPlaneHigh;
-  m_spec.ticks = {0, 1};
-  m_spec.leastLines = large ? 5 : 3;
-  m_spec.hintLines = large ? 11.5 : 5.5;
+  m_parts.low = kPlaneLow;
+  m_parts.high = kPlaneHigh;
+  m_parts.ticks = {0, 1};
+  m_parts.leastLines = large ? 5 : 3;
+  m_parts.hintLines = large ? 11.5 : 5.5;
 }
 
 MapFrame SurfaceMapView::frame() const {
-  return LayOutMapFrame(m_spec, size(), QFontMetricsF(font()), devicePixelRatioF());
+  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
 }
 
 std::vector<PaintedText> SurfaceMapView::texts() const {
@@ -50,11 +50,11 @@ std::vector<PaintedText> SurfaceMapView::texts() const {
 }
 
 QSize SurfaceMapView::sizeHint() const {
-  return MapFrameHint(m_spec, QFontMetricsF(font()));
+  return MapFrameHint(m_parts, QFontMetricsF(font()));
 }
 
 QSize SurfaceMapView::minimumSizeHint() const {
-  return MapFrameMinimum(m_spec, QFontMetricsF(font()));
+  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
 }
 
 int SurfaceMapView::deviceSide() const {

@@ -79,7 +79,7 @@ class SurfaceMapView : public QWidget {
   void showToolTip(QPoint pos, QPoint globalPos);
 
   NodeId m_node;
-  MapFrameSpec m_spec;
+  MapFrameParts m_parts;
   int m_lastSide = 0;
   QImage m_image;
   std::optional<QPointF> m_mouse;
