@@ -13,6 +13,7 @@
 
 #include "commands/commands.h"
 #include "drawing/surface_colors.h"
+#include "pace_probes.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
@@ -232,9 +233,10 @@ void BM_SurfaceValues(benchmark::State& state) {
 BENCHMARK(BM_SurfaceValues)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Continuous training's runs per second with the window closed, then open, over the same span
-// each, alternating, in one process.
+// each, alternating, in one process. Argument 1 runs a busy loop on every other core meanwhile.
 void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
   constexpr int kSpanMs = 1000;
+  const quillmere::bench::BusyCores loops(state.range(0) != 0);
   MainForm form;
   settle(form);
   QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
@@ -264,9 +266,13 @@ void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
     state.counters["open_runs_per_s"] = openRate;
     state.counters["ratio"] = openRate / closedRate;
     state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
+    state.counters["busy_threads"] = loops.threads();
   }
 }
 BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -1,6 +1,7 @@
 // The program with its real window: one training run, a run during a batch beside the same run
-// without a window, continuous training beside the bare 1 ms timer with the CPU shares of the
-// program and of the X server, and "Train 400 times". Runs under any Qt platform (offscreen, or
+// without a window, continuous training beside a bare 1 ms timer (idle and on a busy machine)
+// with the ticks lost and the CPU shares of the program and of the X server, what a frame of
+// continuous training repaints, and "Train 400 times". Runs under any Qt platform (offscreen, or
 // xcb in Xvfb).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,9 +18,10 @@
 #include <sstream>
 #include <string>
 
+#include "fixtures/painted_region.h"
+#include "pace_probes.h"
 #include "string_panel.h"
 #include "ui/main_window/main_form.h"
-#include "ui/desktop/periodic_timer.h"
 
 namespace {
 
@@ -140,57 +142,95 @@ std::string xServerPid() {
   return {};
 }
 
-// Ticks of a bare 1 ms timer per second over 2 s, then continuous training's runs per second over
-// 5 s, in the same process; meanwhile the CPU time of the program and of the X server over the
-// wall time.
+// Continuous training over 5 s beside a bare 1 ms timer on a thread of its own, at the same
+// time: the runs per second over the bare timer's ticks per second, the ticks each lost (the
+// intervals that passed without a run, or without a tick of the bare timer), the window thread's
+// CPU time per run, and the CPU time of the program and of the X server over the wall time.
+// Argument 1 runs a busy loop on every other core meanwhile (the program's CPU share is then not
+// measured, -1).
 void BM_ContinuousVersusBareTimer(benchmark::State& state) {
-  constexpr int kSpanMs = 2000;
   constexpr int kContinuousMs = 5000;
+  const bool busy = state.range(0) != 0;
   MainForm form;
   settle(form);
   const std::string self = std::to_string(getpid());
   const std::string server = xServerPid();
-  double programShare = 0;
-  double serverShare = 0;
+  QPushButton* continuous = button(form, "continuous");
   for (auto _ : state) {
-    long long ticks = 0;
-    quillmere::PeriodicTimer bare;  // the same kind of timer as tmrContinuous, doing nothing
-    bare.setInterval(1);
-    QObject::connect(&bare, &quillmere::PeriodicTimer::timeout, &form, [&ticks] { ++ticks; });
-    QElapsedTimer clock;
-    bare.start();
-    clock.start();
-    while (clock.elapsed() < kSpanMs)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    bare.stop();
-    const double tickRate = ticks * 1000.0 / static_cast<double>(clock.elapsed());
-
+    const quillmere::bench::BusyCores loops(busy);
+    quillmere::bench::BareTimerThread bare;
     const long long runsBefore = form.session().runsCompleted;
-    QPushButton* continuous = button(form, "continuous");
     const std::optional<double> programBefore = cpuSeconds(self);
     const std::optional<double> serverBefore = cpuSeconds(server);
+    const double threadBefore = quillmere::bench::ThreadCpuSeconds();
+    bare.start();
     continuous->click();
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     while (clock.elapsed() < kContinuousMs)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     continuous->click();
-    const double wall = static_cast<double>(clock.elapsed()) / 1000.0;
-    const double runRate = static_cast<double>(form.session().runsCompleted - runsBefore) / wall;
+    bare.stop();
+    const double wall = double(clock.elapsed()) / 1000.0;
+    const double threadSeconds = quillmere::bench::ThreadCpuSeconds() - threadBefore;
+    const auto runs = double(form.session().runsCompleted - runsBefore);
     const std::optional<double> programAfter = cpuSeconds(self);
     const std::optional<double> serverAfter = cpuSeconds(server);
-    if (programBefore && programAfter) programShare = (*programAfter - *programBefore) / wall;
-    serverShare = serverBefore && serverAfter ? (*serverAfter - *serverBefore) / wall : -1;
 
+    const double tickRate = double(bare.ticks()) / wall;
     state.counters["timer_ticks_per_s"] = tickRate;
-    state.counters["continuous_runs_per_s"] = runRate;
-    state.counters["ratio"] = runRate / tickRate;
-    state.counters["program_cpu"] = programShare;
-    state.counters["x_server_cpu"] = serverShare;  // -1 where no X server was found
+    state.counters["continuous_runs_per_s"] = runs / wall;
+    state.counters["ratio"] = runs / wall / tickRate;
+    // One run is due per millisecond of the span.
+    state.counters["lost_ticks_per_s"] = (wall * 1000.0 - runs) / wall;
+    state.counters["bare_lost_ticks_per_s"] = double(bare.intervals() - bare.ticks()) / wall;
+    state.counters["window_thread_us_per_run"] = threadSeconds / runs * 1e6;
+    // The bare timer's thread does nothing but wake: what a tick costs before any work.
+    state.counters["bare_thread_us_per_tick"] = bare.cpuSeconds() / double(bare.ticks()) * 1e6;
+    state.counters["program_cpu"] =
+        !busy && programBefore && programAfter ? (*programAfter - *programBefore) / wall : -1;
+    // -1 where no X server was found
+    state.counters["x_server_cpu"] =
+        serverBefore && serverAfter ? (*serverAfter - *serverBefore) / wall : -1;
+    state.counters["busy_threads"] = loops.threads();
   }
 }
 BENCHMARK(BM_ContinuousVersusBareTimer)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// What a frame of continuous training repaints: the frames per second and the area of each
+// frame's region (the paint events' regions of the window and its controls, united), against the
+// whole window's.
+void BM_ContinuousFrameRegion(benchmark::State& state) {
+  constexpr int kSpanMs = 2000;
+  MainForm form;
+  settle(form);
+  QPushButton* continuous = button(form, "continuous");
+  for (auto _ : state) {
+    continuous->click();
+    settle(form);  // past the first frames, of the button's new caption
+    quillmere::fixtures::PaintedRegion painted(form);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSpanMs)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    continuous->click();
+    painted.endFrame();
+    long long area = 0;
+    for (const QRegion& frame : painted.frames()) area += quillmere::fixtures::RegionArea(frame);
+    const auto frames = double(painted.frames().size());
+    const double windowArea = double(form.width()) * form.height();
+    state.counters["frames_per_s"] = frames * 1000.0 / kSpanMs;
+    state.counters["frame_px"] = frames > 0 ? double(area) / frames : 0;
+    state.counters["window_px"] = windowArea;
+    state.counters["frame_share"] = frames > 0 ? double(area) / frames / windowArea : 0;
+  }
+}
+BENCHMARK(BM_ContinuousFrameRegion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -70,5 +70,43 @@ TEST(RankingList, EntriesChangedInPlaceLookAsAListClearedAndRefilled) {
   }
 }
 
+// A list that counts its layout passes.
+class CountingList : public RankingList {
+ public:
+  void doItemsLayout() override {
+    ++layouts;
+    RankingList::doItemsLayout();
+  }
+  int layouts = 0;
+};
+
+TEST(RankingList, TextsThatKeepFittingChangeWithoutALayoutPass) {
+  CountingList list;
+  shapeLikeList1(list);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.ShowEntries({QStringLiteral(".1234 0"), QStringLiteral(".2345 1"), QStringLiteral(".3456 2"),
+                    QStringLiteral("1.0000 3")});
+  QCoreApplication::processEvents();
+  struct Case {
+    QStringList entries;
+    bool laysOut;
+  };
+  const Case cases[] = {
+      {{".0999 3", ".1001 2", ".7000 1", ".7001 0"}, false},
+      {{"NaN 0", "-.5000 1", ".7000 2", "1.0001 3"}, false},
+      {{"123456789012345678.0000 1", ".0000 0", ".0000 2", ".0000 3"}, true},  // too wide
+      {{".0999 3", ".1001 2", ".7000 1", ".7001 0"}, true},  // after a wide one: cleared
+      {{".0998 3", ".1002 2", ".7000 1", ".7001 0"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries.join(QLatin1Char('|')).toStdString());
+    list.layouts = 0;
+    list.ShowEntries(c.entries);
+    QCoreApplication::processEvents();  // where a delayed layout would run
+    EXPECT_EQ(list.layouts > 0, c.laysOut);
+    for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.item(i)->text(), c.entries[i]);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

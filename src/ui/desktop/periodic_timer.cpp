@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -17,7 +18,11 @@ PeriodicTimer::PeriodicTimer(QObject* parent) : QObject(parent) {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &PeriodicTimer::expired);
   } else {
     m_fallback.setTimerType(Qt::PreciseTimer);
-    connect(&m_fallback, &QTimer::timeout, this, &PeriodicTimer::timeout);
+    connect(&m_fallback, &QTimer::timeout, this, [this] {
+      ++m_expirations;
+      ++m_ticksEmitted;
+      Q_EMIT timeout();
+    });
   }
 }
 
@@ -29,7 +34,10 @@ PeriodicTimer::~PeriodicTimer() {
 void PeriodicTimer::setInterval(int milliseconds) {
   m_interval = milliseconds < 0 ? 0 : milliseconds;
   m_fallback.setInterval(m_interval);
-  if (m_active) arm(true);
+  if (m_active) {
+    m_owed = std::min(m_owed, maxOwedTicks());
+    arm(true);
+  }
 }
 
 void PeriodicTimer::start() {
@@ -42,6 +50,7 @@ void PeriodicTimer::stop() {
 
 void PeriodicTimer::setActive(bool on) {
   m_active = on;
+  m_owed = 0;
   if (m_fd >= 0) {
     arm(on);
   } else if (on) {
@@ -67,11 +76,42 @@ void PeriodicTimer::arm(bool on) {
   }
 }
 
-void PeriodicTimer::expired() {
+void PeriodicTimer::readExpirations() {
   std::uint64_t expirations = 0;
   const ssize_t got = ::read(m_fd, &expirations, sizeof expirations);
-  if (got != static_cast<ssize_t>(sizeof expirations) || expirations == 0 || !m_active) return;
+  if (got != static_cast<ssize_t>(sizeof expirations) || !m_active) return;
+  // More than a billion intervals (a stall of days) count as a billion.
+  const int count = int(std::min<std::uint64_t>(expirations, 1'000'000'000));
+  const int owed = std::max(0, std::min(count, maxOwedTicks() - m_owed));
+  m_owed += owed;
+  m_expirations += count;
+  m_ticksDropped += count - owed;
+}
+
+void PeriodicTimer::expired() {
+  readExpirations();
+  emitOwed();
+}
+
+void PeriodicTimer::emitOwed() {
+  if (m_emitting || !m_active || m_owed == 0) return;  // a handler under way is followed
+  m_emitting = true;
+  --m_owed;
+  ++m_ticksEmitted;
   Q_EMIT timeout();
+  m_emitting = false;
+  // The next owed tick follows from an event of its own, so that the events waiting meanwhile
+  // are handled between the two. A stop inside the handler has forgotten what was owed.
+  if (m_active && m_owed > 0 && !m_followPosted) {
+    m_followPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          m_followPosted = false;
+          emitOwed();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 }  // namespace quillmere

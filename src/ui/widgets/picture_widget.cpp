@@ -1,5 +1,6 @@
 #include "picture_widget.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -224,6 +225,29 @@ constexpr std::size_t kMaxStrokes = 4096;
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  watchWindow();
+}
+
+void PictureWidget::watchWindow() {
+  QWidget* top = window();
+  if (top == m_watched) return;
+  if (m_watched != nullptr && m_watched != this) m_watched->removeEventFilter(this);
+  m_watched = top;
+  // A window of its own sends its repaint requests to this widget's event().
+  if (top != this) top->installEventFilter(this);
+}
+
+bool PictureWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) watchWindow();
+  if (event->type() == QEvent::UpdateRequest && isWindow()) updateChangedPixels();
+  return QWidget::event(event);
+}
+
+bool PictureWidget::eventFilter(QObject* watched, QEvent* event) {
+  // Seen after the filters installed later (such as one that holds a repaint back), just before
+  // the window repaints: a region asked for now is painted in this repaint.
+  if (watched == m_watched && event->type() == QEvent::UpdateRequest) updateChangedPixels();
+  return false;
 }
 
 float PictureWidget::InnerWidth() const {
@@ -373,7 +397,62 @@ void PictureWidget::updateInside() {
     update();
     return;
   }
-  update(QRect(QPoint(kBorder, kBorder), canvas().size()));
+  if (m_changeDue) return;
+  if (!isVisible()) {
+    update();  // nothing is on screen to compare with; a show paints everything anyway
+    return;
+  }
+  // Compared when the window repaints, however many changes come before.
+  m_changeDue = true;
+  QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+namespace {
+
+// The squares of `tile` pixels (cut at the edges) in which `now` differs from `before`, which
+// has the same size and format: one rectangle per run of such squares in a band of squares.
+QRegion differingTiles(const QImage& now, const QImage& before, int tile) {
+  std::vector<QRect> rects;
+  const int w = now.width();
+  const int h = now.height();
+  for (int top = 0; top < h; top += tile) {
+    const int rows = std::min(tile, h - top);
+    int runStart = -1;
+    for (int left = 0; left <= w; left += tile) {
+      bool differs = false;
+      if (left < w) {
+        const std::size_t bytes = std::size_t(std::min(tile, w - left)) * sizeof(QRgb);
+        for (int y = top; y < top + rows && !differs; ++y) {
+          const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y)) + left;
+          const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + left;
+          differs = std::memcmp(a, b, bytes) != 0;
+        }
+      }
+      if (differs && runStart < 0) runStart = left;
+      if (!differs && runStart >= 0) {
+        rects.emplace_back(runStart, top, std::min(left, w) - runStart, rows);
+        runStart = -1;
+      }
+    }
+  }
+  QRegion region;
+  region.setRects(rects.data(), int(rects.size()));
+  return region;
+}
+
+}  // namespace
+
+void PictureWidget::updateChangedPixels() {
+  if (!m_changeDue) return;
+  m_changeDue = false;
+  const QImage& pixels = image();
+  const QRect inside(QPoint(kBorder, kBorder), pixels.size());
+  if (devicePixelRatioF() != 1.0 || m_onScreen.size() != pixels.size()) {
+    update(inside);
+    return;
+  }
+  const QRegion changed = differingTiles(pixels, m_onScreen, kChangeTile);
+  if (!changed.isEmpty()) update(changed.translated(kBorder, kBorder));
 }
 
 void PictureWidget::drawSunkenFrame(QPainter& painter) const {
@@ -425,14 +504,29 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
   // Scaled for the screen without smoothing, so that every pixel stays a crisp square.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QImage& pixels = image();
+  // What is painted now is on screen until the next paint: kept to compare with at one device
+  // pixel per pixel, once a paint has covered the whole inside at its present size.
+  const bool keeping = devicePixelRatioF() == 1.0;
+  if (!keeping || m_onScreen.size() != pixels.size()) m_onScreen = QImage();
+  if (keeping && m_onScreen.isNull() && (QRegion(inside) - event->region()).isEmpty()) {
+    m_onScreen = QImage(pixels.size(), QImage::Format_RGB32);
+  }
   // Only the part that needs painting, in strips of at most 64 rows: the raster engine hands
   // taller copies to worker threads, whose wake-ups cost more than the copy itself.
   constexpr int kStripRows = 64;
-  const QRect dirty = event->rect() & inside;
-  for (int top = dirty.top(); top <= dirty.bottom(); top += kStripRows) {
-    const QRect strip(dirty.left(), top, dirty.width(),
-                      std::min(kStripRows, dirty.bottom() - top + 1));
-    painter.drawImage(strip, pixels, strip.translated(-kBorder, -kBorder));
+  for (const QRect& rect : event->region() & inside) {
+    for (int top = rect.top(); top <= rect.bottom(); top += kStripRows) {
+      const QRect strip(rect.left(), top, rect.width(),
+                        std::min(kStripRows, rect.bottom() - top + 1));
+      const QRect source = strip.translated(-kBorder, -kBorder);
+      painter.drawImage(strip, pixels, source);
+      if (m_onScreen.isNull()) continue;
+      for (int y = source.top(); y <= source.bottom(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(m_onScreen.scanLine(y)) + source.left(),
+                    reinterpret_cast<const QRgb*>(pixels.constScanLine(y)) + source.left(),
+                    std::size_t(source.width()) * sizeof(QRgb));
+      }
+    }
   }
   if (hasFocus() && !inside.contains(event->rect())) drawFocusFrame(painter);
 }

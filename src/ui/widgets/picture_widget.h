@@ -22,6 +22,12 @@ namespace quillmere {
 // drawn again at the screen's resolution from the same shapes: lines, discs and rings of the same
 // sizes with sharp edges. Pixels that only the image holds (after ScrollLeft, say) are shown with
 // each pixel as whole device pixels, never blended. The image itself is the same at every scale.
+//
+// At one device pixel per pixel a change repaints only the pixels it changed: the widget keeps
+// a copy of what it last painted, and when its window is about to repaint it compares the two
+// and asks for the squares of 8 by 8 pixels that differ. So a frame after many changes, or after
+// a drawing that is the one before with one line wider, repaints what differs from the frame
+// before and nothing else.
 class PictureWidget : public QWidget, public PictureArea {
   Q_OBJECT
 
@@ -53,7 +59,12 @@ class PictureWidget : public QWidget, public PictureArea {
   // every device pixel whose centre lies in the inside, counted from the window's corner.
   QImage DeviceImage(qreal ratio) const;
 
+  // The side of the squares that a change repaints.
+  static constexpr int kChangeTile = 8;
+
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -91,6 +102,10 @@ class PictureWidget : public QWidget, public PictureArea {
   void changed();
   void addStroke(const Stroke& stroke);
   void updateInside();
+  // Watches the window this widget is in, for the moments it repaints.
+  void watchWindow();
+  // Asks for the repaint of what changed since the last paint; called as the window repaints.
+  void updateChangedPixels();
   void drawSunkenFrame(QPainter& painter) const;
   void drawFocusFrame(QPainter& painter) const;
   QRgb resolve(const Color& color) const;
@@ -121,7 +136,10 @@ class PictureWidget : public QWidget, public PictureArea {
   std::optional<QPalette> m_replayPalette;  // the palette a late replay resolves colours with
   bool m_keepingSize = false;               // a late replay at the size it was made for
 
-  mutable QImage m_device;  // what the inside last showed at a ratio other than 1
+  QImage m_onScreen;             // the inside as last painted at one device pixel per pixel
+  bool m_changeDue = false;      // the pixels may differ from m_onScreen, and no repaint is asked
+  QObject* m_watched = nullptr;  // the window watched for its repaints
+  mutable QImage m_device;       // what the inside last showed at a ratio other than 1
   mutable DeviceKey m_deviceKey;
 };
 

@@ -1,10 +1,14 @@
 #include "ui/widgets/ranking_list.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QRegion>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <string_view>
 
 namespace quillmere {
 namespace {
@@ -24,13 +28,28 @@ void RankingList::ShowEntries(const QStringList& entries) {
     inPlace = fits(item(i)->text()) && fits(entries[i]);
   }
   if (!inPlace) {
+    m_rowRects.clear();
     clear();
     addItems(entries);
     return;
   }
+  // Unless assistive technology listens, the model tells nobody (its signals reach only the
+  // view's general handlers, which cost more than the change); the rows that changed are
+  // repainted, and nothing else.
+  const bool tellAssistiveTechnology = QAccessible::isActive();
+  QRegion changed;
   m_inPlace = true;
-  for (int i = 0; i < count(); ++i) item(i)->setText(entries[i]);
+  {
+    const QSignalBlocker quiet(tellAssistiveTechnology ? nullptr : model());
+    for (int i = 0; i < count(); ++i) {
+      QListWidgetItem* entry = item(i);
+      if (entry->text() == entries[i]) continue;
+      entry->setText(entries[i]);
+      if (!tellAssistiveTechnology) changed += rowRect(i);
+    }
+  }
   m_inPlace = false;
+  if (!changed.isEmpty()) viewport()->update(changed);
   if (selectionModel()->hasSelection() || currentIndex().isValid()) selectionModel()->clear();
   for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
     if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
@@ -47,20 +66,46 @@ void RankingList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 }
 
 bool RankingList::fits(const QString& text) const {
-  const QString characters = QString::fromUtf16(kEntryCharacters);
-  if (!std::all_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); })) {
-    return false;
-  }
+  // Measured once per font and style: the widest character's advance and the item's margins on
+  // both sides, with a few pixels more for kerning and rounding.
   if (m_widest < 0) {
     const QFontMetricsF metrics(font());
-    for (QChar c : characters) m_widest = std::max(m_widest, metrics.horizontalAdvance(c));
+    for (char16_t c : std::u16string_view(kEntryCharacters)) {
+      m_widest = std::max(m_widest, metrics.horizontalAdvance(QChar(c)));
+    }
+    m_margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
   }
-  // The item's margins on both sides, and a few pixels more for kerning and rounding.
-  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-  return m_widest * text.size() + margins + 4 <= viewport()->width();
+  if (m_widest * text.size() + m_margins > viewport()->width()) return false;
+  const std::u16string_view characters(kEntryCharacters);
+  return std::all_of(text.begin(), text.end(), [&](QChar c) {
+    return characters.find(c.unicode()) != std::u16string_view::npos;
+  });
+}
+
+QRect RankingList::rowRect(int row) {
+  const auto at = std::size_t(row);
+  if (m_rowRects.size() != std::size_t(count())) m_rowRects.assign(std::size_t(count()), QRect());
+  if (m_rowRects[at].isNull()) m_rowRects[at] = visualItemRect(item(row));
+  return m_rowRects[at];
+}
+
+void RankingList::doItemsLayout() {
+  m_rowRects.clear();
+  QListWidget::doItemsLayout();
+}
+
+void RankingList::resizeEvent(QResizeEvent* event) {
+  m_rowRects.clear();
+  QListWidget::resizeEvent(event);
+}
+
+void RankingList::scrollContentsBy(int dx, int dy) {
+  m_rowRects.clear();
+  QListWidget::scrollContentsBy(dx, dy);
 }
 
 void RankingList::changeEvent(QEvent* event) {
+  m_rowRects.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_widest = -1;
   QListWidget::changeEvent(event);
 }
