@@ -4,8 +4,11 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "commands/commands.h"
 #include "drawing/surface_colors.h"
 #include "pace_probes.h"
+#include "ui/desktop/image_saver.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
@@ -276,5 +280,53 @@ BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// Saving the maps of a large window (2400 x 1800): what the window's thread spends (composing
+// the image and handing it to the saver's thread), and the whole save (the encoding and the
+// atomic write besides, which the saver's thread does), in one run; the ratio is how much of the
+// save the window's thread is spared.
+void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
+  MainForm form;
+  SurfaceWindow window([&form] {
+    SurfaceSnapshot snapshot;
+    snapshot.parameters = CopyParameters(form.session().net);
+    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.TrainCell(i);
+    return snapshot;
+  });
+  window.resize(2400, 1800);
+  settle(window);
+  QElapsedTimer drawn;  // the maps at that size on show before the first save
+  drawn.start();
+  while (!window.upToDate() && drawn.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("maps.png"));
+  ImageSaver saver;
+  bool done = false;
+  QObject::connect(&saver, &ImageSaver::saved, &saver, [&done] { done = true; });
+  double windowThread = 0;
+  double whole = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    done = false;
+    saver.save(window.composedImage(), path);
+    windowThread += double(clock.nsecsElapsed());
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    whole += double(clock.nsecsElapsed());
+  }
+  state.counters["window_thread_ms"] = windowThread / 1e6 / double(state.iterations());
+  state.counters["whole_save_ms"] = whole / 1e6 / double(state.iterations());
+  state.counters["ratio"] = whole / windowThread;
+  // The file's size beside Qt's own PNG writer's for the same image.
+  QByteArray qtPng;
+  QBuffer buffer(&qtPng);
+  buffer.open(QIODevice::WriteOnly);
+  window.composedImage().save(&buffer, "PNG");
+  state.counters["png_kb"] = double(QFileInfo(path).size()) / 1024;
+  state.counters["qt_png_kb"] = double(qtPng.size()) / 1024;
+}
+BENCHMARK(BM_MapsSaveOfALargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "commands/commands.h"
@@ -117,6 +122,63 @@ TEST_F(LearningWindowTest, ItsControlsAskTheOwnerForPaceUntilLearntAndOneStep) {
   QTest::mouseClick(window.findChild<QPushButton*>("learningStepOnce"), Qt::LeftButton);
   ASSERT_EQ(once.count(), 1);
   EXPECT_EQ(once.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing) {
+  train(30);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto saveThroughTheDialog = [&](const QString& path) {
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    auto* dialog = window.findChild<QFileDialog*>("saveCurveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    Q_EMIT dialog->fileSelected(path);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  // The numbers: one line per run, the largest error as the window showed it.
+  const QString csv = dir.filePath("curve.csv");
+  saveThroughTheDialog(csv);
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
+  EXPECT_TRUE(lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.totalError) + ","));
+  file.close();
+  // A picture and a drawing.
+  saveThroughTheDialog(dir.filePath("curve.png"));
+  EXPECT_FALSE(QImage(dir.filePath("curve.png")).isNull());
+  saveThroughTheDialog(dir.filePath("curve.svg"));
+  QFile svg(dir.filePath("curve.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<svg"));
+  // An existing file, under a name that would be rich text: asked first, in plain text, without
+  // holding anything up; the file stays as it was until the answer is yes.
+  const QString named = dir.filePath("<font color=red size=6>kept.csv");
+  {
+    QFile old(named);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  saveThroughTheDialog(named);
+  auto* question = window.findChild<QMessageBox*>("replaceCurveQuestion");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->textFormat(), Qt::PlainText);
+  EXPECT_FALSE(question->isModal());
+  QFile before(named);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  EXPECT_EQ(before.readAll(), "old");
+  before.close();
+  question->button(QMessageBox::Yes)->click();
+  QFile after(named);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(after.readAll().startsWith("run,runs,largest_error"));
+  EXPECT_TRUE(
+      window.findChild<QLabel*>("learningReadOut")->text().startsWith("The curve was saved"));
 }
 
 TEST_F(LearningWindowTest, EscapeClosesIt) {

@@ -2,6 +2,7 @@
 // in the middle of a batch; what is not a report changes nothing and says what is wrong.
 #include "ui/main_window/report_transfer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 
+#include "save_obstacles.h"
 #include "shown_form.h"
 #include "text/report.h"
 #include "ui/widgets/notice.h"
@@ -345,10 +349,19 @@ TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere
        {"line 1", "not a Quillmere report"}},
       {"100 MB of text",
        [](QClipboard& c) { c.setText(QString(100'000'000, 'x')); },
-       {"100000000 characters", "at most 4194304 bytes"}},
+       {"100000000 bytes", "at most 4194304 bytes"}},
       {"binary data as text",
        [](QClipboard& c) { c.setText(QString::fromLatin1("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
        {"line 1", "not a Quillmere report"}},
+      {"bytes that are not UTF-8 in a cell",
+       [&](QClipboard& c) {
+         auto* data = new QMimeData;
+         QByteArray bytes = report.toUtf8();
+         bytes.insert(bytes.indexOf("0.1", bytes.indexOf("Training table")) + 3, '\xff');
+         data->setData("text/plain", bytes);
+         c.setMimeData(data);
+       },
+       {"line", "not UTF-8"}},
       {"no text at all",
        [](QClipboard& c) {
          auto* data = new QMimeData;
@@ -463,6 +476,95 @@ TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
   }
   EXPECT_EQ(entries(), files);
   EXPECT_TRUE(QDir(path("folder")).isEmpty());
+}
+
+// The disk refuses the bytes only when they are flushed: a report is a few kilobytes.
+TEST_F(TransferFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldReportAsItWas) {
+  auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
+  ASSERT_NE(transfer, nullptr);
+  train(form, 4);
+  const QByteArray text = QByteArray::fromStdString(form.reportText());
+  const QByteArray old = "Quillmere report 1\n(an older report, kept)\n";
+  struct Case {
+    const char* what;
+    QString folder;
+    int error;
+  };
+  const std::vector<Case> cases{{"a file size limit", path("limited"), EFBIG},
+                                {"a full file system", path("full"), ENOSPC}};
+  for (const Case& c : cases) {
+    std::optional<obstacles::SmallFileSystem> small;
+    if (c.error == ENOSPC) {
+      small.emplace(c.folder);
+      if (!small->mounted()) {
+        std::cout << "[  SKIPPED ] " << c.what << ": " << small->why().toStdString() << "\n";
+        continue;
+      }
+    } else {
+      ASSERT_TRUE(QDir().mkpath(c.folder));
+    }
+    for (const QString& name : {QString("old.txt"), QString("new.txt")}) {
+      const QString file = c.folder + "/" + name;
+      if (name == "old.txt") {
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(old);
+      }
+      if (small) {
+        ASSERT_TRUE(small->fill());
+      }
+      const QStringList before = QDir(c.folder).entryList(QDir::AllEntries | QDir::Hidden);
+      notice()->hide();
+      bool saved = true;
+      {
+        std::optional<obstacles::NoFileGrowth> limit;
+        if (c.error == EFBIG) limit.emplace();
+        saved = transfer->saveFile(file, text);
+      }
+      EXPECT_FALSE(saved) << c.what;
+      EXPECT_TRUE(noticeText().startsWith("The report was not saved to " + file + ": "))
+          << c.what << ": " << noticeText().toStdString();
+      EXPECT_TRUE(noticeText().contains(obstacles::SystemText(c.error), Qt::CaseInsensitive))
+          << c.what << ": " << noticeText().toStdString();
+      EXPECT_EQ(QDir(c.folder).entryList(QDir::AllEntries | QDir::Hidden), before) << c.what;
+      if (name == "old.txt") {
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old) << c.what;
+      }
+    }
+  }
+}
+
+TEST_F(TransferFixture, TheReplaceQuestionComesForALinkToNothingAndShowsTheNameAsItIs) {
+  control("btnTrain")->setFocus();
+  // A folder whose name is markup: the question shows it as it is, not as big red text.
+  const QString folder = path("<font color=red size=6>big");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString link = folder + "/report.txt";
+  const QString target = folder + "/made-later.txt";
+  ASSERT_TRUE(QFile::link("made-later.txt", link));
+  const QByteArray expected = QByteArray::fromStdString(form.reportText());
+  press(QKeySequence::Save);
+  auto* dialog = shown<QFileDialog>("saveReportDialog");
+  ASSERT_NE(dialog, nullptr);
+  choose(*dialog, link);
+  EXPECT_FALSE(QFileInfo::exists(target)) << "written without asking";
+  auto* ask = shown<QMessageBox>("replaceReportQuestion");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_FALSE(ask->isModal());
+  auto* label = ask->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  // What a reader of the screen gets is what is shown: the markup as characters.
+  const QString shownText = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+  EXPECT_TRUE(shownText.contains("<font color=red size=6>big/report.txt"))
+      << shownText.toStdString();
+  EXPECT_TRUE(shownText.contains("made-later.txt")) << shownText.toStdString();
+  ask->button(QMessageBox::Yes)->click();
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << noticeText().toStdString();
+  EXPECT_EQ(saved.readAll(), expected);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST_F(TransferFixture, ABatchGoesOnWhileTheFileDialogsWaitAndTakesTheOpenedReport) {

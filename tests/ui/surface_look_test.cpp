@@ -309,8 +309,11 @@ TEST_F(LookFixture, NoticesTimeOutCoverNoTitleAndEachTakesItsOwnSize) {
   dialog->close();
   auto* notice = surface->findChild<Notice*>("notice");
   ASSERT_NE(notice, nullptr);
+  // The image is written on a thread of its own; the notice then says how it went.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return notice->text().startsWith("The maps were not saved to "); }, 20000))
+      << notice->text().toStdString();
   ASSERT_TRUE(notice->isVisible());
-  EXPECT_TRUE(notice->text().startsWith("The maps were not saved to "));
   EXPECT_GE(notice->shownFor(), 10000);  // long enough to read, then it goes
   for (const ShownText& t : shownTexts(*surface)) {
     if (t.where == "surfaceReadOut" || t.where == "surfaceKeys") continue;  // under it by design
@@ -320,7 +323,9 @@ TEST_F(LookFixture, NoticesTimeOutCoverNoTitleAndEachTakesItsOwnSize) {
   const QSize failed = notice->size();
 
   // A short notice after it is as small as its own words.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  for (QAction* action : surface->actions()) {
+    if (action->text() == "Copy the maps as an image") action->trigger();
+  }
   ASSERT_EQ(notice->text(), "Copied the maps as an image");
   EXPECT_GT(notice->shownFor(), 0);
   EXPECT_LT(notice->height(), failed.height());

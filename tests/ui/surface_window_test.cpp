@@ -5,20 +5,27 @@
 #include "ui/surface/surface_window.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <functional>
+#include <iostream>
+#include <optional>
 
 #include "commands/commands.h"
 #include "drawing/surface_colors.h"
 #include "fixtures/network_fixtures.h"
 #include "main_window_state.h"
+#include "save_obstacles.h"
 #include "shown_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
@@ -400,8 +407,13 @@ TEST_F(SurfaceFixture, CtrlSSavesOnePngAtomicallyAndSaysWhyWhenItCannot) {
   EXPECT_EQ(form.session().runsCompleted, runs + 1);
   // A folder that does not exist, then a folder in place of the file: a notice says why, and
   // nothing is left behind.
+  // The maps are encoded and written on a thread of their own; the notice tells when.
+  const auto saveDone = [surface] {
+    return QTest::qWaitFor([surface] { return !surface->saving(); }, 20000);
+  };
   for (const QString& bad : {dir.filePath("missing/maps.png"), dir.path()}) {
     Q_EMIT dialog->fileSelected(bad);
+    ASSERT_TRUE(saveDone());
     auto* notice = surface->findChild<Notice*>("notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
@@ -413,8 +425,143 @@ TEST_F(SurfaceFixture, CtrlSSavesOnePngAtomicallyAndSaysWhyWhenItCannot) {
   }
   const QString second = dir.filePath("second.png");
   Q_EMIT dialog->fileSelected(second);
+  ASSERT_TRUE(saveDone());
   EXPECT_FALSE(QImage(second).isNull());
   dialog->close();
+}
+
+TEST_F(SurfaceFixture, TheReplaceQuestionHoldsUpNoWindowAndTheSaveGoesOnWhileTrainingDoes) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("maps.png");
+  const QByteArray old = "not the maps yet";
+  {
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(old);
+  }
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  auto* dialog = surface->findChild<QFileDialog*>("surfaceSaveDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isModal());
+  // Whatever box asks, a look from the event loop: a box with a loop of its own is found there
+  // and closed again, so that the test goes on.
+  QString heldUpBy;  // the box's class: a box with a loop of its own is gone once it returns
+  QTimer::singleShot(0, surface, [&heldUpBy] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      heldUpBy = QString::fromLatin1(modal->metaObject()->className());
+      modal->close();
+    }
+  });
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->setText(file);
+  static_cast<QDialog*>(dialog)->accept();
+  QTest::qWait(50);
+  EXPECT_EQ(heldUpBy, QString()) << "a box that holds up every window";
+  QMessageBox* ask = nullptr;
+  for (auto* box : surface->findChildren<QMessageBox*>("replaceMapsQuestion")) {
+    if (box->isVisible()) ask = box;
+  }
+  ASSERT_NE(ask, nullptr);
+  EXPECT_FALSE(ask->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const long long runs = form.session().runsCompleted;
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  {
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old) << "replaced before the answer";
+  }
+
+  const QImage composed = surface->composedImage();
+  ask->button(QMessageBox::Yes)->click();
+  // Saving: the window's thread is free meanwhile, and training goes on.
+  EXPECT_TRUE(surface->saving());
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_EQ(form.session().runsCompleted, runs + 2);
+  ASSERT_TRUE(QTest::qWaitFor([surface] { return !surface->saving(); }, 20000));
+  const QImage saved(file);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), composed.size());
+  auto* notice = surface->findChild<Notice*>("notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(), "Saved the maps to " + file);
+}
+
+TEST_F(SurfaceFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldImageAsItWas) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    const char* what;
+    QString folder;
+    int error;
+  };
+  const std::vector<Case> cases{{"a file size limit", dir.filePath("limited"), EFBIG},
+                                {"a full file system", dir.filePath("full"), ENOSPC}};
+  for (const Case& c : cases) {
+    std::optional<obstacles::SmallFileSystem> small;
+    if (c.error == ENOSPC) {
+      small.emplace(c.folder);
+      if (!small->mounted()) {
+        std::cout << "[  SKIPPED ] " << c.what << ": " << small->why().toStdString() << "\n";
+        continue;
+      }
+    } else {
+      ASSERT_TRUE(QDir().mkpath(c.folder));
+    }
+    const QString file = c.folder + "/maps.png";
+    const QByteArray old = "an older picture";
+    {
+      QFile kept(file);
+      ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+      kept.write(old);
+    }
+    if (small) {
+      ASSERT_TRUE(small->fill());
+    }
+    const QStringList before = QDir(c.folder).entryList(QDir::AllEntries | QDir::Hidden);
+    {
+      std::optional<obstacles::NoFileGrowth> limit;
+      if (c.error == EFBIG) limit.emplace();
+      for (QAction* action : surface->actions()) {
+        if (action->text() == "Save the maps as an image") action->trigger();
+      }
+      QPointer<QFileDialog> dialog;  // the one shown: one closed before may wait for deletion
+      for (auto* shown : surface->findChildren<QFileDialog*>("surfaceSaveDialog")) {
+        if (shown->isVisible()) dialog = shown;
+      }
+      ASSERT_NE(dialog, nullptr);
+      Q_EMIT dialog->fileSelected(file);
+      QMessageBox* ask = nullptr;
+      for (auto* box : surface->findChildren<QMessageBox*>("replaceMapsQuestion")) {
+        if (box->isVisible()) ask = box;
+      }
+      ASSERT_NE(ask, nullptr);
+      ask->button(QMessageBox::Yes)->click();
+      ASSERT_TRUE(QTest::qWaitFor([surface] { return !surface->saving(); }, 20000));
+      if (dialog) dialog->close();
+    }
+    auto* notice = surface->findChild<Notice*>("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith("The maps were not saved to " + file + ": "))
+        << c.what << ": " << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(obstacles::SystemText(c.error), Qt::CaseInsensitive))
+        << c.what << ": " << notice->text().toStdString();
+    EXPECT_EQ(QDir(c.folder).entryList(QDir::AllEntries | QDir::Hidden), before) << c.what;
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old) << c.what;
+  }
 }
 
 TEST_F(SurfaceFixture, CtrlCCopiesTheMapsAsAnImage) {

@@ -5,9 +5,19 @@
 
 namespace quillmere {
 
-// Writes `bytes` to `path` through a temporary file beside it, renamed over it at the end, so a
-// failed write leaves the file as it was and no temporary file behind. Empty on success, else
-// why not.
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// How a file was written: whole, or not at all and why.
+struct FileWrite {
+  QString problem;    // why nothing was written, in the system's words; empty when it was written
+  QString ownerNote;  // written over a file whose owner or group could not be kept: what they are
+                      // now and were; empty when they were kept or there was no old file
+
+  bool written() const { return problem.isEmpty(); }
+};
+
+// Writes `bytes` to `path` through a temporary file beside it, which is written out, flushed to
+// the disk and given the old file's owner, group and mode before it is renamed over the old file.
+// So a write that the disk refuses (a full file system, a file size limit) leaves the old file
+// byte for byte as it was and no file behind. A link is written through to where it points.
+FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace quillmere

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -19,6 +18,7 @@
 #include <sstream>
 
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/replace_question.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
 
@@ -209,20 +209,12 @@ void LearningWindow::save() {
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   m_saveDialog = dialog;
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    if (!WouldReplace(path)) {
       saveTo(path);
       return;
     }
-    auto* ask =
-        new QMessageBox(QMessageBox::Question, tr("Save the error curve"),
-                        tr("%1 already exists. Replace it?").arg(QFileInfo(path).fileName()),
-                        QMessageBox::Yes | QMessageBox::Cancel, this);
-    ask->setTextFormat(Qt::PlainText);
-    ask->setObjectName("replaceCurveQuestion");
-    ask->setAttribute(Qt::WA_DeleteOnClose);
-    ask->setWindowModality(Qt::NonModal);
-    connect(ask, &QMessageBox::accepted, this, [this, path] { saveTo(path); });
-    ask->show();
+    AskToReplace(this, tr("Save the error curve"), QStringLiteral("replaceCurveQuestion"), path,
+                 [this, path] { saveTo(path); });
   });
   dialog->show();
 }
@@ -241,9 +233,11 @@ void LearningWindow::saveTo(const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
   }
-  const QString why = WriteFileAtomically(path, bytes);
-  m_readOut->setText(why.isEmpty() ? tr("The curve was saved to %1.").arg(path)
-                                   : tr("The curve was not saved: %1").arg(why));
+  const FileWrite write = WriteFileAtomically(path, bytes);
+  QString said = write.written() ? tr("The curve was saved to %1.").arg(path)
+                                 : tr("The curve was not saved: %1").arg(write.problem);
+  if (!write.ownerNote.isEmpty()) said += ' ' + write.ownerNote;
+  m_readOut->setText(said);
 }
 
 }  // namespace quillmere

@@ -1,11 +1,9 @@
 #include "ui/main_window/report_transfer.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMimeData>
 #include <string_view>
 
@@ -13,6 +11,7 @@
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
+#include "ui/desktop/replace_question.h"
 #include "ui/main_window/main_form.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
@@ -74,17 +73,27 @@ void ReportTransfer::paste() {
     tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."), kProblemShownFor);
     return;
   }
-  const QString text = data->text();
-  // Every character takes at least one byte, so a longer text is refused before it is converted.
-  if (text.size() > kMaxBytes) {
-    tell(QStringLiteral("Nothing was pasted: the clipboard holds %1 characters; a report is at "
-                        "most %2 bytes.")
-             .arg(text.size())
+  // The text's own bytes, held to the rule of a report file: text() would have turned bytes that
+  // are not UTF-8 into U+FFFD, and so does X11's clipboard for "text/plain" when it is offered
+  // as UTF8_STRING; the same text under its charset's name comes as it is. Text offered only as
+  // links comes as text().
+  QByteArray bytes;
+  if (const QString utf8 = QStringLiteral("text/plain;charset=utf-8"); data->hasFormat(utf8)) {
+    bytes = data->data(utf8);
+  } else if (const QString plain = QStringLiteral("text/plain"); data->hasFormat(plain)) {
+    bytes = data->data(plain);
+  } else {
+    bytes = data->text().toUtf8();
+  }
+  if (bytes.size() > kMaxBytes) {
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds a text of %1 bytes; a report is "
+                        "at most %2 bytes.")
+             .arg(bytes.size())
              .arg(kMaxBytes),
          kProblemShownFor);
     return;
   }
-  const ReportReading reading = readBytes(text.toUtf8());
+  const ReportReading reading = readBytes(bytes);
   if (!reading.contents) {
     tell(QStringLiteral("Nothing was pasted: the clipboard holds no Quillmere report. ") +
              ToQString(DescribeReportError(reading.error)),
@@ -115,21 +124,12 @@ void ReportTransfer::save() {
   // The dialog would ask in a box that waits for an answer; the question is asked below instead.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    if (!WouldReplace(path)) {
       saveFile(path, m_toSave);
       return;
     }
-    auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Save report"),
-                                QStringLiteral("%1 already exists. Replace it?").arg(path),
-                                QMessageBox::Yes | QMessageBox::Cancel, &m_form);
-    ask->setObjectName(QStringLiteral("replaceReportQuestion"));
-    ask->setAttribute(Qt::WA_DeleteOnClose);
-    ask->setWindowModality(Qt::NonModal);
-    const QByteArray text = m_toSave;
-    connect(ask, &QMessageBox::buttonClicked, this, [this, ask, path, text](QAbstractButton* b) {
-      if (ask->standardButton(b) == QMessageBox::Yes) saveFile(path, text);
-    });
-    ask->show();
+    AskToReplace(&m_form, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"),
+                 path, [this, path, text = m_toSave] { saveFile(path, text); });
   });
   dialog->show();
 }
@@ -162,11 +162,16 @@ bool ReportTransfer::openFile(const QString& path) {
 
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
   rememberFolder(path);
-  const QString problem = WriteFileAtomically(path, text);
-  if (!problem.isEmpty()) {
-    tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem),
+  const FileWrite write = WriteFileAtomically(path, text);
+  if (!write.written()) {
+    tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, write.problem),
          kProblemShownFor);
     return false;
+  }
+  if (!write.ownerNote.isEmpty()) {
+    tell(QStringLiteral("The report was saved to %1, but %2.").arg(path, write.ownerNote),
+         kProblemShownFor);
+    return true;
   }
   tell(QStringLiteral("The report was saved to %1.").arg(path), kNewsShownFor);
   return true;

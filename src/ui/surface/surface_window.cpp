@@ -1,7 +1,6 @@
 #include "ui/surface/surface_window.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/replace_question.h"
 #include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
@@ -134,6 +134,7 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   connect(&m_timer, &QTimer::timeout, this, &SurfaceWindow::poll);
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
+  connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
   createActions();
   m_baseFont = font();
   const int width = m_maps->sizeHint().width() - 8;
@@ -348,37 +349,66 @@ QImage SurfaceWindow::composedImage() const {
 }
 
 std::optional<QString> SurfaceWindow::saveImage(const QString& path) const {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!composedImage().save(&buffer, "PNG")) {
-    return QStringLiteral("the image could not be written");
-  }
-  const QString problem = WriteFileAtomically(path, png);
-  if (!problem.isEmpty()) return problem;
+  const FileWrite write = SaveImageAsPng(composedImage(), path);
+  if (!write.written()) return write.problem;
   return std::nullopt;
 }
 
 void SurfaceWindow::saveWithDialog() {
+  if (m_saveDialog && m_saveDialog->isVisible()) {
+    m_saveDialog->raise();
+    m_saveDialog->activateWindow();
+    return;
+  }
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-  // Opened without waiting for it, so that training goes on while the user chooses.
+  // Shown without waiting for it and without holding up any window, so that training goes on
+  // and the main window can be closed while the user chooses.
   auto* dialog = new QFileDialog(this, QStringLiteral("Save the maps as an image"), folder,
                                  QStringLiteral("PNG images (*.png)"));
   dialog->setObjectName(QStringLiteral("surfaceSaveDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("png"));
+  // The dialog would ask in a box that holds up the whole program; saveChosen asks instead.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
   dialog->selectFile(QStringLiteral("quillmere-maps.png"));
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    if (const std::optional<QString> failure = saveImage(path)) {
-      tell(QStringLiteral("The maps were not saved to %1: %2").arg(path, *failure),
-           kProblemShownFor);
-    } else {
-      tell(QStringLiteral("Saved the maps to %1").arg(path), kNewsShownFor);
-    }
-  });
-  dialog->open();
+  connect(dialog, &QFileDialog::fileSelected, this, &SurfaceWindow::saveChosen);
+  m_saveDialog = dialog;
+  dialog->show();
+}
+
+void SurfaceWindow::saveChosen(const QString& path) {
+  if (!WouldReplace(path)) {
+    startSave(path);
+    return;
+  }
+  AskToReplace(this, QStringLiteral("Save the maps as an image"),
+               QStringLiteral("replaceMapsQuestion"), path, [this, path] { startSave(path); });
+}
+
+void SurfaceWindow::startSave(const QString& path) {
+  // The maps as they are now, encoded and written on the saver's thread.
+  if (!m_saver.save(composedImage(), path)) {
+    tell(QStringLiteral("The maps were not saved to %1: the last save is still being written; "
+                        "save again when it is done")
+             .arg(path),
+         kProblemShownFor);
+    return;
+  }
+  tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
+}
+
+void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {
+  if (!write.written()) {
+    tell(QStringLiteral("The maps were not saved to %1: %2").arg(path, write.problem),
+         kProblemShownFor);
+  } else if (!write.ownerNote.isEmpty()) {
+    tell(QStringLiteral("Saved the maps to %1, but %2").arg(path, write.ownerNote),
+         kProblemShownFor);
+  } else {
+    tell(QStringLiteral("Saved the maps to %1").arg(path), kNewsShownFor);
+  }
 }
 
 void SurfaceWindow::copyImage() {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
+#include "ui/desktop/image_saver.h"
 #include "ui/surface/surface_pictures.h"
 #include "ui/surface/surface_renderer.h"
 
+class QFileDialog;
 class QLabel;
 
 namespace quillmere {
@@ -56,6 +59,8 @@ class SurfaceWindow : public QWidget {
   // Writes composedImage() as a PNG file, atomically: nothing is left at `path` or beside it
   // when it fails. The reason of a failure, or nothing.
   std::optional<QString> saveImage(const QString& path) const;
+  // True while the maps are being encoded and written on the saver's thread.
+  bool saving() const { return m_saver.busy(); }
 
  Q_SIGNALS:
   // The window was shown or hidden.
@@ -84,6 +89,9 @@ class SurfaceWindow : public QWidget {
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
   void tell(const QString& text, int timeout);
   void saveWithDialog();
+  void saveChosen(const QString& path);
+  void startSave(const QString& path);
+  void tellSaved(const QString& path, const FileWrite& write);
   void copyImage();
 
   SurfaceSource m_source;
@@ -107,6 +115,8 @@ class SurfaceWindow : public QWidget {
   Notice* m_notice = nullptr;
   QTimer m_timer;
   SurfaceRenderer m_renderer;
+  QPointer<QFileDialog> m_saveDialog;
+  ImageSaver m_saver;
 };
 
 }  // namespace quillmere
