@@ -25,7 +25,9 @@ bool TrainCommand(Session& s, Panel& panel);
 void ContinuousClick(Panel& panel);
 
 // One tick of tmrContinuous: a training run, then a new random preset once the table is learnt.
-void ContinuousTick(Session& s, Panel& panel);
+// A run that leaves the network broken down (a weight or a bias NaN or infinite) switches
+// continuous training off, as a click of `continuous` would; true when this tick did so.
+bool ContinuousTick(Session& s, Panel& panel);
 
 // The click of Command1: 400 training runs, with the button disabled meanwhile.
 void BatchClick(Session& s, Panel& panel);

@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "model/parameters.h"
 #include "text/number_text.h"
 
 namespace quillmere {
@@ -19,20 +20,26 @@ void ContinuousClick(Panel& panel) {
   }
 }
 
-void ContinuousTick(Session& s, Panel& panel) {
+bool ContinuousTick(Session& s, Panel& panel) {
   // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
   // nest inside each other.
-  if (s.tickUnderWay) return;
+  if (s.tickUnderWay) return false;
   s.tickUnderWay = true;
   const bool goOn = TrainCommand(s, panel);
   s.tickUnderWay = false;
-  if (!goOn) return;
+  if (!goOn) return false;
 
-  // Learnt: move on to a new problem from the weights reached so far. A total error that is
+  // Training cannot bring a broken network back: continuous training stops rather than spin on
+  // NaN. Learnt: move on to a new problem from the weights reached so far. A total error that is
   // not a number never counts as learnt.
-  const double largestError = ReadShownNumber(panel.TotalErrorText());
-  if (largestError < kLearntBelow) RandomTrain(s, panel);
+  const bool stop = !IsFinite(s.net) && panel.ContinuousTimerEnabled();
+  if (stop) {
+    ContinuousClick(panel);
+  } else if (ReadShownNumber(panel.TotalErrorText()) < kLearntBelow) {
+    RandomTrain(s, panel);
+  }
   ++s.ticksCompleted;
+  return stop;
 }
 
 void BatchClick(Session& s, Panel& panel) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -105,6 +106,15 @@ inline double ValueOf(const Network& net, Parameter p) {
   const ParameterInfo& info = Info(p);
   const NodeRecord& node = NodeOf(net, info.node);
   return info.isBias() ? node.Bias : node.Weight(info.weight);
+}
+
+// True while every weight and bias is a finite number: once one is NaN or infinite, training
+// cannot bring the network back.
+inline bool IsFinite(const Network& net) {
+  for (const ParameterInfo& p : kParameters) {
+    if (!std::isfinite(ValueOf(net, p.id))) return false;
+  }
+  return true;
 }
 
 }  // namespace quillmere

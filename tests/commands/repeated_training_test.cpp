@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "commands/commands.h"
+#include "model/parameters.h"
 #include "fake_panel.h"
 
 namespace quillmere {
 namespace {
 
 using fixtures::FakePanel;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ContinuousClick, TogglesTheTimerAndCaption) {
   FakePanel panel;
@@ -85,6 +91,44 @@ TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
   ContinuousTick(session, panel);
   EXPECT_TRUE(panel.presses.empty());
   EXPECT_FALSE(session.tickUnderWay);
+}
+
+TEST_F(TickFixture, ABrokenNetworkStopsContinuousTrainingAsAClickOfTheButtonWould) {
+  // Whatever the tick's run leaves broken: a weight or a bias, NaN or an infinity.
+  struct Case {
+    const char* what;
+    Parameter broken;
+    double value;
+  };
+  for (const Case& c : {Case{"a NaN weight", Parameter::Hidden1Weight1, kNaN},
+                        Case{"an infinite bias", Parameter::OutputBias, kInf},
+                        Case{"a negative infinite weight", Parameter::OutputWeight2, -kInf}}) {
+    Session broken;
+    FakePanel shown;
+    ApplyPreset(shown, Preset::Xor);
+    ContinuousClick(shown);
+    shown.onYield = [&] {
+      ValueOf(broken.net, c.broken) = c.value;
+      return true;
+    };
+    EXPECT_TRUE(ContinuousTick(broken, shown)) << c.what;
+    EXPECT_FALSE(shown.timer) << c.what;
+    EXPECT_EQ(shown.caption, "Continuous") << c.what;
+    EXPECT_EQ(shown.count("DrawError"), 1) << c.what;  // the run itself went to its end
+  }
+  // A finite network goes on, and so does a tick whose timer a click inside its run stopped.
+  ApplyPreset(panel, Preset::Xor);
+  ContinuousClick(panel);
+  EXPECT_FALSE(ContinuousTick(session, panel));
+  EXPECT_TRUE(panel.timer);
+  panel.onYield = [&] {
+    ContinuousClick(panel);
+    session.net.ON.Bias = kNaN;
+    return true;
+  };
+  EXPECT_FALSE(ContinuousTick(session, panel));
+  EXPECT_FALSE(panel.timer);
+  EXPECT_EQ(panel.caption, "Continuous");
 }
 
 struct BatchFixture : ::testing::Test {

@@ -6,7 +6,7 @@ Usage: accessible_tree.py NAMES_FILE
 Lists the window's accessible tree before and after a training run, and fails when any name,
 description, text or value is one of the controls' internal names (NAMES_FILE, one a line), when
 the window is not a frame, or when a weight bar's value cannot be set: each bar is set to a new
-position, which must come back as its value and show in its value label.
+weight, which must come back as its value and show in its value label.
 """
 import re
 import sys
@@ -98,7 +98,8 @@ def check_bars(window):
             ok = False
             continue
         position = 11 + 4 * i if i % 2 == 0 else -13 - 3 * i
-        if not Atspi.Value.set_current_value(bar, float(position)):
+        weight = position / 10  # the value is the weight itself, in tenths
+        if not Atspi.Value.set_current_value(bar, weight):
             print(f"{name}: setting its value was refused")
             ok = False
             continue
@@ -110,12 +111,12 @@ def check_bars(window):
             value = Atspi.Value.get_current_value(bar)
             label = labelled(window, f"{name} value")
             shown = label.get_name() if label else None
-            if (value == position and shown == expected) or time.monotonic() > deadline:
+            if (value == weight and shown == expected) or time.monotonic() > deadline:
                 break
             time.sleep(0.1)
-        print(f"{name}: set to {position}, reads {value:g}; its label reads {shown!r}")
-        if value != position or shown != expected:
-            print(f"{name}: expected {position} and {expected!r}")
+        print(f"{name}: set to {weight:g}, reads {value:g}; its label reads {shown!r}")
+        if value != weight or shown != expected:
+            print(f"{name}: expected {weight:g} and {expected!r}")
             ok = False
     return ok
 

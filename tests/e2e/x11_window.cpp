@@ -10,6 +10,11 @@
 //   x11_window close-and-time WINDOW PID LIMIT
 //       the same, then waits for process PID to end; prints the seconds from the request to its
 //       end. Fails (status 1) when it still runs LIMIT seconds after the request.
+//   x11_window destroy WINDOW
+//       destroys the window on the X server, as another program can (`xdotool windowclose`
+//       does): the program that made it gets only a DestroyNotify event.
+//   x11_window destroy-and-time WINDOW PID LIMIT
+//       the same, then waits for process PID to end, as close-and-time does.
 //   x11_window find NAME SECONDS
 //       waits for a viewable top-level window titled NAME and prints its id. Fails when none
 //       shows within SECONDS.
@@ -59,6 +64,14 @@ bool requestClose(Display* display, Window window) {
   const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
   return sent != 0;
+}
+
+bool destroyWindow(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;  // no such window
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  return true;
 }
 
 // Waits for the end of a process that is not our child: its pidfd becomes readable then.
@@ -178,8 +191,10 @@ int usage(const char* program) {
                "       %s click X Y\n"
                "       %s close WINDOW\n"
                "       %s close-and-time WINDOW PID LIMIT\n"
+               "       %s destroy WINDOW\n"
+               "       %s destroy-and-time WINDOW PID LIMIT\n"
                "       %s wait-painted WINDOW SECONDS\n",
-               program, program, program, program, program);
+               program, program, program, program, program, program, program);
   return 2;
 }
 
@@ -226,9 +241,10 @@ int main(int argc, char** argv) {
   }
   unsigned long pid = 0;
   double seconds = 0;
-  if (verb == "close") {
+  const bool destroy = verb == "destroy" || verb == "destroy-and-time";
+  if (verb == "close" || verb == "destroy") {
     if (argc != 3) return usage(argv[0]);
-  } else if (verb == "close-and-time") {
+  } else if (verb == "close-and-time" || verb == "destroy-and-time") {
     if (argc != 5 || !parseNumber(argv[3], pid) || !parseSeconds(argv[4], seconds)) {
       return usage(argv[0]);
     }
@@ -249,9 +265,9 @@ int main(int argc, char** argv) {
     status = waitPainted(display, window, seconds);
   } else {
     const Clock::time_point asked = Clock::now();
-    if (!requestClose(display, window)) {
+    if (!(destroy ? destroyWindow(display, window) : requestClose(display, window))) {
       status = 1;
-    } else if (verb == "close-and-time") {
+    } else if (verb.ends_with("-and-time")) {
       status = waitForEnd(asked, static_cast<pid_t>(pid), seconds);
     }
   }

@@ -97,7 +97,7 @@ TEST_F(AccessibilityFixture, AValueLabelIsReadAsWhatItIsAndWhatItShowsNow) {
   EXPECT_NE(read("lblNetOut_0", QAccessible::Description), "");
 }
 
-TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
+TEST_F(AccessibilityFixture, AWeightBarReportsTheNumberAtItsThumbAndSaysHowToUseIt) {
   for (const char* name : {"sldHidden1_1", "sldHidden1_2", "sldHidden2_1", "sldHidden2_2",
                            "sldOutput_1", "sldOutput_2", "sldBias1", "sldBias2", "sldBiasO"}) {
     SCOPED_TRACE(name);
@@ -105,9 +105,10 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
     QAccessibleValueInterface* value = access->valueInterface();
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->minimumValue().toInt(), -50);
-    EXPECT_EQ(value->maximumValue().toInt(), 50);
-    EXPECT_EQ(value->currentValue().toInt(), bar->value());
+    EXPECT_EQ(value->minimumValue().toDouble(), -5.0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 5.0);
+    EXPECT_EQ(value->minimumStepSize().toDouble(), 0.1);
+    EXPECT_EQ(value->currentValue().toDouble(), WeightFromPosition(bar->value()));
     const bool bias = QString::fromLatin1(name).startsWith("sldBias");
     const QString what = bias ? "bias" : "weight";
     EXPECT_EQ(access->text(QAccessible::Description),
@@ -123,8 +124,9 @@ TEST_F(AccessibilityFixture, AWeightBarReportsItsPositionAndSaysHowToUseIt) {
   bar->setSliderDown(true);
   bar->setSliderPosition(-37);
   bar->setSliderDown(false);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->valueInterface()->currentValue().toInt(),
-            -37);
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
+  EXPECT_EQ(access->valueInterface()->currentValue().toDouble(), -3.7);
+  EXPECT_EQ(access->text(QAccessible::Value), "-3.7");
   EXPECT_EQ(form.session().net.HN(2).Bias, -3.7);
 }
 

@@ -3,6 +3,7 @@
 // same notice explains a run that trained nothing.
 #include <QAccessible>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "commands/commands.h"
@@ -113,6 +114,75 @@ TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilRese
   control<QPushButton>("btnReset")->click();
   control<QPushButton>("btnTrain")->click();
   EXPECT_TRUE(notice()->isHidden());
+}
+
+void click(MainForm& form, const char* name) {
+  form.findChild<QPushButton*>(name)->click();
+}
+
+// Continuous training on until it stops, for at most ten seconds; false when it never stops.
+bool continuousUntilItStops(MainForm& form) {
+  click(form, "continuous");
+  const bool stopped = QTest::qWaitFor([&] { return !form.ContinuousTimerEnabled(); }, 10000);
+  if (!stopped) click(form, "continuous");
+  return stopped;
+}
+
+TEST(BrokenNetwork, TheNoticeNamesTheLikelyCauseForAsLongAsTheNetworkStaysBroken) {
+  // A huge input breaks the network down in the run that trains its row. The runs after it
+  // train other rows, whose inputs stand for the cells they read.
+  struct Case {
+    const char* how;
+    std::function<void(MainForm&)> train;
+  };
+  const std::vector<Case> cases{
+      {"run by run, and three more",
+       [](MainForm& form) {
+         for (int run = 0; run < 20 && finiteNetwork(form.session().net); ++run) {
+           click(form, "btnTrain");
+         }
+         for (int run = 0; run < 3; ++run) click(form, "btnTrain");
+       }},
+      {"Train 400 times", [](MainForm& form) { click(form, "Command1"); }},
+      {"continuous training", [](MainForm& form) { continuousUntilItStops(form); }},
+  };
+  for (const Case& c : cases) {
+    MainForm form;
+    form.show();
+    typeInto(form, 3, "1e308");  // Train 2 input 1
+    c.train(form);
+    ASSERT_FALSE(finiteNetwork(form.session().net)) << c.how;
+    const auto* notice = form.findChild<QLabel*>("breakdownNotice");
+    EXPECT_FALSE(notice->isHidden()) << c.how;
+    EXPECT_TRUE(notice->text().contains("The likely cause is Train 2 input 1, which holds 1e308"))
+        << c.how << ": " << notice->text().toStdString();
+  }
+}
+
+TEST_F(NoticeFixture, ContinuousTrainingStopsByItselfWhenTheNetworkBreaksDownAndSaysSo) {
+  typeInto(form, 5, "1e308");  // Train 2 target
+  ASSERT_TRUE(continuousUntilItStops(form)) << "continuous training ran on a broken network";
+  EXPECT_FALSE(finiteNetwork(form.session().net));
+  EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
+  const long long runs = form.session().runsCompleted;
+  QTest::qWait(50);
+  EXPECT_EQ(form.session().runsCompleted, runs);
+  const QString says = notice()->text();
+  EXPECT_TRUE(says.contains("Train 2 target, which holds 1e308")) << says.toStdString();
+  EXPECT_TRUE(says.contains("Continuous training has stopped")) << says.toStdString();
+  EXPECT_EQ(totalErrorDescription(), says);
+
+  // Switched on again, it stops after one run, still broken.
+  ASSERT_TRUE(continuousUntilItStops(form));
+  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
+
+  // Reset Weights ends the breakdown; a new one by Train alone says nothing of Continuous.
+  control<QPushButton>("btnReset")->click();
+  EXPECT_TRUE(notice()->isHidden());
+  control<QPushButton>("btnTrain")->click();
+  ASSERT_FALSE(notice()->isHidden());
+  EXPECT_FALSE(notice()->text().contains("Continuous")) << notice()->text().toStdString();
 }
 
 TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 #include <vector>
 
 #include "commands/commands.h"
@@ -195,11 +196,11 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
     const Network before = form.session().net;
     QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
     ASSERT_NE(value, nullptr) << b.name;
-    const int wanted = i % 2 == 0 ? 17 : -42;
+    const double wanted = i % 2 == 0 ? 1.7 : -4.2;
     value->setCurrentValue(wanted);
-    EXPECT_EQ(bar->value(), wanted) << b.name;
-    EXPECT_EQ(value->currentValue().toInt(), wanted) << b.name;
-    EXPECT_EQ(ValueOf(form.session().net, b.parameter), WeightFromPosition(wanted)) << b.name;
+    EXPECT_EQ(bar->value(), i % 2 == 0 ? 17 : -42) << b.name;
+    EXPECT_EQ(value->currentValue().toDouble(), wanted) << b.name;
+    EXPECT_EQ(ValueOf(form.session().net, b.parameter), wanted) << b.name;
     EXPECT_EQ(control<QLabel>(b.label)->text(), i % 2 == 0 ? "1.700" : "-4.200") << b.name;
     for (const Bar& other : kBars) {
       if (other.parameter == b.parameter) continue;
@@ -207,14 +208,25 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
           << b.name;
     }
   }
-  // Beyond the range the bar's end is taken; what is not a number changes nothing.
+  // The number itself, to the bar's tenth; beyond the range the bar's end is taken; what is not
+  // a number changes nothing.
   QAccessibleValueInterface* value =
       QAccessible::queryAccessibleInterface(control("sldBias1"))->valueInterface();
-  value->setCurrentValue(999);
-  EXPECT_EQ(form.session().net.HN(1).Bias, 5.0);
-  value->setCurrentValue(QStringLiteral("much"));
-  EXPECT_EQ(form.session().net.HN(1).Bias, 5.0);
-  EXPECT_EQ(control<QLabel>("lblBias1")->text(), "5.000");
+  struct Setting {
+    QVariant set;
+    double bias;
+    const char* label;
+  };
+  for (const Setting& setting :
+       {Setting{2.5, 2.5, "2.500"}, Setting{-0.04, 0.0, ".000"}, Setting{0.26, 0.3, ".300"},
+        Setting{QStringLiteral("-1.5"), -1.5, "-1.500"}, Setting{999, 5.0, "5.000"},
+        Setting{-5.5, -5.0, "-5.000"}, Setting{QStringLiteral("much"), -5.0, "-5.000"},
+        Setting{std::numeric_limits<double>::quiet_NaN(), -5.0, "-5.000"}}) {
+    value->setCurrentValue(setting.set);
+    EXPECT_EQ(form.session().net.HN(1).Bias, setting.bias) << setting.set.toString().toStdString();
+    EXPECT_EQ(control<QLabel>("lblBias1")->text(), setting.label)
+        << setting.set.toString().toStdString();
+  }
 }
 
 // The colours of the frame a picture widget draws around its pixels, and its inside.

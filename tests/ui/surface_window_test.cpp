@@ -27,6 +27,8 @@
 #include "main_window_state.h"
 #include "save_obstacles.h"
 #include "shown_form.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/learning/learning_window.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/picture_widget.h"
@@ -562,6 +564,61 @@ TEST_F(SurfaceFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldImageAsItWas) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old) << c.what;
   }
+}
+
+TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysKeepTheirMeaning) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  const Session& session = form.session();
+  const long long runs = session.runsCompleted;
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, runs + 1);
+  press(Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, runs + 401);
+  EXPECT_NE(session.LearnRate, 0.0);
+  const auto trained = NetworkBits(session.net);
+  press(Qt::Key_F5);
+  EXPECT_EQ(session.LearnRate, 0.0);  // Reset Weights, once: the next run starts at rate 4
+  EXPECT_NE(NetworkBits(session.net), trained);
+  auto* continuous = control<QPushButton>("continuous");
+  press(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(form.ContinuousTimerEnabled());
+  EXPECT_EQ(continuous->text(), "stop");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return session.ticksCompleted > 0; }, 10000));
+  press(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_EQ(continuous->text(), "Continuous");
+  // The keys stayed in the view, and Ctrl+D and Esc still close it, not the main window's.
+  EXPECT_TRUE(surface->isActiveWindow());
+  press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(surface->isVisible());
+  EXPECT_TRUE(form.isVisible());
+
+  // Ctrl+L from the view opens the window of how it learns; there the training keys work too,
+  // and Ctrl+L closes it again.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  surface = open();
+  ASSERT_NE(surface, nullptr);
+  surface->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
+  press(Qt::Key_L, Qt::ControlModifier);
+  LearningWindow* learning = form.learning().window();
+  ASSERT_NE(learning, nullptr);
+  EXPECT_TRUE(learning->isVisible());
+  learning->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(learning));
+  const long long before = session.runsCompleted;
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(session.runsCompleted, before + 1);
+  press(Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(learning->isVisible());
+  EXPECT_TRUE(surface->isVisible());
 }
 
 TEST_F(SurfaceFixture, CtrlCCopiesTheMapsAsAnImage) {

@@ -100,6 +100,15 @@ void LearningFollower::toggleWindow() {
     connect(m_window.get(), &LearningWindow::oneStepRequested, this, &LearningFollower::oneStep);
     const QPoint beside = m_mainWindow.frameGeometry().topRight() + QPoint(8, 0);
     m_window->move(beside);
+    if (m_untilRunning) m_window->setUntilRunning(true);
+    // Its native window cannot be shown again: the next Ctrl+L makes a new window, which starts
+    // at the first pace, and so does the timer. The old one is deleted once the events under way
+    // have been handled ("Train until learnt", started from it, may be yielding).
+    m_windowGone.watch(*m_window, [this] {
+      m_window->close();
+      m_window.release()->deleteLater();
+      setPace(LearningWindow::kPaces[0]);
+    });
   }
   if (m_window->isVisible()) {
     m_window->close();

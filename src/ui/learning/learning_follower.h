@@ -9,6 +9,7 @@
 #include "commands/run_steps.h"
 #include "commands/session.h"
 #include "learning/run_history.h"
+#include "ui/desktop/window_gone_filter.h"
 
 class QWidget;
 
@@ -79,9 +80,10 @@ class LearningFollower : public QObject {
   RunHistory m_history;
   RunSteps m_steps;
   std::unique_ptr<LearningWindow> m_window;
-  QTimer m_frame;              // the window follows at most once per frame
-  QTimer m_stepsTimer;         // and the step view four times a second at most
-  QElapsedTimer m_stepsShown;  // when the step view last followed
+  WindowGoneFilter m_windowGone;  // a window destroyed from outside is made anew
+  QTimer m_frame;                 // the window follows at most once per frame
+  QTimer m_stepsTimer;            // and the step view four times a second at most
+  QElapsedTimer m_stepsShown;     // when the step view last followed
   bool m_untilRunning = false;
   bool m_stopRequested = false;
 };

@@ -59,23 +59,33 @@ void BreakdownWatch::runEnded(const std::array<bool, 12>& marked) {
   }
 }
 
+void BreakdownWatch::continuousStopped() {
+  m_continuousStopped = true;
+  refresh();
+}
+
 void BreakdownWatch::refresh() {
-  bool weightsBroken = false;
-  for (const ParameterInfo& p : kParameters) {
-    weightsBroken = weightsBroken || !std::isfinite(ValueOf(m_net, p.id));
-  }
+  const bool weightsBroken = !IsFinite(m_net);
   QStringList says;
   if (weightsBroken || m_errorBroken) {
+    if (!m_brokenRunRows) {
+      std::vector<int> trainedRows;
+      for (int rank : {3, 2}) {
+        if (const int row = rankedRow(m_panel, rank); row >= 0) trainedRows.push_back(row);
+      }
+      m_brokenRunRows = std::move(trainedRows);
+    }
     std::array<std::string, 12> cells;
     for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_panel.TrainCell(i);
-    std::vector<int> trainedRows;
-    for (int rank : {3, 2}) {
-      if (const int row = rankedRow(m_panel, rank); row >= 0) trainedRows.push_back(row);
-    }
-    const std::optional<int> cause = LikelyCauseCell(cells, trainedRows);
+    const std::optional<int> cause = LikelyCauseCell(cells, *m_brokenRunRows);
     QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
     if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
-    says << BreakdownNotice(weightsBroken, cause, causeText);
+    QString notice = BreakdownNotice(weightsBroken, cause, causeText);
+    if (m_continuousStopped) notice += QStringLiteral(" Continuous training has stopped.");
+    says << notice;
+  } else {
+    m_brokenRunRows.reset();
+    m_continuousStopped = false;
   }
   if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
   const QString text = says.join(QStringLiteral("\n\n"));

@@ -55,6 +55,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setWindowIcon(icon);
   if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(icon);
   QCoreApplication::instance()->installEventFilter(&m_keyRepeatFilter);
+  // Whoever ends the window ends the program, as a click on its close box does.
+  m_windowGone.watch(*this, [this] { close(); });
 
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);
@@ -83,7 +85,7 @@ void MainForm::connectEvents() {
   connect(c.Command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
   connect(c.continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
-    if (!m_closing) ContinuousTick(m_session, *this);
+    if (!m_closing && ContinuousTick(m_session, *this)) m_breakdown->continuousStopped();
   });
   connect(c.btnReset, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
@@ -259,6 +261,7 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
   } else {
     m_tmrContinuous.stop();
   }
+  m_actions->showContinuous(m_tmrContinuous.isActive());
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {

@@ -31,6 +31,7 @@
 #include "commands/session.h"
 #include "ui/desktop/key_repeat_filter.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/desktop/window_gone_filter.h"
 #include "ui/main_window/form_controls.h"
 
 namespace quillmere {
@@ -118,6 +119,7 @@ class MainForm : public QWidget, public Panel {
   QImage m_background;
   std::unique_ptr<WindowActions> m_actions;      // the commands' shortcuts and the context menu
   KeyRepeatFilter m_keyRepeatFilter;             // a held key presses once
+  WindowGoneFilter m_windowGone;                 // a window destroyed from outside closes
   std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
   std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
   bool m_batchTookFocus = false;                 // Command1 had the focus as its batch began

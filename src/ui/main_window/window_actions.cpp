@@ -41,10 +41,33 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   };
   for (const Binding& binding : bindings) {
     QAction* action = newAction(binding.button->text(), binding.keys);
+    // Training goes on whichever of the program's windows has the keyboard.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, binding.button, &QPushButton::click);
+    if (binding.button == controls.continuous) m_continuousAction = action;
     binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));
   }
+  // Continuous is checked while it runs. Triggering the entry toggles its mark before the click,
+  // which may do nothing; the mark is set again from the timer after it.
+  m_continuousAction->setCheckable(true);
+  connect(m_continuousAction, &QAction::triggered, this,
+          [this] { showContinuous(m_form.ContinuousTimerEnabled()); });
+  // The buttons without a shortcut: Halve Net and the four tables.
+  auto addSeparator = [this] {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_actions.append(separator);
+  };
+  addSeparator();
+  for (QPushButton* button :
+       {controls.Command3, controls.presetButton(Preset::And), controls.presetButton(Preset::Or),
+        controls.presetButton(Preset::Xor), controls.presetButton(Preset::Nxor)}) {
+    auto* action = new QAction(button->text(), &m_form);
+    m_actions.append(action);
+    connect(action, &QAction::triggered, button, &QPushButton::click);
+  }
+  addSeparator();
   // A training cell with the focus takes Copy and Paste itself, for its own text.
   QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
   connect(copy, &QAction::triggered, this,
@@ -56,6 +79,7 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   connect(open, &QAction::triggered, transfer, &ReportTransfer::open);
   QAction* save = newAction(QStringLiteral("Save report..."), QKeySequence::Save);
   connect(save, &QAction::triggered, transfer, &ReportTransfer::save);
+  addSeparator();
   // The decision-surface window: checked while it is open.
   m_surfaceAction =
       newAction(QStringLiteral("What the network computes"), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -65,6 +89,8 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   QAction* learning =
       newAction(QStringLiteral("How it learns"), QKeySequence(Qt::CTRL | Qt::Key_L));
   learning->setCheckable(true);
+  // From every window, so that Ctrl+L closes it again from itself.
+  learning->setShortcutContext(Qt::ApplicationShortcut);
   connect(learning, &QAction::triggered, this, [this] { m_form.learning().toggleWindow(); });
   connect(&m_form.learning(), &LearningFollower::shownChanged, learning, &QAction::setChecked);
 }
@@ -77,6 +103,10 @@ void WindowActions::showContextMenu(QPoint globalPos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addActions(m_actions);
   menu->popup(globalPos);
+}
+
+void WindowActions::showContinuous(bool running) {
+  m_continuousAction->setChecked(running);
 }
 
 void WindowActions::closeSurface() {
@@ -93,6 +123,13 @@ void WindowActions::toggleSurface() {
       return snapshot;
     });
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
+    // Its native window cannot be shown again: the next Ctrl+D makes a new window. The old one
+    // is deleted once the events under way have been handled (a batch started from it may be
+    // yielding).
+    m_surfaceGone.watch(*m_surface, [this] {
+      m_surface->close();
+      m_surface.release()->deleteLater();
+    });
   }
   if (m_surface->isVisible()) {
     m_surface->close();

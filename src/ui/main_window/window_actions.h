@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <memory>
 
+#include "ui/desktop/window_gone_filter.h"
+
 class QAction;
 
 namespace quillmere {
@@ -15,8 +17,11 @@ struct FormControls;
 
 // The main window's commands as actions, each with its shortcut: the four training buttons'
 // (an action presses its button, so it does what the click does, and nothing while the button is
-// disabled), Copy, Paste, Open and Save of the report, and the window of what the network
-// computes. The context menu lists them all.
+// disabled), Halve Net and the four tables (without a shortcut), Copy, Paste, Open and Save of the
+// report, and the windows of what the network computes and of how it learns. The context menu
+// lists them all. The four
+// training shortcuts and Ctrl+L work from every window of the program; the others only in the
+// main window, since the other windows give Ctrl+C, Ctrl+S and Ctrl+D meanings of their own.
 class WindowActions : public QObject {
   Q_OBJECT
 
@@ -29,6 +34,9 @@ class WindowActions : public QObject {
   // continuous training goes on meanwhile.
   void showContextMenu(QPoint globalPos);
 
+  // Marks the Continuous entry as running or not.
+  void showContinuous(bool running);
+
   // The decision-surface window, once it has been opened.
   SurfaceWindow* surfaceWindow() const { return m_surface.get(); }
   // Closes the decision-surface window if it is open.
@@ -40,8 +48,10 @@ class WindowActions : public QObject {
 
   MainForm& m_form;
   QList<QAction*> m_actions;  // in the order the context menu lists them
+  QAction* m_continuousAction = nullptr;
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
+  WindowGoneFilter m_surfaceGone;  // a surface window destroyed from outside is made anew
 };
 
 }  // namespace quillmere

@@ -8,6 +8,9 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "commands/commands.h"
 
 namespace quillmere {
 namespace {
@@ -36,8 +39,9 @@ void arrow(QPainter& p, const QRect& r, bool pointsRight, const QColor& colour) 
   }
 }
 
-// A weight bar to assistive technology: a scroll bar whose value is the thumb's position and
-// can be set, which sets the number as Enter on the bar does.
+// A weight bar to assistive technology: its value is the weight or bias at the thumb, from -5.0
+// to 5.0 in steps of 0.1, as the bar's description says; setting it moves the thumb to the
+// nearest tenth and sets the number as Enter on the bar does.
 class WeightBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit WeightBarAccessible(WeightScrollBar* bar)
@@ -49,21 +53,24 @@ class WeightBarAccessible : public QAccessibleWidget, public QAccessibleValueInt
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return QString::number(bar()->value());
+    if (t == QAccessible::Value) return QString::number(WeightFromPosition(bar()->value()), 'f', 1);
     return QAccessibleWidget::text(t);
   }
 
-  QVariant currentValue() const override { return bar()->value(); }
+  QVariant currentValue() const override { return WeightFromPosition(bar()->value()); }
   void setCurrentValue(const QVariant& value) override {
     bool isNumber = false;
     const double wanted = value.toDouble(&isNumber);
     if (!isNumber || std::isnan(wanted)) return;
-    const double clamped = std::clamp(wanted, double(bar()->minimum()), double(bar()->maximum()));
-    bar()->setFromPosition(static_cast<int>(std::lround(clamped)));
+    const double clamped = std::clamp(wanted, WeightFromPosition(bar()->minimum()),
+                                      WeightFromPosition(bar()->maximum()));
+    if (const std::optional<int> position = WeightPosition(clamped)) {
+      bar()->setFromPosition(*position);
+    }
   }
-  QVariant maximumValue() const override { return bar()->maximum(); }
-  QVariant minimumValue() const override { return bar()->minimum(); }
-  QVariant minimumStepSize() const override { return bar()->singleStep(); }
+  QVariant maximumValue() const override { return WeightFromPosition(bar()->maximum()); }
+  QVariant minimumValue() const override { return WeightFromPosition(bar()->minimum()); }
+  QVariant minimumStepSize() const override { return WeightFromPosition(bar()->singleStep()); }
 
  private:
   WeightScrollBar* bar() const { return static_cast<WeightScrollBar*>(widget()); }
