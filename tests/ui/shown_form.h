@@ -62,12 +62,14 @@ struct ShownFormFixture : ::testing::Test {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   }
 
-  // The entries of the context menu that a right click at `pos` opens, each as its text, a tab
-  // and its shortcut, then " (checked)" when it is checked; the menu is closed again.
-  QStringList contextMenuEntries(QPoint pos) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, form.mapToGlobal(pos));
-    QCoreApplication::sendEvent(&form, &event);
-    const QList<QMenu*> menus = form.findChildren<QMenu*>("contextMenu");
+  // The entries of the context menu that a right click at `pos` of `window` (the main window
+  // when none is given) opens, each as its text, a tab and its shortcut, then " (checked)" when
+  // it is checked; the menu is closed again.
+  QStringList contextMenuEntries(QPoint pos, QWidget* window = nullptr) {
+    if (!window) window = &form;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, window->mapToGlobal(pos));
+    QCoreApplication::sendEvent(window, &event);
+    const QList<QMenu*> menus = window->findChildren<QMenu*>("contextMenu");
     if (menus.isEmpty()) {
       ADD_FAILURE() << "no context menu";
       return {};

@@ -128,5 +128,70 @@ TEST(SurfaceTexts, DescriptionsSayWhichRowsAreOnTheTrueSideAndWhatThatComputes) 
             "Output above 0.5 for every row: the table learnt");
 }
 
+TEST(SurfaceTexts, TheHiddenPlaneSaysHowTheOutputsLinePartsTheRows) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  SurfaceParameters flat = kXorNet;  // the output's weights 0: the same output everywhere
+  flat[4] = 0;
+  flat[5] = 0;
+  SurfaceParameters broken = kXorNet;
+  broken[8] = nan;
+  SurfaceParameters low = kXorNet;  // ON.Bias far below anything the hidden outputs add
+  low[8] = -40;
+  struct Case {
+    const char* what;
+    SurfaceParameters p;
+    std::array<const char*, 4> targets;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"XOR learnt",
+       kXorNet,
+       {".1", ".9", ".9", ".1"},
+       "The output's line separates rows 1 and 2 (Train 2 and Train 3) from rows 0 and 3 "
+       "(Train 1 and Train 4), as their targets ask. Row 0 (Train 1) at HN(1) "},
+      {"XOR on the AND table",
+       kXorNet,
+       {".1", ".1", ".1", ".9"},
+       "The output's line separates rows 1 and 2 (Train 2 and Train 3) from rows 0 and 3 "
+       "(Train 1 and Train 4). Row 0"},
+      {"every row false, as asked",
+       low,
+       {".1", ".1", ".1", ".1"},
+       "The output's line leaves every row on its false side, as their targets ask. Row 0"},
+      {"every row false, not as asked",
+       low,
+       {".1", ".9", ".9", ".1"},
+       "The output's line leaves every row on its false side. Row 0"},
+      {"no line",
+       flat,
+       {".1", ".9", ".9", ".1"},
+       "The output's weights are both 0: it has no line and puts out the same for every row. "},
+      {"not finite",
+       broken,
+       {".1", ".9", ".9", ".1"},
+       "The output's line is not drawn: a weight or bias is not finite. "},
+      {"a hollow row",
+       kXorNet,
+       {"x", ".9", ".9", ".1"},
+       "The output's line separates rows 1 and 2 (Train 2 and Train 3) from row 3 (Train 4), as "
+       "their targets ask. Row 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString said = HiddenSpaceDescription(c.p, ReadSurfaceRows(table(c.targets)));
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.starts))) << said.toStdString();
+    EXPECT_EQ(said.contains("Hollow: row 0 (Train 1), a cell is not a number"),
+              std::string(c.what) == "a hollow row")
+        << said.toStdString();
+  }
+  // Each row's place, with the hidden outputs' four decimals.
+  const QString said =
+      HiddenSpaceDescription(kXorNet, ReadSurfaceRows(table({".1", ".9", ".9", ".1"})));
+  const NodeOutputs corner = OutputsAt(kXorNet, 1, 1);
+  EXPECT_TRUE(said.contains("Row 3 (Train 4) at HN(1) " + OutputText(corner.hidden1) + ", HN(2) " +
+                            OutputText(corner.hidden2)))
+      << said.toStdString();
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -18,7 +18,7 @@
 #include "lab/lab_options.h"
 #include "lab/lab_run.h"
 #include "lab/summary.h"
-#include "plot_picture.h"
+#include "lab/app/plot_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plot_picture.h"
+#include "lab/app/plot_picture.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +10,7 @@
 
 namespace quillmere {
 
-bool WritePlotPng(const PlotScene& scene, const std::string& path) {
+QImage PlotImage(const PlotScene& scene) {
   QImage image(static_cast<int>(std::ceil(scene.width)), static_cast<int>(std::ceil(scene.height)),
                QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -36,7 +36,11 @@ bool WritePlotPng(const PlotScene& scene, const std::string& path) {
       painter.drawText(QPointF(x, t.y), text);
     }
   }
-  return image.save(QString::fromStdString(path), "PNG");
+  return image;
+}
+
+bool WritePlotPng(const PlotScene& scene, const std::string& path) {
+  return PlotImage(scene).save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace quillmere

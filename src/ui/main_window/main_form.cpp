@@ -322,6 +322,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   m_closing = true;
   m_tmrContinuous.stop();
   m_actions->closeSurface();
+  m_actions->closeLab();
   m_learning->closeWindow();
   event->accept();
   Q_EMIT closed();

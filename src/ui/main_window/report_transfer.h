@@ -52,12 +52,14 @@ class ReportTransfer : public QObject {
   // Saves `text` to `path`; false, with a notice, when that fails.
   bool saveFile(const QString& path, const QByteArray& text);
 
+  // Restores the contents as a report read from a file or the clipboard is restored.
+  void restore(const ReportContents& contents);
+
  private:
   // A new dialog of that kind, kept in `kept`, to be shown; nothing when one is shown already,
   // which is raised instead.
   QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
                          QFileDialog::AcceptMode acceptMode);
-  void restore(const ReportContents& contents);
   // Keeps the folder of a report chosen to open or save, where the next dialog starts.
   void rememberFolder(const QString& path);
   void tell(const QString& text, int timeout);

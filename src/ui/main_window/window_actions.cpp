@@ -11,6 +11,7 @@
 #include "commands/session.h"
 #include "commands/sheet.h"
 #include "model/parameters.h"
+#include "ui/lab/lab_window.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/main_window/form_controls.h"
 #include "ui/main_window/report_transfer.h"
@@ -78,6 +79,7 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
     QGuiApplication::clipboard()->setText(ToQString(SessionReport(m_session, m_sheet)));
   });
   auto* transfer = new ReportTransfer(window, session, sheet, panel);
+  m_transfer = transfer;
   QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
   connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
   QAction* open = newAction(QStringLiteral("Open report..."), QKeySequence::Open);
@@ -98,6 +100,13 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
   learning->setShortcutContext(Qt::ApplicationShortcut);
   connect(learning, &QAction::triggered, this, [this] { m_learning.toggleWindow(); });
   connect(&m_learning, &LearningFollower::shownChanged, learning, &QAction::setChecked);
+  // The lab: checked while it is open.
+  m_labAction =
+      newAction(QStringLiteral("The lab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  m_labAction->setCheckable(true);
+  // From every window, so that Ctrl+Shift+L closes it again from itself.
+  m_labAction->setShortcutContext(Qt::ApplicationShortcut);
+  connect(m_labAction, &QAction::triggered, this, &WindowActions::toggleLab);
 }
 
 WindowActions::~WindowActions() = default;
@@ -116,6 +125,32 @@ void WindowActions::showContinuous(bool running) {
 
 void WindowActions::closeSurface() {
   if (m_surface) m_surface->close();
+}
+
+void WindowActions::closeLab() {
+  if (m_lab) m_lab->close();
+}
+
+void WindowActions::toggleLab() {
+  if (!m_lab) {
+    // The window reads a copy of the twelve cells when Run is pressed, and sets the main window
+    // to a start as a restored report does.
+    m_lab = std::make_unique<LabWindow>(
+        [this] {
+          std::array<std::string, 12> cells;
+          for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_sheet.Cell(i);
+          return cells;
+        },
+        [this](const ReportContents& contents) { m_transfer->restore(contents); });
+    connect(m_lab.get(), &LabWindow::shownChanged, m_labAction, &QAction::setChecked);
+  }
+  if (m_lab->isVisible()) {
+    m_lab->close();
+  } else {
+    m_lab->show();
+    m_lab->raise();
+    m_lab->activateWindow();
+  }
 }
 
 void WindowActions::toggleSurface() {

@@ -11,8 +11,10 @@ class QAction;
 
 namespace quillmere {
 
+class LabWindow;
 class LearningFollower;
 class Panel;
+class ReportTransfer;
 class Sheet;
 class SurfaceWindow;
 struct FormControls;
@@ -47,9 +49,16 @@ class WindowActions : public QObject {
   // Closes the decision-surface window if it is open.
   void closeSurface();
 
+  // The lab window, once it has been opened.
+  LabWindow* labWindow() const { return m_lab.get(); }
+  // Closes the lab window if it is open: a run under way stops.
+  void closeLab();
+
  private:
   // Opens the decision-surface window, or closes it when it is open.
   void toggleSurface();
+  // Opens the lab window, or closes it when it is open.
+  void toggleLab();
 
   QWidget& m_window;
   const Session& m_session;
@@ -61,6 +70,9 @@ class WindowActions : public QObject {
   QAction* m_surfaceAction = nullptr;
   std::unique_ptr<SurfaceWindow> m_surface;
   WindowGoneFilter m_surfaceGone;  // a surface window destroyed from outside is made anew
+  ReportTransfer* m_transfer = nullptr;
+  QAction* m_labAction = nullptr;
+  std::unique_ptr<LabWindow> m_lab;
 };
 
 }  // namespace quillmere

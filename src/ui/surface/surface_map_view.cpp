@@ -20,7 +20,7 @@ constexpr int kCursorHigh = 150;  // 1.5
 }  // namespace
 
 SurfaceMapView::SurfaceMapView(NodeId node, bool large, QWidget* parent)
-    : QWidget(parent), m_node(node), m_large(large) {
+    : QWidget(parent), m_node(node) {
   setObjectName(node == NodeId::Output    ? QStringLiteral("surfaceOutput")
                 : node == NodeId::Hidden1 ? QStringLiteral("surfaceHidden1")
                                           : QStringLiteral("surfaceHidden2"));
@@ -28,41 +28,41 @@ SurfaceMapView::SurfaceMapView(NodeId node, bool large, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setLayoutDirection(Qt::LeftToRight);  // input 1 grows to the right in every locale
+  m_parts.title = SurfaceMapTitle(node);
+  if (large) {
+    m_parts.across = QStringLiteral("input 1");
+    m_parts.upwards = QStringLiteral("input 2");
+  }
+  m_parts.low = kPlaneLow;
+  m_parts.high = kPlaneHigh;
+  m_parts.ticks = {0, 1};
+  m_parts.leastLines = large ? 5 : 3;
+  m_parts.hintLines = large ? 11.5 : 5.5;
 }
 
-SurfaceMapView::Margins SurfaceMapView::margins() const {
-  const int line = fontMetrics().height();
-  if (m_large) return {line * 2 + 6, line + 4, 8, line * 2 + 6};
-  return {line + 8, line + 4, 8, line + 6};
+MapFrame SurfaceMapView::frame() const {
+  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
+}
+
+std::vector<PaintedText> SurfaceMapView::texts() const {
+  return frame().texts;
 }
 
 QSize SurfaceMapView::sizeHint() const {
-  const Margins m = margins();
-  const int side = m_large ? 168 : 76;
-  return {m.left + side + m.right, m.top + side + m.bottom};
+  return MapFrameHint(m_parts, QFontMetricsF(font()));
 }
 
 QSize SurfaceMapView::minimumSizeHint() const {
-  const Margins m = margins();
-  return {m.left + 40 + m.right, m.top + 40 + m.bottom};
+  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
 }
 
 int SurfaceMapView::deviceSide() const {
-  const Margins m = margins();
-  const int side = std::min(width() - m.left - m.right, height() - m.top - m.bottom);
-  return std::max(1, static_cast<int>(std::floor(std::max(side, 1) * devicePixelRatioF())));
+  return frame().deviceSide;
 }
 
 QRectF SurfaceMapView::mapArea() const {
-  const Margins m = margins();
-  const double ratio = devicePixelRatioF();
-  const double side = deviceSide() / ratio;
-  // Centred in the room left by the margins, its corner on a device pixel.
-  const double roomX = width() - m.left - m.right;
-  const double roomY = height() - m.top - m.bottom;
-  const double left = std::floor((m.left + (roomX - side) / 2) * ratio) / ratio;
-  const double top = std::floor((m.top + (roomY - side) / 2) * ratio) / ratio;
-  return {left, top, side, side};
+  return frame().square;
 }
 
 QImage SurfaceMapView::setImage(QImage image) {
@@ -102,15 +102,11 @@ std::optional<PlanePoint> SurfaceMapView::readOutPoint() const {
 }
 
 void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
-  const QRectF area = mapArea();
-  const Margins m = margins();
+  const MapFrame layout = frame();
+  const QRectF& area = layout.square;
   const QColor text = palette().color(QPalette::WindowText);
-  painter.setFont(font());
-  painter.setPen(text);
-  painter.drawText(QRectF(area.left() - 20, 0, area.width() + 40, m.top - 2),
-                   Qt::AlignHCenter | Qt::AlignBottom, SurfaceMapTitle(m_node));
   if (!m_image.isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_image.width() != deviceSide());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_image.width() != layout.deviceSide);
     painter.drawImage(area, m_image);
   } else {
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Computing…"));
@@ -118,31 +114,9 @@ void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
   painter.setPen(QPen(text, 0));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(area.adjusted(-0.5, -0.5, 0.5, 0.5));
-
-  // The axes' marks at 0 and 1.
-  const QFontMetricsF metrics(font());
-  for (int at : {0, 1}) {
-    const QString label = QString::number(at);
-    const double x = area.left() + ColumnAt(at, area.width());
-    const double y = area.top() + RowAt(at, area.height());
-    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
-    painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
-    painter.drawText(QRectF(x - 20, area.bottom() + 4, 40, metrics.height()), Qt::AlignHCenter,
-                     label);
-    painter.drawText(QRectF(area.left() - 6 - 40, y - metrics.height() / 2, 40, metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, label);
-  }
-  if (m_large) {
-    painter.drawText(
-        QRectF(area.left(), area.bottom() + 4 + metrics.height(), area.width(), metrics.height()),
-        Qt::AlignHCenter, QStringLiteral("input 1"));
-    painter.save();
-    painter.translate(area.left() - 8 - metrics.height() * 1.2, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2, -metrics.height(), area.height(), metrics.height()),
-                     Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("input 2"));
-    painter.restore();
-  }
+  for (const QLineF& mark : layout.marks) painter.drawLine(mark);
+  painter.setFont(font());
+  PaintTexts(painter, layout.texts);
   if (!onScreen) return;
   paintCursor(painter);
   if (hasFocus()) {
@@ -193,6 +167,11 @@ void SurfaceMapView::paintEvent(QPaintEvent* event) {
     return;
   }
   paintMap(painter, true);
+}
+
+void SurfaceMapView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) resizeEvent(nullptr);  // the frame takes other room
 }
 
 void SurfaceMapView::resizeEvent(QResizeEvent*) {

@@ -6,13 +6,15 @@
 #include <optional>
 
 #include "drawing/surface_map.h"
+#include "ui/surface/map_frame.h"
 
 namespace quillmere {
 
 // One map of the decision-surface window: a square image of a node's output over the input
-// plane, with its title and the axes labelled at 0 and 1. It takes the focus; the arrow keys
-// then move a cursor over the plane (Shift for finer steps) whose point the read-out shows, as
-// it shows the point under the mouse.
+// plane, with its title just above it and the axes numbered at 0 and 1 (the large map also
+// names them), laid out from the widget's font so that every text fits at every size. It takes the
+// focus; the arrow keys then move a cursor over the plane (Shift for finer steps) whose point the
+// read-out shows, as it shows the point under the mouse.
 class SurfaceMapView : public QWidget {
   Q_OBJECT
 
@@ -23,6 +25,8 @@ class SurfaceMapView : public QWidget {
 
   // The square the map fills, in the widget's coordinates, on whole device pixels.
   QRectF mapArea() const;
+  // The title, the axes' numbers and names, where they are painted.
+  std::vector<PaintedText> texts() const;
   // The square's side in device pixels.
   int deviceSide() const;
 
@@ -61,6 +65,7 @@ class SurfaceMapView : public QWidget {
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -68,19 +73,13 @@ class SurfaceMapView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  struct Margins {
-    int left;
-    int top;
-    int right;
-    int bottom;
-  };
-  Margins margins() const;
+  MapFrame frame() const;
   // The keyboard cross, while the map has the focus.
   void paintCursor(QPainter& painter) const;
   void showToolTip(QPoint pos, QPoint globalPos);
 
   NodeId m_node;
-  bool m_large;
+  MapFrameParts m_parts;
   int m_lastSide = 0;
   QImage m_image;
   std::optional<QPointF> m_mouse;

@@ -16,33 +16,66 @@ QColor qColor(SurfaceRgb rgb) {
   return QColor::fromRgb(rgb);
 }
 
-void drawPoints(QPainter& painter, const std::array<SurfaceRow, 4>& rows, int side, double ratio) {
+// A row's point, or an arrow at the edge where the row lies beyond the map: filled, in a white
+// ring with a dark rim so that it stands out on a map of its own colour; hollow (the map shows
+// through) when a cell of the row is not a number.
+void drawPoint(QPainter& painter, const SurfaceRow& row, const QColor& fill, int side,
+               double ratio) {
+  const double x = ColumnAt(row.input1, side);
+  const double y = RowAt(row.input2, side);
+  if (std::isnan(x) || std::isnan(y)) return;
   const double radius = 5 * ratio;
   const QColor rim = qColor(kLineColor);
-  for (const SurfaceRow& row : rows) {
-    // A point beyond the square sits on its edge.
-    const QPointF centre(std::clamp(ColumnAt(row.input1, side), 0.0, double(side)),
-                         std::clamp(RowAt(row.input2, side), 0.0, double(side)));
-    const QColor fill = row.target ? qColor(SurfaceColor(*row.target)) : qColor(kNotANumberColor);
-    if (row.complete) {
-      // Filled by the target's colour, in a white ring with a dark rim, so that it stands out
-      // on a map of its own colour.
-      painter.setPen(QPen(rim, ratio));
-      painter.setBrush(Qt::white);
-      painter.drawEllipse(centre, radius + 1.5 * ratio, radius + 1.5 * ratio);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(fill);
-      painter.drawEllipse(centre, radius, radius);
-    } else {
-      // Hollow: a ring in the target's colour between two dark rims; the map shows through.
-      painter.setBrush(Qt::NoBrush);
-      painter.setPen(QPen(rim, ratio));
-      painter.drawEllipse(centre, radius + 1.5 * ratio, radius + 1.5 * ratio);
-      painter.drawEllipse(centre, radius - 1.5 * ratio, radius - 1.5 * ratio);
-      painter.setPen(QPen(fill, 2 * ratio));
-      painter.drawEllipse(centre, radius, radius);
+  const QPointF edge(std::clamp(x, 0.0, double(side)), std::clamp(y, 0.0, double(side)));
+  const QPointF beyond((x > side) - (x < 0), (y > side) - (y < 0));
+  QPainterPath shape;
+  if (beyond.isNull()) {
+    shape.addEllipse(edge, radius, radius);
+  } else {
+    // An arrow whose tip touches the edge, pointing the way to the row.
+    const QPointF along = beyond / std::hypot(beyond.x(), beyond.y());
+    const QPointF across(-along.y(), along.x());
+    const double length = 3.2 * radius;
+    const QPointF tip = edge - along * 1.5 * ratio;
+    shape.moveTo(tip);
+    shape.lineTo(tip - along * length + across * radius * 1.2);
+    shape.lineTo(tip - along * length - across * radius * 1.2);
+    shape.closeSubpath();
+  }
+  if (row.complete) {
+    painter.setPen(QPen(rim, 4 * ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.setPen(QPen(Qt::white, 2 * ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPath(shape);
+  } else {
+    // A ring in the fill colour between two dark rims, the map clear inside.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(rim, 3 * ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(shape);
+    painter.setPen(QPen(fill, 2 * ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(shape);
+  }
+}
+
+// The points' colours: on the output map each row's target, on a hidden map what that node puts
+// out there, so that a point always says what its map does with it.
+std::array<QRgb, 4> pointFills(const SurfaceParameters& p, NodeId node,
+                               const std::array<SurfaceRow, 4>& rows) {
+  std::array<QRgb, 4> fills{};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const SurfaceRow& row = rows[r];
+    fills[r] = kNotANumberColor;
+    if (node != NodeId::Output) {
+      fills[r] = SurfaceColor(OutputOf(OutputsAt(p, row.input1, row.input2), node));
+    } else if (row.target) {
+      fills[r] = SurfaceColor(*row.target);
     }
   }
+  return fills;
 }
 
 bool sameBits(double a, double b) {
@@ -61,11 +94,12 @@ bool sameRows(const std::array<SurfaceRow, 4>& a, const std::array<SurfaceRow, 4
 }
 
 // Draws the overlay of a map `side` device pixels square.
-void drawOverlay(SurfaceScratch::Overlay& overlay, const std::array<SurfaceRow, 4>& rows, int side,
-                 double ratio) {
+void drawOverlay(SurfaceScratch::Overlay& overlay, const std::array<SurfaceRow, 4>& rows,
+                 const std::array<QRgb, 4>& fills, int side, double ratio) {
   overlay.side = side;
   overlay.ratio = ratio;
   overlay.rows = rows;
+  overlay.fills = fills;
   for (QImage* layer : {&overlay.under, &overlay.over}) {
     *layer = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     layer->fill(Qt::transparent);
@@ -79,7 +113,8 @@ void drawOverlay(SurfaceScratch::Overlay& overlay, const std::array<SurfaceRow, 
   under.end();
   QPainter over(&overlay.over);
   over.setRenderHint(QPainter::Antialiasing);
-  drawPoints(over, rows, side, ratio);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    drawPoint(over, rows[r], qColor(fills[r]), side, ratio);
 }
 
 }  // namespace
@@ -119,8 +154,10 @@ bool RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4
   if (progress && progress->stop.load(std::memory_order_relaxed)) return false;
 
   SurfaceScratch::Overlay& overlay = scratch.overlays[static_cast<std::size_t>(node)];
-  if (overlay.side != side || !sameBits(overlay.ratio, ratio) || !sameRows(overlay.rows, rows)) {
-    drawOverlay(overlay, rows, side, ratio);
+  const std::array<QRgb, 4> fills = pointFills(p, node, rows);
+  if (overlay.side != side || !sameBits(overlay.ratio, ratio) || !sameRows(overlay.rows, rows) ||
+      overlay.fills != fills) {
+    drawOverlay(overlay, rows, fills, side, ratio);
   }
   image.setDevicePixelRatio(1);
   QPainter painter(&image);
@@ -172,39 +209,6 @@ std::optional<SurfaceImages> RenderSurface(const SurfaceJob& job, SurfaceScratch
 SurfaceImages RenderSurface(const SurfaceJob& job) {
   SurfaceScratch scratch;
   return *RenderSurface(job, scratch);
-}
-
-void PaintSurfaceLegend(QPainter& painter, const QRectF& area) {
-  const QFontMetricsF metrics(painter.font());
-  const double textHeight = metrics.height();
-  const QRectF bar(area.left() + 8, area.top() + textHeight + 2, area.width() - 16,
-                   std::max(6.0, area.height() - 2 * textHeight - 6));
-  // The bar at the painter's device pixels: one column of the scale per device pixel.
-  const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const int columns = std::max(1, static_cast<int>(std::lround(bar.width() * ratio)));
-  QImage strip(columns, 1, QImage::Format_RGB32);
-  for (int c = 0; c < columns; ++c) {
-    const int step = columns == 1 ? 0 : (c * (kScaleSteps - 1) + (columns - 1) / 2) / (columns - 1);
-    strip.setPixel(c, 0, ScaleColor(step));
-  }
-  painter.drawImage(bar, strip);
-  painter.setPen(painter.pen().color());
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(bar);
-  painter.drawText(QRectF(area.left(), area.top(), area.width(), textHeight), Qt::AlignCenter,
-                   QStringLiteral("A node's output: the colour of each point of a map"));
-  const double below = bar.bottom() + 2;
-  const auto label = [&](double t, const QString& text, Qt::Alignment align) {
-    const double x = bar.left() + t * bar.width();
-    const double width = metrics.horizontalAdvance(text) + 4;
-    const double left = align & Qt::AlignLeft    ? x - 2
-                        : align & Qt::AlignRight ? x - width + 2
-                                                 : x - width / 2;
-    painter.drawText(QRectF(left, below, width, textHeight), align, text);
-  };
-  label(0, QStringLiteral("0.1 or less: false"), Qt::AlignLeft);
-  label(0.5, QStringLiteral("0.5"), Qt::AlignHCenter);
-  label(1, QStringLiteral("true: 0.9 or more"), Qt::AlignRight);
 }
 
 }  // namespace quillmere

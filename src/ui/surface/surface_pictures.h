@@ -52,13 +52,14 @@ struct SurfaceProgress {
 // What drawing the maps keeps from one refresh to the next: the storage of the rows, of their
 // values and of the level line, and the images to draw into again.
 struct SurfaceScratch {
-  // What is drawn over a map and changes only with its size or the training table: the dashed
-  // unit square (under the 0.5 line) and the rows' points (over it), each in a transparent
-  // image of the map's size.
+  // What is drawn over a map and changes only with its size, the training table or its points'
+  // colours: the dashed unit square (under the 0.5 line) and the rows' points (over it), each in
+  // a transparent image of the map's size.
   struct Overlay {
     int side = 0;
     double ratio = 0;
     std::array<SurfaceRow, 4> rows{};
+    std::array<QRgb, 4> fills{};  // the points' colours: on a hidden map they follow the node
     QImage under;
     QImage over;
   };
@@ -72,8 +73,9 @@ struct SurfaceScratch {
 // One map, side x side device pixels, drawn into `image` (made anew only when it is missing or
 // of another size): the node's output as a colour at every pixel centre, its 0.5 line (the
 // exact straight line of a hidden node, the level line of the output), the unit square dashed,
-// and the four rows as points. False when `progress` was told to stop before it was done; the
-// image then holds part of a map.
+// and the four rows as points: on the output's map filled by their target, on a hidden node's by
+// that node's output there; a row beyond the map as an arrow at its edge. False when `progress` was
+// told to stop before it was done; the image then holds part of a map.
 bool RenderSurfaceMap(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows,
                       NodeId node, int side, double ratio, SurfaceScratch& scratch, QImage& image,
                       SurfaceProgress* progress = nullptr);
@@ -85,8 +87,5 @@ std::optional<SurfaceImages> RenderSurface(const SurfaceJob& job, SurfaceScratch
 
 // All three maps of the job, in new images.
 SurfaceImages RenderSurface(const SurfaceJob& job);
-
-// The colour scale with its labels, filling `area`.
-void PaintSurfaceLegend(QPainter& painter, const QRectF& area);
 
 }  // namespace quillmere

@@ -193,4 +193,51 @@ QString SurfaceMapDescription(NodeId node, const SurfaceParameters& p,
   return text;
 }
 
+QString HiddenSpaceDescription(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows) {
+  QList<int> trueSide;
+  QList<int> falseSide;
+  QList<int> blankRows;
+  QStringList places;
+  bool asked = true;  // every row on the side of its target
+  for (int r = 0; r < 4; ++r) {
+    const SurfaceRow& row = rows[static_cast<std::size_t>(r)];
+    const NodeOutputs out = OutputsAt(p, row.input1, row.input2);
+    const QString place = QStringLiteral("%1 at HN(1) %2, HN(2) %3")
+                              .arg(rowsText({r}), OutputText(out.hidden1), OutputText(out.hidden2));
+    places << place.left(1).toUpper() + place.mid(1);
+    if (!row.complete) {
+      blankRows << r;
+      continue;
+    }
+    const bool above = out.output > 0.5;
+    (above ? trueSide : falseSide) << r;
+    asked = asked && row.target && (*row.target > 0.5) == above;
+  }
+  const NodeWeights on = WeightsOf(p, NodeId::Output);
+  QString text;
+  if (!std::isfinite(on.bias) || !std::isfinite(on.weight1) || !std::isfinite(on.weight2)) {
+    text = QStringLiteral("The output's line is not drawn: a weight or bias is not finite");
+  } else if (on.weight1 == 0 && on.weight2 == 0) {
+    text = QStringLiteral(
+        "The output's weights are both 0: it has no line and puts out the "
+        "same for every row");
+  } else if (trueSide.isEmpty() && falseSide.isEmpty()) {
+    text = QStringLiteral("No row to place");
+  } else if (trueSide.isEmpty() || falseSide.isEmpty()) {
+    text = QStringLiteral("The output's line leaves every row on its %1 side")
+               .arg(trueSide.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
+    if (asked) text += QStringLiteral(", as their targets ask");
+  } else {
+    text = QStringLiteral("The output's line separates %1 from %2")
+               .arg(rowsText(trueSide), rowsText(falseSide));
+    if (asked) text += QStringLiteral(", as their targets ask");
+  }
+  text += QStringLiteral(". ") + places.join(QStringLiteral("; "));
+  if (!blankRows.isEmpty()) {
+    text += QStringLiteral(". Hollow: ") + rowsText(blankRows) +
+            QStringLiteral(", a cell is not a number");
+  }
+  return text;
+}
+
 }  // namespace quillmere

@@ -48,4 +48,9 @@ QString SurfaceMapTitle(NodeId node);
 QString SurfaceMapDescription(NodeId node, const SurfaceParameters& p,
                               const std::array<SurfaceRow, 4>& rows);
 
+// Where the hidden plane puts the rows and how the output's line parts them: "The output's line
+// separates rows 1 and 2 (Train 2 and Train 3) from rows 0 and 3 (Train 1 and Train 4), as
+// their targets ask. Row 0 (Train 1) at HN(1) 0.0213, HN(2) 0.9855; ...".
+QString HiddenSpaceDescription(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows);
+
 }  // namespace quillmere

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -15,6 +17,7 @@
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/refresh_interval.h"
 #include "ui/desktop/replace_question.h"
+#include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
@@ -34,6 +37,40 @@ const QString kNoPoint = QStringLiteral(
     "Rest the mouse on a map, or give a map the focus (Tab) and move with the arrow keys, to "
     "read the sums there.");
 
+const QString kKey = QStringLiteral(
+    "Points: the four training rows. On the output's map and in the hidden plane a point is "
+    "filled by its row's target; on a hidden node's map by what that node puts out there. "
+    "Hollow: a cell of the row is not a number. Arrow at an edge: the row lies beyond the map, "
+    "that way. Black line: where the node puts out 0.5, in the hidden plane the output's; "
+    "dashed: the unit square. The hidden plane places each row at its two hidden outputs and "
+    "tints the output's true side red, its false side blue.");
+
+const QString kKeys = QStringLiteral(
+    "Keys: Esc closes, Ctrl+S saves the maps as an image, Ctrl+C copies them; right click for a "
+    "menu.");
+
+// A notice that says something went wrong stays longer than one that says it went well, as in
+// the main window.
+constexpr int kProblemShownFor = 15000;  // milliseconds
+constexpr int kNewsShownFor = 4000;
+
+// The texts grow with the window up to this factor of their first size.
+constexpr double kLargestFontScale = 2;
+
+QLabel* wrappedText(const QString& text, const char* name, const char* accessibleName,
+                    QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(QString::fromLatin1(accessibleName));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setLayoutDirection(Qt::LeftToRight);  // English sentences and sums in every locale
+  // As wide as the window gives, as high as its lines then need (see fitWrappedTexts).
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  return label;
+}
+
 }  // namespace
 
 SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
@@ -43,7 +80,8 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   setAccessibleName(windowTitle());
   setAccessibleDescription(QStringLiteral(
       "Three maps of the input plane: the network's output and each hidden node's output at "
-      "every point. Esc closes, Ctrl+S saves the maps, Ctrl+C copies them."));
+      "every point; and the training rows in the hidden plane, with the output's line. Esc "
+      "closes, Ctrl+S saves the maps, Ctrl+C copies them."));
 
   m_maps = new QWidget(this);
   m_maps->setObjectName(QStringLiteral("surfaceMaps"));
@@ -57,33 +95,36 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
     });
     m_views[static_cast<std::size_t>(node.id)] = view;
   }
+  m_space = new HiddenSpaceView(m_maps);
   m_legend = new SurfaceLegend(m_maps);
-  auto* hidden = new QVBoxLayout;
-  hidden->addWidget(map(NodeId::Hidden1));
-  hidden->addWidget(map(NodeId::Hidden2));
-  auto* row = new QHBoxLayout;
-  row->addWidget(map(NodeId::Output), 2);
-  row->addLayout(hidden, 1);
-  auto* mapsLayout = new QVBoxLayout(m_maps);
-  mapsLayout->setContentsMargins(4, 4, 4, 4);
-  mapsLayout->addLayout(row, 1);
-  mapsLayout->addWidget(m_legend);
+  m_key = wrappedText(kKey, "surfaceKey", "Key to the maps", m_maps);
+  // In the reading order of the window's direction: the input plane, the hidden nodes, the
+  // hidden plane; the scale and its key under them.
+  auto* grid = new QGridLayout(m_maps);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->addWidget(map(NodeId::Output), 0, 0, 2, 1);
+  grid->addWidget(map(NodeId::Hidden1), 0, 1);
+  grid->addWidget(map(NodeId::Hidden2), 1, 1);
+  grid->addWidget(m_space, 0, 2, 2, 1);
+  grid->addWidget(m_legend, 2, 0, 1, 3);
+  grid->addWidget(m_key, 3, 0, 1, 3);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 2);
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(1, 1);
 
-  m_readOut = new QLabel(kNoPoint, this);
-  m_readOut->setObjectName(QStringLiteral("surfaceReadOut"));
-  m_readOut->setAccessibleName(QStringLiteral("Read-out"));
-  m_readOut->setTextFormat(Qt::PlainText);
-  m_readOut->setWordWrap(true);
-  m_readOut->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_readOut->setMinimumHeight(fontMetrics().lineSpacing() * 4 + 4);
-  m_readOut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", this);
+  m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_maps, 1);
   layout->addWidget(m_readOut);
+  layout->addWidget(m_keys);
   setTabOrder(map(NodeId::Output), map(NodeId::Hidden1));
   setTabOrder(map(NodeId::Hidden1), map(NodeId::Hidden2));
+  setTabOrder(map(NodeId::Hidden2), m_space);
   map(NodeId::Output)->setFocus();  // the keyboard starts on the large map
 
   m_notice = new Notice(this);
@@ -94,7 +135,14 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
           [this](const SurfaceImages& images) { showMaps(images); });
   connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
   createActions();
-  resize(sizeHint().expandedTo(QSize(440, 0)));
+  m_baseFont = font();
+  const int width = m_maps->sizeHint().width() - 8;
+  for (QLabel* label : {m_key, m_readOut, m_keys}) {
+    label->setFixedHeight(wrappedHeight(label, width));
+    label->installEventFilter(this);
+  }
+  m_baseSize = sizeHint();
+  resize(m_baseSize);
 }
 
 SurfaceWindow::~SurfaceWindow() {
@@ -106,23 +154,32 @@ SurfaceWindow::~SurfaceWindow() {
 void SurfaceWindow::createActions() {
   struct Binding {
     const char* text;
-    QKeySequence keys;
+    QList<QKeySequence> keys;  // the first is the one the menu shows
     void (SurfaceWindow::*slot)();
   };
-  const std::array<Binding, 4> bindings{{
-      {"Close", QKeySequence(Qt::Key_Escape), &SurfaceWindow::hide},
-      {"Close", QKeySequence(Qt::CTRL | Qt::Key_D), &SurfaceWindow::hide},
-      {"Save the maps as an image", QKeySequence::Save, &SurfaceWindow::saveWithDialog},
-      {"Copy the maps as an image", QKeySequence::Copy, &SurfaceWindow::copyImage},
+  const std::array<Binding, 3> bindings{{
+      {"Save the maps as an image", {QKeySequence::Save}, &SurfaceWindow::saveWithDialog},
+      {"Copy the maps as an image", {QKeySequence::Copy}, &SurfaceWindow::copyImage},
+      {"Close",
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_D)},
+       &SurfaceWindow::hide},
   }};
   for (const Binding& binding : bindings) {
     auto* action = new QAction(QString::fromLatin1(binding.text), this);
-    action->setShortcut(binding.keys);
+    action->setShortcuts(binding.keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setAutoRepeat(false);
     connect(action, &QAction::triggered, this, binding.slot);
     addAction(action);
   }
+}
+
+void SurfaceWindow::contextMenuEvent(QContextMenuEvent* event) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("contextMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addActions(actions());
+  menu->popup(event->globalPos());
 }
 
 SurfaceMapView* SurfaceWindow::map(NodeId node) const {
@@ -173,6 +230,7 @@ void SurfaceWindow::showMaps(const SurfaceImages& images) {
 }
 
 void SurfaceWindow::updateTexts() {
+  m_space->setState(m_snapshot.parameters, m_rows);
   for (SurfaceMapView* view : m_views) {
     const QString description = SurfaceMapDescription(view->node(), m_snapshot.parameters, m_rows);
     if (view->accessibleDescription() != description) view->setAccessibleDescription(description);
@@ -191,13 +249,67 @@ void SurfaceWindow::updateReadOut() {
   if (m_readOut->text() != text) {
     m_readOut->setText(text);
     m_readOut->setAccessibleDescription(text);
+    fitWrappedTexts();
   }
+}
+
+void SurfaceWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scaleFont();
+}
+
+bool SurfaceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) fitWrappedTexts();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SurfaceWindow::scaleFont() {
+  if (m_baseSize.isEmpty()) return;
+  const double grown =
+      std::min(double(width()) / m_baseSize.width(), double(height()) / m_baseSize.height());
+  // In eighths, so that a resize by a few pixels lays out nothing anew.
+  const double scale = std::floor(std::clamp(grown, 1.0, kLargestFontScale) * 8) / 8;
+  if (scale == m_fontScale) return;
+  m_fontScale = scale;
+  QFont scaled = m_baseFont;
+  if (m_baseFont.pointSizeF() > 0) {
+    scaled.setPointSizeF(m_baseFont.pointSizeF() * scale);
+  } else {
+    scaled.setPixelSize(static_cast<int>(std::lround(m_baseFont.pixelSize() * scale)));
+  }
+  setFont(scaled);
+}
+
+void SurfaceWindow::fitWrappedTexts() {
+  for (QLabel* label : {m_key, m_readOut, m_keys}) {
+    label->setFixedHeight(wrappedHeight(label, label->width()));
+  }
+}
+
+int SurfaceWindow::wrappedHeight(QLabel* label, int width) const {
+  // A label's height for a width is never below its least height: free it to measure.
+  const int fixed = label->minimumHeight();
+  label->setMinimumHeight(0);
+  int lines = label->heightForWidth(std::max(1, width));
+  label->setMinimumHeight(fixed);
+  // The read-out keeps room for its four sums, so that the maps keep their size as the mouse
+  // comes and goes.
+  if (label == m_readOut) lines = std::max(lines, 4 * label->fontMetrics().lineSpacing());
+  return lines > 0 ? lines : fixed;
+}
+
+void SurfaceWindow::tell(const QString& text, int timeout) {
+  m_notice->showAt(text, m_readOut->geometry().topLeft(), timeout);
 }
 
 void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   m_timer.setInterval(frameIntervalFor(screen()));
   m_timer.start();
+  // The wrapped texts have just taken their heights for the window's width: the maps take their
+  // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
+  fitWrappedTexts();
+  layout()->activate();
   // The maps come from the renderer's thread; until the first arrive, the views say that they
   // are being computed, and afterwards they show the last maps until newer ones come.
   poll();
@@ -223,10 +335,15 @@ QImage SurfaceWindow::composedImage() const {
     view->paintMap(painter, false);
     painter.restore();
   }
+  painter.save();
+  painter.translate(m_space->geometry().topLeft());
+  m_space->paintMap(painter);
+  painter.restore();
+  painter.save();
   painter.translate(m_legend->geometry().topLeft());
-  painter.setFont(m_legend->font());
-  painter.setPen(palette().color(QPalette::WindowText));
-  PaintSurfaceLegend(painter, m_legend->rect());
+  m_legend->paintLegend(painter);
+  painter.restore();
+  m_key->render(&painter, m_key->geometry().topLeft(), QRegion(), QWidget::DrawChildren);
   return image;
 }
 
@@ -270,35 +387,32 @@ void SurfaceWindow::saveChosen(const QString& path) {
 }
 
 void SurfaceWindow::startSave(const QString& path) {
-  const QPoint corner(8, 8);
   // The maps as they are now, encoded and written on the saver's thread.
   if (!m_saver.save(composedImage(), path)) {
-    m_notice->showAt(
-        QStringLiteral("The maps were not saved to %1: the last save is still being written; "
-                       "save again when it is done")
-            .arg(path),
-        corner, 15000);
+    tell(QStringLiteral("The maps were not saved to %1: the last save is still being written; "
+                        "save again when it is done")
+             .arg(path),
+         kProblemShownFor);
     return;
   }
-  m_notice->showAt(QStringLiteral("Saving the maps to %1").arg(path), corner);
+  tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
 }
 
 void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {
-  const QPoint corner(8, 8);
   if (!write.written()) {
-    m_notice->showAt(QStringLiteral("The maps were not saved to %1: %2").arg(path, write.problem),
-                     corner);
+    tell(QStringLiteral("The maps were not saved to %1: %2").arg(path, write.problem),
+         kProblemShownFor);
   } else if (!write.ownerNote.isEmpty()) {
-    m_notice->showAt(QStringLiteral("Saved the maps to %1, but %2").arg(path, write.ownerNote),
-                     corner);
+    tell(QStringLiteral("Saved the maps to %1, but %2").arg(path, write.ownerNote),
+         kProblemShownFor);
   } else {
-    m_notice->showAt(QStringLiteral("Saved the maps to %1").arg(path), corner, 4000);
+    tell(QStringLiteral("Saved the maps to %1").arg(path), kNewsShownFor);
   }
 }
 
 void SurfaceWindow::copyImage() {
   QGuiApplication::clipboard()->setImage(composedImage());
-  m_notice->showAt(QStringLiteral("Copied the maps as an image"), QPoint(8, 8), 2000);
+  tell(QStringLiteral("Copied the maps as an image"), 2000);
 }
 
 }  // namespace quillmere

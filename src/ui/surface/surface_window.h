@@ -16,6 +16,7 @@ class QLabel;
 
 namespace quillmere {
 
+class HiddenSpaceView;
 class Notice;
 class SurfaceLegend;
 class SurfaceMapView;
@@ -25,7 +26,9 @@ class SurfaceMapView;
 using SurfaceSource = std::function<SurfaceSnapshot()>;
 
 // "What the network computes": three maps of the input plane, the output node's large, the two
-// hidden nodes' small beside it, a colour scale and a read-out line with the sums at a point.
+// hidden nodes' small beside it, the rows in the hidden plane, a colour scale with a key to the
+// points and lines, a read-out with the sums at a point and a line with the window's keys.
+// Laid out by Qt's layouts from a least size up; its texts grow with the window, within limits.
 //
 // While it is shown it asks its source once per screen refresh (at most 60 times a second)
 // whether anything changed; only then are the maps drawn again, on the renderer's thread, and
@@ -39,6 +42,7 @@ class SurfaceWindow : public QWidget {
   ~SurfaceWindow() override;
 
   SurfaceMapView* map(NodeId node) const;
+  HiddenSpaceView* hiddenSpace() const { return m_space; }
 
   // Reads the source; when it or a map's size changed, asks for new maps and returns true.
   bool poll();
@@ -49,7 +53,8 @@ class SurfaceWindow : public QWidget {
   // The time between two looks at the source, in milliseconds.
   int frameInterval() const { return m_timer.interval(); }
 
-  // The three maps with the colour scale and the axes, as Ctrl+S saves them and Ctrl+C copies.
+  // The four maps with the colour scale, its key and the axes, as Ctrl+S saves them and Ctrl+C
+  // copies.
   QImage composedImage() const;
   // Writes composedImage() as a PNG file, atomically: nothing is left at `path` or beside it
   // when it fails. The reason of a failure, or nothing.
@@ -64,6 +69,10 @@ class SurfaceWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // Fits a wrapped text's height to its lines whenever its width or font changes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createActions();
@@ -71,6 +80,14 @@ class SurfaceWindow : public QWidget {
   void showMaps(const SurfaceImages& images);
   void updateTexts();
   void updateReadOut();
+  // The texts' size for the window's size: larger on a larger window, from the first size up.
+  void scaleFont();
+  // Each wrapped text as high as its lines at its present width.
+  void fitWrappedTexts();
+  // How high a wrapped text is at `width`.
+  int wrappedHeight(QLabel* label, int width) const;
+  // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
+  void tell(const QString& text, int timeout);
   void saveWithDialog();
   void saveChosen(const QString& path);
   void startSave(const QString& path);
@@ -88,7 +105,13 @@ class SurfaceWindow : public QWidget {
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};
   SurfaceLegend* m_legend = nullptr;
+  HiddenSpaceView* m_space = nullptr;
+  QLabel* m_key = nullptr;  // what the points and lines mean
   QLabel* m_readOut = nullptr;
+  QLabel* m_keys = nullptr;  // the window's keys
+  QFont m_baseFont;          // the texts' size at the first size
+  QSize m_baseSize;          // the first size
+  double m_fontScale = 1;
   Notice* m_notice = nullptr;
   QTimer m_timer;
   SurfaceRenderer m_renderer;

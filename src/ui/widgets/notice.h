@@ -19,6 +19,8 @@ class Notice : public QLabel {
   // it stays inside the parent, and raised above every other child. A `timeout` above 0 hides it
   // after that many milliseconds.
   void showAt(const QString& text, QPoint at, int timeout = 0);
+  // The time it was shown for, in milliseconds, while it waits to hide itself; else 0.
+  int shownFor() const { return m_hideTimer.isActive() ? m_hideTimer.interval() : 0; }
 
  private:
   QTimer m_hideTimer;

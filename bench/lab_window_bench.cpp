@@ -1,0 +1,76 @@
+// The lab window beside the main window: continuous training's runs per second while the lab
+// runs a long plan on every core at its lower priority, beside the same with the lab idle, in
+// one run.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "ui/lab/lab_window.h"
+#include "ui/main_window/main_form.h"
+
+namespace {
+
+using namespace quillmere;
+
+void settle(QWidget& widget) {
+  widget.show();
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs per second of continuous training over `spanMs`.
+double continuousRate(MainForm& form, int spanMs) {
+  QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
+  const long long before = form.session().runsCompleted;
+  continuous->click();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < spanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  continuous->click();
+  return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
+}
+
+LabWindow* openLab(MainForm& form) {
+  for (QAction* action : form.actions()) {
+    if (action->text() == QStringLiteral("The lab")) action->trigger();
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* lab = qobject_cast<LabWindow*>(widget)) return lab;
+  }
+  return nullptr;
+}
+
+void BM_ContinuousWithTheLabRunningAndIdle(benchmark::State& state) {
+  MainForm form;
+  settle(form);
+  LabWindow* lab = openLab(form);
+  if (lab == nullptr) {
+    state.SkipWithError("no lab window");
+    return;
+  }
+  settle(*lab);
+  // XOR, a million starts of at most 10,000 runs: far more than the measurement lasts.
+  lab->findChild<QComboBox*>(QStringLiteral("tableChoice"))->setCurrentIndex(3);
+  lab->findChild<QSpinBox*>(QStringLiteral("starts"))->setValue(1'000'000);
+  for (auto _ : state) {
+    const double idleRate = continuousRate(form, 2000);
+    lab->run();
+    const double runningRate = continuousRate(form, 2000);
+    lab->cancel();
+    state.counters["idle_runs_per_s"] = idleRate;
+    state.counters["lab_running_runs_per_s"] = runningRate;
+    state.counters["ratio"] = runningRate / idleRate;
+  }
+}
+BENCHMARK(BM_ContinuousWithTheLabRunningAndIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+}  // namespace

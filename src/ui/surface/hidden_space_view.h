@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "drawing/surface_map.h"
+#include "ui/surface/map_frame.h"
+#include "ui/surface/surface_texts.h"
+
+namespace quillmere {
+
+// The hidden plane's span on both axes: a little beyond the unit square, where every hidden
+// output lies, so that no point sits on the edge.
+inline constexpr double kHiddenPlaneLow = -0.2;
+inline constexpr double kHiddenPlaneHigh = 1.2;
+
+// The hidden plane: each training row placed at the two outputs the hidden nodes give it,
+// HN(1).Output across and HN(2).Output upwards, filled by its target, with the output node's 0.5
+// line in that plane (ON.Bias + w1 h1 + w2 h2 = 0) and its two sides tinted. It shows why the
+// hidden layer solves XOR: rows that no straight line parts in the input plane are parted by one
+// here. Four points and a line: painted on the window's thread from the window's copy.
+class HiddenSpaceView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit HiddenSpaceView(QWidget* parent = nullptr);
+
+  // What to show: the nine numbers and the rows, as the other maps have them.
+  void setState(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows);
+
+  // The square of the plane, in the widget's coordinates, on whole device pixels.
+  QRectF mapArea() const;
+  // Where the point (h1, h2) of the hidden plane lies in the widget.
+  QPointF positionOf(double h1, double h2) const;
+  // The title, the axes' numbers and names, where they are painted.
+  std::vector<PaintedText> texts() const;
+
+  // Paints the view, without the focus frame, into `painter` at the widget's own coordinates.
+  void paintMap(QPainter& painter) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  MapFrame frame() const;
+
+  MapFrameParts m_parts;
+  SurfaceParameters m_parameters{};
+  std::array<SurfaceRow, 4> m_rows{};
+};
+
+}  // namespace quillmere
