@@ -120,10 +120,10 @@ void BM_StepViewShowRun(benchmark::State& state) {
   settle(*window);
   Session session = form.session();
   quillmere::fixtures::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.cells[std::size_t(i)] = form.TrainCell(i);
+  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(std::size_t(i), form.sheet().Cell(i));
   quillmere::RunSteps steps;
   session.stepLog = &steps;
-  TrainCommand(session, panel);
+  TrainCommand(session, panel.sheet, panel);
   for (auto _ : state) {
     window->showRun(steps);
     window->repaint();

@@ -10,7 +10,7 @@
 namespace quillmere::bench {
 
 struct StringPanel : fixtures::StringPanel {
-  StringPanel() { ApplyPreset(*this, Preset::Xor); }
+  StringPanel() { ApplyPreset(sheet, Preset::Xor); }
 };
 
 // A session with the start-up's weights: two randomisations, as the window makes them.

@@ -40,13 +40,13 @@ SurfaceJob defaultJob() {
   SurfaceWindow window([&form] {
     SurfaceSnapshot snapshot;
     snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.TrainCell(i);
+    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
     return snapshot;
   });
   settle(window);
   SurfaceJob job;
   job.snapshot.parameters = CopyParameters(form.session().net);
-  for (int i = 0; i < 12; ++i) job.snapshot.cells[std::size_t(i)] = form.TrainCell(i);
+  for (int i = 0; i < 12; ++i) job.snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
   job.ratio = window.devicePixelRatioF();
   for (NodeId node : {NodeId::Hidden1, NodeId::Hidden2, NodeId::Output}) {
     job.sides[std::size_t(node)] = window.map(node)->deviceSide();
@@ -290,7 +290,7 @@ void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
   SurfaceWindow window([&form] {
     SurfaceSnapshot snapshot;
     snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.TrainCell(i);
+    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
     return snapshot;
   });
   window.resize(2400, 1800);

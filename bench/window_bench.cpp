@@ -21,6 +21,7 @@
 #include "fixtures/painted_region.h"
 #include "pace_probes.h"
 #include "string_panel.h"
+#include "ui/desktop/periodic_timer.h"
 #include "ui/main_window/main_form.h"
 
 namespace {
@@ -95,7 +96,7 @@ void BM_RunDuringBatch(benchmark::State& state) {
     windowSeconds += secondsSince(windowStart);
 
     const Clock::time_point headlessStart = Clock::now();
-    for (int run = 0; run < kRuns; ++run) quillmere::TrainCommand(session, panel);
+    for (int run = 0; run < kRuns; ++run) quillmere::TrainCommand(session, panel.sheet, panel);
     headlessSeconds += secondsSince(headlessStart);
     benchmark::DoNotOptimize(session.LearnRate);
   }

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(SameNumber(quillmere::ReadLeadingNumber(text + "#"), value), "ignoring what follows", text);
   Check(SameNumber(quillmere::ReadLeadingNumber(" \t\n" + text), value),
         "skipping leading white space", text);
-  if (const auto whole = quillmere::ReadWholeNumber(text)) {
+  if (const auto whole = quillmere::ReadStrictNumber(text)) {
     Check(SameNumber(*whole, value), "agreement with the strict reader", text);
   }
   return 0;

@@ -88,7 +88,7 @@ void checkReadsBack(const std::string& text, double value, double tolerance) {
   const double back = quillmere::ReadLeadingNumber(text);
   Check(std::fabs(back - value) <= tolerance + 1e-15 * std::fabs(value), "reading back", text);
   if (text.find_first_of("0123456789") != std::string::npos) {
-    const auto whole = quillmere::ReadWholeNumber(text);
+    const auto whole = quillmere::ReadStrictNumber(text);
     Check(whole && quillmere::fuzz::SameNumber(*whole, back), "strict reading back", text);
   }
 }
@@ -101,7 +101,7 @@ void checkNonFinite(const std::string& text, double value) {
   const double back = quillmere::ReadShownNumber(text);
   Check(std::isnan(value) ? std::isnan(back) : back == value, "reading back non-finite", text);
   Check(quillmere::ReadLeadingNumber(text) == 0, "no leading number in a non-finite text", text);
-  Check(!quillmere::ReadWholeNumber(text), "the strict refusal of non-finite", text);
+  Check(!quillmere::ReadStrictNumber(text), "the strict refusal of non-finite", text);
 }
 
 }  // namespace

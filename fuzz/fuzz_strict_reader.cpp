@@ -27,7 +27,7 @@ std::string trimmed(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto whole = quillmere::ReadWholeNumber(text);
+  const auto whole = quillmere::ReadStrictNumber(text);
 
   const std::string core = trimmed(text);
   char* end = nullptr;
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::isfinite(*whole), "a finite value", text);
   Check(SameNumber(quillmere::ReadLeadingNumber(text), *whole), "agreement with the lenient reader",
         text);
-  const auto padded = quillmere::ReadWholeNumber("\f\v " + text + "\r\n\t");
+  const auto padded = quillmere::ReadStrictNumber("\f\v " + text + "\r\n\t");
   Check(padded && SameNumber(*padded, *whole), "ignoring surrounding white space", text);
-  Check(!quillmere::ReadWholeNumber(text + "#"), "refusing trailing garbage", text);
-  Check(!quillmere::ReadWholeNumber(core + " " + core), "refusing inner space", text);
+  Check(!quillmere::ReadStrictNumber(text + "#"), "refusing trailing garbage", text);
+  Check(!quillmere::ReadStrictNumber(core + " " + core), "refusing inner space", text);
   return 0;
 }

@@ -7,19 +7,20 @@
 
 #include "commands/panel.h"
 #include "commands/session.h"
+#include "commands/sheet.h"
 
 namespace quillmere {
 
 // The Test command: evaluates the four rows at the inputs (0,0), (0,1), (1,0), (1,1) against
 // the targets of the training table, writes the row errors, the largest of them into the
 // total-error text, and their mean into MeanError.
-void TestCommand(Session& s, Panel& panel);
+void TestCommand(Session& s, Sheet& sheet);
 
-// One training run: rate 4 if none is set, Test, rank the rows in List1, 32 steps on the worst
-// row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, and the next rate
-// from the total-error text plus 0.3. False once the program is closing: the run stopped at its
-// yield and the caller stops too.
-bool TrainCommand(Session& s, Panel& panel);
+// One training run: rate 4 if none is set, Test, rank the rows in the ranking, 32 steps on the
+// worst row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, the next rate
+// from the total-error text plus 0.3, and RunEnded. False once the program is closing: the run
+// stopped at its yield and the caller stops too.
+bool TrainCommand(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of `continuous`: switches continuous training on or off.
 void ContinuousClick(Panel& panel);
@@ -27,10 +28,10 @@ void ContinuousClick(Panel& panel);
 // One tick of tmrContinuous: a training run, then a new random preset once the table is learnt.
 // A run that leaves the network broken down (a weight or a bias NaN or infinite) switches
 // continuous training off, as a click of `continuous` would; true when this tick did so.
-bool ContinuousTick(Session& s, Panel& panel);
+bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of Command1: 400 training runs, with the button disabled meanwhile.
-void BatchClick(Session& s, Panel& panel);
+void BatchClick(Session& s, Sheet& sheet, Panel& panel);
 
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.
 void ResetWeightsCommand(Session& s, Panel& panel);
@@ -39,10 +40,10 @@ void ResetWeightsCommand(Session& s, Panel& panel);
 void HalveNetCommand(Session& s);
 
 // Writes the eight input cells: rows (0,0), (0,1), (1,0), (1,1).
-void SetTrainInputs(Panel& panel);
+void SetTrainInputs(Sheet& sheet);
 
 // The preset's click operation: the inputs, then its four targets.
-void ApplyPreset(Panel& panel, Preset preset);
+void ApplyPreset(Sheet& sheet, Preset preset);
 
 // The preset whose texts the twelve cells hold exactly, if any.
 std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
@@ -53,8 +54,11 @@ std::string_view PresetName(Preset preset);
 // Chooses one of the four presets with equal chance and presses its button.
 void RandomTrain(Session& s, Panel& panel);
 
+// A weight scroll bar runs from -kWeightPositionLimit to kWeightPositionLimit, in tenths.
+inline constexpr int kWeightPositionLimit = 50;
+
 // The scroll-bar position that shows value (value x 10, rounded half to even), or nothing when
-// it lies outside -50 to 50 or is not a number.
+// it lies outside the bar's range or is not a number.
 std::optional<int> WeightPosition(double value);
 
 // The number a weight scroll bar at position p stands for.

@@ -4,9 +4,7 @@ namespace quillmere {
 
 void ResetWeightsCommand(Session& s, Panel& panel) {
   s.LearnRate = 0;  // the next run starts again at rate 4
-  s.net.HN(1).Delta = 0;
-  s.net.HN(2).Delta = 0;
-  s.net.ON.Delta = 0;
+  ClearDeltas(s.net);
   RandomizeWeights(s.net, s.random);
   // Shown twice on purpose: once as every randomisation ends, once more as Reset Weights' own
   // step; the second changes nothing the user can see.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace quillmere {
@@ -8,32 +7,12 @@ namespace quillmere {
 // The four presets of the training table, in the order RandomTrain numbers them.
 enum class Preset { And, Xor, Nxor, Or };
 
-// Everything the commands need of the window. The window's texts stay the program's state:
-// the total error exists only as the text of lblTotError, the training table only as the
-// texts of its twelve cells. The window implements this with widgets, tests with a struct.
+// What the commands need of the window beyond the session and the sheet: the host's duties.
+// The texts that are the program's state live in the sheet (commands/sheet.h); the window
+// shows them, and implements this with its widgets, the tests with plain records.
 class Panel {
  public:
   virtual ~Panel() = default;
-
-  // TrainData item `index` (0 to 11, row-major: 3r + c).
-  virtual std::string TrainCell(int index) const = 0;
-  virtual void SetTrainCell(int index, std::string_view text) = 0;
-  // Marks (or unmarks) a training cell whose text a run could not read as a number.
-  virtual void MarkTrainCell(int index, bool notANumber) = 0;
-
-  // lblNetOut item `row` (0 to 3).
-  virtual std::string RowErrorText(int row) const = 0;
-  virtual void SetRowErrorText(int row, std::string_view text) = 0;
-
-  // lblTotError and lblLearnRate.
-  virtual std::string TotalErrorText() const = 0;
-  virtual void SetTotalErrorText(std::string_view text) = 0;
-  virtual void SetLearnRateText(std::string_view text) = 0;
-
-  // List1: a list that keeps its entries in ascending character-code order.
-  virtual void ClearRanking() = 0;
-  virtual void AddRanking(std::string_view entry) = 0;
-  virtual std::string RankingEntry(int index) const = 0;  // index 0 is the first entry
 
   // ShowWeights, DrawNetwork with picNetork, DrawError with picError.
   virtual void ShowWeights() = 0;
@@ -43,6 +22,15 @@ class Panel {
   // Handles every pending window event, then returns; false once the program is closing,
   // and then the caller stops what it is doing at once.
   virtual bool Yield() = 0;
+  // True once the program is closing: nothing new starts.
+  virtual bool Closing() const { return false; }
+
+  // A training run reached its end: the next learning rate is set. The host's own business
+  // (the breakdown notice) follows from here.
+  virtual void RunEnded() {}
+
+  // A report's state was restored: the network starts afresh from it.
+  virtual void Restored() {}
 
   // Presses a preset button: its click operation runs at once and to its end.
   virtual void PressPreset(Preset preset) = 0;

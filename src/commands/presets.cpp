@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/training_row.h"
 
 namespace quillmere {
 namespace {
@@ -23,18 +24,21 @@ constexpr std::array<PresetTargets, 4> kPresets{{
 
 }  // namespace
 
-void SetTrainInputs(Panel& panel) {
-  constexpr std::array<std::pair<int, std::string_view>, 8> kInputs{
-      {{0, "0"}, {1, "0"}, {3, "0"}, {4, "1"}, {6, "1"}, {7, "0"}, {9, "1"}, {10, "1"}}};
-  for (const auto& [cell, text] : kInputs) panel.SetTrainCell(cell, text);
+void SetTrainInputs(Sheet& sheet) {
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const int input = kRowInputs[std::size_t(row)][std::size_t(column)];
+      sheet.SetCell(3 * row + column, input == 0 ? "0" : "1");
+    }
+  }
 }
 
-void ApplyPreset(Panel& panel, Preset preset) {
-  SetTrainInputs(panel);
+void ApplyPreset(Sheet& sheet, Preset preset) {
+  SetTrainInputs(sheet);
   for (const PresetTargets& p : kPresets) {
     if (p.preset != preset) continue;
     for (int row = 0; row < 4; ++row) {
-      panel.SetTrainCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
+      sheet.SetCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
     }
   }
 }

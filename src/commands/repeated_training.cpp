@@ -20,12 +20,12 @@ void ContinuousClick(Panel& panel) {
   }
 }
 
-bool ContinuousTick(Session& s, Panel& panel) {
+bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
   // nest inside each other.
   if (s.tickUnderWay) return false;
   s.tickUnderWay = true;
-  const bool goOn = TrainCommand(s, panel);
+  const bool goOn = TrainCommand(s, sheet, panel);
   s.tickUnderWay = false;
   if (!goOn) return false;
 
@@ -35,19 +35,19 @@ bool ContinuousTick(Session& s, Panel& panel) {
   const bool stop = !IsFinite(s.net) && panel.ContinuousTimerEnabled();
   if (stop) {
     ContinuousClick(panel);
-  } else if (ReadShownNumber(panel.TotalErrorText()) < kLearntBelow) {
+  } else if (ReadShownNumber(sheet.TotalError()) < kLearntBelow) {
     RandomTrain(s, panel);
   }
   ++s.ticksCompleted;
   return stop;
 }
 
-void BatchClick(Session& s, Panel& panel) {
+void BatchClick(Session& s, Sheet& sheet, Panel& panel) {
   if (s.batchUnderWay) return;  // the disabled button keeps a second batch out; so does this
   s.batchUnderWay = true;
   panel.SetBatchEnabled(false);
   for (int run = 0; run < kBatchRuns; ++run) {
-    if (!TrainCommand(s, panel)) break;
+    if (!TrainCommand(s, sheet, panel)) break;
   }
   panel.SetBatchEnabled(true);
   s.batchUnderWay = false;

@@ -2,25 +2,24 @@
 #include <cmath>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
+#include "commands/training_row.h"
 #include "model/single.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 
-void TestCommand(Session& s, Panel& panel) {
+void TestCommand(Session& s, Sheet& sheet) {
   // The test always evaluates the exact logical inputs, whatever the table's input cells hold.
-  constexpr std::array<std::array<double, 2>, 4> kInputs{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
-
   std::array<float, 4> error{};
   for (int row = 0; row < 4; ++row) {
-    const auto& in = kInputs[static_cast<std::size_t>(row)];
+    const auto& in = kRowInputs[static_cast<std::size_t>(row)];
     Evaluate(s.net, in[0], in[1]);
     const double y = s.net.ON.Output;
-    const double target = ReadLeadingNumber(panel.TrainCell(3 * row + 2));
+    const double target = ReadLeadingNumber(sheet.Cell(3 * row + 2));
     float e = ToSingle((target - y) * 2);
     if (e < 0) e = -e;
     error[static_cast<std::size_t>(row)] = e;
-    panel.SetRowErrorText(row, FormatError(e));
+    sheet.SetRowError(row, FormatError(e));
   }
 
   // The largest error. A row whose error is not a number makes the total not a number too,
@@ -32,7 +31,7 @@ void TestCommand(Session& s, Panel& panel) {
   }
 
   s.MeanError = (error[0] + error[1] + error[2] + error[3]) / 4.0f;
-  panel.SetTotalErrorText(FormatError(largest));
+  sheet.SetTotalError(FormatError(largest));
 }
 
 }  // namespace quillmere

@@ -4,18 +4,12 @@
 #include "model/whole_number.h"
 
 namespace quillmere {
-namespace {
-
-constexpr int kPositionLimit = 50;
-
-}  // namespace
-
 std::optional<int> WeightPosition(double value) {
   const double tenfold = value * 10;
   // Also refuses NaN and the infinities, and keeps the cast below defined.
-  if (!(std::fabs(tenfold) <= kPositionLimit + 0.5)) return std::nullopt;
+  if (!(std::fabs(tenfold) <= kWeightPositionLimit + 0.5)) return std::nullopt;
   const int position = static_cast<int>(RoundHalfEven(tenfold));
-  if (position < -kPositionLimit || position > kPositionLimit) return std::nullopt;
+  if (position < -kWeightPositionLimit || position > kWeightPositionLimit) return std::nullopt;
   return position;
 }
 

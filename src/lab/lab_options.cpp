@@ -52,7 +52,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 std::array<std::string, 12> PresetCells(Preset preset) {
   LabPanel panel(std::array<std::string, 12>{});
-  ApplyPreset(panel, preset);
+  ApplyPreset(panel.sheet(), preset);
   return panel.cells();
 }
 
@@ -109,7 +109,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       if (!n) return bad("a whole number of at least 1 is needed");
       o.maxRuns = *n;
     } else if (name == "--range") {
-      const auto x = ReadWholeNumber(v);
+      const auto x = ReadStrictNumber(v);
       if (!x || !(*x > 0) || *x > 1e6) return bad("a number above 0 and at most 1000000 is needed");
       o.range = static_cast<float>(*x);
     } else if (name == "--threads") {

@@ -50,8 +50,8 @@ std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
 
   CapState cap;
   for (int row = 0; row < 4; ++row) {
-    const auto input1 = ReadWholeNumber(plan.cells[static_cast<std::size_t>(3 * row)]);
-    const auto input2 = ReadWholeNumber(plan.cells[static_cast<std::size_t>(3 * row + 1)]);
+    const auto input1 = ReadStrictNumber(plan.cells[static_cast<std::size_t>(3 * row)]);
+    const auto input2 = ReadStrictNumber(plan.cells[static_cast<std::size_t>(3 * row + 1)]);
     if (input1 && input2) cap.rowInputs[static_cast<std::size_t>(row)] = {*input1, *input2};
   }
   const long long maxRuns = std::max(1LL, plan.maxRuns);
@@ -60,8 +60,8 @@ std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
   double error = 0;
   for (long long run = 1; run <= maxRuns; ++run) {
     if (stop && stop->load(std::memory_order_relaxed)) return std::nullopt;
-    TrainCommand(s, panel);
-    error = ReadShownNumber(panel.TotalErrorText());
+    TrainCommand(s, panel.sheet(), panel);
+    error = ReadShownNumber(panel.sheet().TotalError());
     result.runs = run;
     if (error < kLearntBelow) {
       result.learnt = true;
@@ -85,7 +85,7 @@ std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
   result.final = ParametersOf(s.net);
   result.shown.cells = panel.cells();
   result.shown.rowErrors = panel.rowErrors();
-  result.shown.totalError = panel.TotalErrorText();
+  result.shown.totalError = panel.sheet().TotalError();
   result.shown.learnRate = panel.learnRateText();
   result.learnRate = s.LearnRate;
   return result;

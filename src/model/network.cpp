@@ -44,6 +44,12 @@ void DampNetwork(Network& net) {
   DampNode(net.hidden[1]);
 }
 
+void ClearDeltas(Network& net) {
+  net.hidden[0].Delta = 0;
+  net.hidden[1].Delta = 0;
+  net.ON.Delta = 0;
+}
+
 namespace {
 
 // e^-value, the exponential of value x -1: the first half of the sigmoid.
@@ -62,20 +68,42 @@ double Activation(double value) {
   return logistic(expOfMinus(value));
 }
 
+namespace {
+
+// The forward pass, inlined into Evaluate and the training step: called, it made the step about a
+// quarter slower.
+[[gnu::always_inline]] inline ForwardPass forward(const Network& net, double input1,
+                                                  double input2) {
+  const NodeRecord& h1 = net.hidden[0];
+  const NodeRecord& h2 = net.hidden[1];
+  const NodeRecord& on = net.ON;
+  ForwardPass pass;
+  // Inputs before weights, as the step has always multiplied them. Both hidden exponentials
+  // are formed before either division, so that the two independent calls follow each other
+  // directly; the output node needs both results.
+  pass.sum1 = h1.Bias + input1 * h1.weights[0] + input2 * h1.weights[1];
+  pass.sum2 = h2.Bias + input1 * h2.weights[0] + input2 * h2.weights[1];
+  const double e1 = expOfMinus(pass.sum1);
+  const double e2 = expOfMinus(pass.sum2);
+  pass.out1 = logistic(e1);
+  pass.out2 = logistic(e2);
+  pass.sumO = on.Bias + pass.out1 * on.weights[0] + pass.out2 * on.weights[1];
+  pass.output = Activation(pass.sumO);
+  return pass;
+}
+
+}  // namespace
+
+ForwardPass Forward(const Network& net, double input1, double input2) {
+  return forward(net, input1, input2);
+}
+
 double Evaluate(Network& net, double input1, double input2) {
-  NodeRecord& h1 = net.hidden[0];
-  NodeRecord& h2 = net.hidden[1];
-  NodeRecord& on = net.ON;
-  // Both hidden exponentials are formed before either division, so that the two independent
-  // calls follow each other directly; the output node needs both results.
-  const double e1 = expOfMinus(h1.Bias + h1.weights[0] * input1 + h1.weights[1] * input2);
-  const double e2 = expOfMinus(h2.Bias + h2.weights[0] * input1 + h2.weights[1] * input2);
-  const double out1 = logistic(e1);
-  const double out2 = logistic(e2);
-  h1.Output = out1;
-  h2.Output = out2;
-  on.Output = Activation(on.Bias + on.weights[0] * out1 + on.weights[1] * out2);
-  return on.Output;
+  const ForwardPass pass = forward(net, input1, input2);
+  net.hidden[0].Output = pass.out1;
+  net.hidden[1].Output = pass.out2;
+  net.ON.Output = pass.output;
+  return pass.output;
 }
 
 namespace {
@@ -150,21 +178,17 @@ void trainStep(Network& net, double learnRate, double input1, double input2, dou
   if (decays) ScaleNetwork(net, factor);
   record.decay(factor, decays, net);
 
-  // Forward pass (inputs before weights, as the step has always multiplied them). Every
-  // number is read once and kept in a local until the records are written at the end.
+  // The forward pass. Every number is read once and kept in a local until the records are
+  // written at the end.
+  const ForwardPass pass = forward(net, input1, input2);
+  const double out1 = pass.out1, out2 = pass.out2, o = pass.output;
   NodeRecord& h1 = net.hidden[0];
   NodeRecord& h2 = net.hidden[1];
   NodeRecord& on = net.ON;
   const double b1 = h1.Bias, w11 = h1.weights[0], w12 = h1.weights[1];
   const double b2 = h2.Bias, w21 = h2.weights[0], w22 = h2.weights[1];
   const double bo = on.Bias, wo1 = on.weights[0], wo2 = on.weights[1];
-  const double sum1 = b1 + input1 * w11 + input2 * w12;
-  const double sum2 = b2 + input1 * w21 + input2 * w22;
-  const double out1 = Activation(sum1);
-  const double out2 = Activation(sum2);
-  const double sumO = bo + out1 * wo1 + out2 * wo2;
-  const double o = Activation(sumO);
-  record.forward(sum1, sum2, sumO, out1, out2, o);
+  record.forward(pass.sum1, pass.sum2, pass.sumO, out1, out2, o);
 
   // Output error term: the sigmoid's derivative o(1 - o) times the error, capped from above
   // only, the cap compared in single precision.

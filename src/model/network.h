@@ -53,8 +53,21 @@ void DampNode(NodeRecord& node);
 // DampNode on ON, HN(1), HN(2).
 void DampNetwork(Network& net);
 
+// Every error term 0, as a network starts again (Reset Weights, a restored report).
+void ClearDeltas(Network& net);
+
 // The logistic sigmoid 1 / (1 + e^-value): 0 where e^-value overflows, 1 for large values.
 double Activation(double value);
+
+// What one forward pass computes: each node's bias plus its weighted inputs, and its output.
+struct ForwardPass {
+  double sum1 = 0, sum2 = 0, sumO = 0;  // HN(1), HN(2), ON
+  double out1 = 0, out2 = 0, output = 0;
+};
+
+// The forward pass for one pair of inputs, changing nothing: the one the Test command, the
+// training step and the read-outs all compute.
+ForwardPass Forward(const Network& net, double input1, double input2);
 
 // Forward pass for one pair of inputs; stores every node's Output and returns ON.Output.
 double Evaluate(Network& net, double input1, double input2);

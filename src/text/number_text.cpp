@@ -393,7 +393,7 @@ double ReadShownNumber(std::string_view text) {
   return ReadLeadingNumber(text);
 }
 
-std::optional<double> ReadWholeNumber(std::string_view text) {
+std::optional<double> ReadStrictNumber(std::string_view text) {
   return readWhole<scanDecimal>(text);
 }
 
@@ -421,7 +421,7 @@ double ReadLeadingNumber(std::string_view text) {
   return readLeading<scanAnyDecimal>(text);
 }
 
-std::optional<double> ReadWholeNumber(std::string_view text) {
+std::optional<double> ReadStrictNumber(std::string_view text) {
   return readWhole<scanAnyDecimal>(text);
 }
 

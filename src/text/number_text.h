@@ -47,7 +47,7 @@ double ReadShownNumber(std::string_view text);
 // The strict reader: the whole text, apart from surrounding white space, is one finite decimal
 // number within the double range; anything else (empty, letters, "1e400", "inf", "nan") is
 // refused. A number too small for a double reads as 0 of its sign.
-std::optional<double> ReadWholeNumber(std::string_view text);
+std::optional<double> ReadStrictNumber(std::string_view text);
 
 // The shortest text that reads back as exactly value, in the C locale ("0.30000000000000004",
 // "1e-07"); the non-finite values as the number texts write them ("NaN", "Inf", "-Inf").

@@ -12,6 +12,6 @@ namespace quillmere::exact {
 std::string FormatPattern(double value, int decimals);
 std::string FormatFixed(double number, int decimals);
 double ReadLeadingNumber(std::string_view text);
-std::optional<double> ReadWholeNumber(std::string_view text);
+std::optional<double> ReadStrictNumber(std::string_view text);
 
 }  // namespace quillmere::exact

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/number_text.h"
+#include "text/utf8.h"
 
 namespace quillmere {
 namespace {
@@ -16,39 +17,6 @@ namespace {
 using Row = std::vector<std::string>;
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// One code point of UTF-8 text: its value and its length in bytes; a length of 0 when the bytes
-// at that place are not UTF-8 (a stray continuation byte, a truncated or overlong sequence, an
-// encoded surrogate, a value beyond U+10FFFF).
-struct CodePoint {
-  char32_t value = 0;
-  std::size_t length = 0;
-};
-
-CodePoint decodeAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return {};
-  }
-  if (text.size() - i < length) return {};
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return {};
-    value = (value << 6) | (byte(k) & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-  return {value, length};
-}
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -102,7 +70,7 @@ void appendHex(std::string& out, char32_t value, std::size_t width = 1) {
 std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
-    const CodePoint cp = decodeAt(text, i);
+    const CodePoint cp = DecodeUtf8At(text, i);
     i += std::max<std::size_t>(cp.length, 1);
     const char32_t value = cp.length == 0 ? kReplacement : cp.value;
     switch (value) {
@@ -139,7 +107,7 @@ std::string quoted(std::string_view text) {
 std::string fieldText(std::string_view text) {
   bool bare = !text.empty() && text.front() != '"';
   for (std::size_t i = 0; bare && i < text.size();) {
-    const CodePoint cp = decodeAt(text, i);
+    const CodePoint cp = DecodeUtf8At(text, i);
     bare = cp.length != 0 && cp.value != ' ' && !mustEscape(cp.value);
     i += std::max<std::size_t>(cp.length, 1);
   }
@@ -236,7 +204,7 @@ std::optional<std::string> readEscape(std::string_view line, std::size_t& i, std
     case 'u':
       break;
     default: {
-      const CodePoint cp = decodeAt(line, i - 1);
+      const CodePoint cp = DecodeUtf8At(line, i - 1);
       std::string problem = "an unknown escape \\";
       if (!isControl(cp.value)) problem.append(line.substr(i - 1, cp.length));
       return problem;
@@ -315,7 +283,7 @@ std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field
         continue;
       }
       if (controlAt(line, i) != 0) {
-        return FieldProblem{index, controlProblem(decodeAt(line, i).value)};
+        return FieldProblem{index, controlProblem(DecodeUtf8At(line, i).value)};
       }
       ++i;
     }
@@ -327,7 +295,7 @@ std::string excerpt(std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::size_t end = 0;
   for (std::size_t count = 0; end < text.size() && count < kShown; ++count) {
-    end += std::max<std::size_t>(decodeAt(text, end).length, 1);
+    end += std::max<std::size_t>(DecodeUtf8At(text, end).length, 1);
   }
   std::string out = quoted(text.substr(0, end));
   if (end < text.size()) out.insert(out.size() - 1, "...");
@@ -348,7 +316,7 @@ std::optional<double> readNumber(const Field& field) {
   if (text == kNotANumberText) return std::numeric_limits<double>::quiet_NaN();
   if (text == kInfinityText) return std::numeric_limits<double>::infinity();
   if (text == kMinusInfinityText) return -std::numeric_limits<double>::infinity();
-  return ReadWholeNumber(text);
+  return ReadStrictNumber(text);
 }
 
 // The total-error or learning-rate label's text: "not measured yet" in quotes, as written, stands
@@ -663,7 +631,7 @@ ReportReading ReadReport(std::string_view text) {
       line += text[i++] == '\n';
       continue;
     }
-    const CodePoint cp = decodeAt(text, i);
+    const CodePoint cp = DecodeUtf8At(text, i);
     if (cp.length == 0) {
       reading.error = {line, "", "bytes that are not UTF-8 text; a report is plain text"};
       return reading;

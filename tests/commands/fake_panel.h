@@ -9,25 +9,29 @@
 
 namespace quillmere::fixtures {
 
-// A window made of plain strings, recording what the commands ask of it.
+// A host with a sheet of plain strings, recording what the commands ask of it.
 struct FakePanel : StringPanel {
-  std::array<bool, 12> marked{};
-  std::vector<std::string> log;  // "ShowWeights", "Yield", "DrawNetwork", "DrawError", ...
+  std::vector<std::string> log;  // "Test", "ShowWeights", "Yield", "DrawNetwork", "RunEnded", ...
   std::vector<Preset> presses;
   bool timer = false;
   std::string caption = "Continuous";
   bool batchEnabled = true;
   std::function<bool()> onYield;  // what the events waiting in a yield do; true = go on
 
-  void MarkTrainCell(int index, bool notANumber) override { marked.at(index) = notANumber; }
-  void SetTotalErrorText(std::string_view text) override {
-    StringPanel::SetTotalErrorText(text);
-    log.push_back("Test");
+  FakePanel() { listen(); }
+  // A copy records on its own from its copy of the texts on.
+  FakePanel(const FakePanel& other)
+      : StringPanel(other),
+        log(other.log),
+        presses(other.presses),
+        timer(other.timer),
+        caption(other.caption),
+        batchEnabled(other.batchEnabled),
+        onYield(other.onYield) {
+    listen();
   }
-  void SetLearnRateText(std::string_view text) override {
-    StringPanel::SetLearnRateText(text);
-    log.push_back("LearnRate");
-  }
+  FakePanel& operator=(const FakePanel&) = delete;
+
   void ShowWeights() override { log.push_back("ShowWeights"); }
   void DrawNetwork() override { log.push_back("DrawNetwork"); }
   void DrawError() override { log.push_back("DrawError"); }
@@ -35,6 +39,8 @@ struct FakePanel : StringPanel {
     log.push_back("Yield");
     return onYield ? onYield() : true;
   }
+  void RunEnded() override { log.push_back("RunEnded"); }
+  void Restored() override { log.push_back("Restored"); }
   void PressPreset(Preset preset) override {
     presses.push_back(preset);
     StringPanel::PressPreset(preset);
@@ -48,6 +54,14 @@ struct FakePanel : StringPanel {
     int n = 0;
     for (const std::string& entry : log) n += entry == what ? 1 : 0;
     return n;
+  }
+
+ private:
+  // Each Test command ends by writing the total error.
+  void listen() {
+    sheet.SetListener([this](const SheetChange& change) {
+      if (change.parts.has(SheetPart::TotalError)) log.push_back("Test");
+    });
   }
 };
 

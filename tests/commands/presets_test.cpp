@@ -20,11 +20,11 @@ TEST(Presets, EachPresetRewritesAllTwelveCells) {
   };
   for (const auto& [preset, expected] : cases) {
     FakePanel panel;
-    panel.cells.fill("typed by the user");
-    ApplyPreset(panel, preset);
-    EXPECT_EQ(panel.cells, expected);
-    ApplyPreset(panel, preset);  // twice: the same twelve texts
-    EXPECT_EQ(panel.cells, expected);
+    for (int i = 0; i < 12; ++i) panel.sheet.SetCell(i, "typed by the user");
+    ApplyPreset(panel.sheet, preset);
+    EXPECT_EQ(panel.sheet.Cells(), expected);
+    ApplyPreset(panel.sheet, preset);  // twice: the same twelve texts
+    EXPECT_EQ(panel.sheet.Cells(), expected);
     EXPECT_TRUE(panel.log.empty());  // no test, no training, no drawing
   }
 }
@@ -73,13 +73,13 @@ namespace {
 TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     fixtures::FakePanel panel;
-    ApplyPreset(panel, preset);
-    EXPECT_EQ(PresetOfTable(panel.cells), preset) << PresetName(preset);
+    ApplyPreset(panel.sheet, preset);
+    EXPECT_EQ(PresetOfTable(panel.sheet.Cells()), preset) << PresetName(preset);
     for (int cell = 0; cell < 12; ++cell) {
       SCOPED_TRACE(cell);
       fixtures::FakePanel edited = panel;
-      edited.cells[static_cast<std::size_t>(cell)] += " ";  // the same number, another text
-      EXPECT_FALSE(PresetOfTable(edited.cells).has_value());
+      edited.sheet.SetCell(cell, edited.sheet.Cell(cell) + " ");  // the same number, another text
+      EXPECT_FALSE(PresetOfTable(edited.sheet.Cells()).has_value());
     }
   }
   EXPECT_EQ(PresetName(Preset::Nxor), "NXOR");

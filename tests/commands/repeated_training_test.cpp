@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "commands/commands.h"
-#include "model/parameters.h"
 #include "fake_panel.h"
+#include "model/parameters.h"
 
 namespace quillmere {
 namespace {
@@ -31,28 +31,28 @@ struct TickFixture : ::testing::Test {
 
 TEST_F(TickFixture, ALearntTableLoadsANewPresetWithinTheTick) {
   // The all-zero network answers 0.5; targets of 0.5 are learnt from the start.
-  ApplyPreset(panel, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  ApplyPreset(panel.sheet, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
   const double rateBefore = session.LearnRate;
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   ASSERT_EQ(panel.presses.size(), 1u);
-  EXPECT_NE(panel.cells[2], "0.5");  // the table now holds a preset
+  EXPECT_NE(panel.sheet.Cell(2), "0.5");  // the table now holds a preset
   EXPECT_NE(session.LearnRate, rateBefore);
   EXPECT_EQ(session.net.ON.Bias, 0.0);  // the preset touched no weight
 }
 
 TEST_F(TickFixture, AnUnlearntTableIsKept) {
-  ApplyPreset(panel, Preset::Xor);
-  ContinuousTick(session, panel);
+  ApplyPreset(panel.sheet, Preset::Xor);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_TRUE(panel.presses.empty());
 }
 
 // The learnt check reads the total-error text after the run; the fake lets a test choose it.
 struct ShownErrorPanel : FakePanel {
   std::string shownAfterRun;
-  void SetLearnRateText(std::string_view text) override {
-    FakePanel::SetLearnRateText(text);
-    totalError = shownAfterRun;
+  void RunEnded() override {
+    FakePanel::RunEnded();
+    sheet.SetTotalError(shownAfterRun);
   }
 };
 
@@ -65,30 +65,31 @@ TEST(ContinuousTick, LearntMeansStrictlyBelowPointOne) {
                        Case{".0000", true}, Case{"NaN", false}, Case{"Inf", false}}) {
     Session session;
     ShownErrorPanel panel;
-    ApplyPreset(panel, Preset::Xor);
+    ApplyPreset(panel.sheet, Preset::Xor);
     panel.shownAfterRun = c.shown;
-    ContinuousTick(session, panel);
+    ContinuousTick(session, panel.sheet, panel);
     EXPECT_EQ(panel.presses.size(), c.learnt ? 1u : 0u) << c.shown;
   }
 }
 
 TEST_F(TickFixture, TicksNeverNestInsideAnEarlierTicksYield) {
-  ApplyPreset(panel, Preset::Xor);
+  ApplyPreset(panel.sheet, Preset::Xor);
   int yields = 0;
   panel.onYield = [&] {
-    if (++yields < 50) ContinuousTick(session, panel);  // a tick falls due while yielding
+    if (++yields < 50)
+      ContinuousTick(session, panel.sheet, panel);  // a tick falls due while yielding
     return true;
   };
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 1);
   EXPECT_FALSE(session.tickUnderWay);
 }
 
 TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
-  ApplyPreset(panel, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.cells[cell] = "0.5";
+  ApplyPreset(panel.sheet, Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
   panel.onYield = [] { return false; };
-  ContinuousTick(session, panel);
+  ContinuousTick(session, panel.sheet, panel);
   EXPECT_TRUE(panel.presses.empty());
   EXPECT_FALSE(session.tickUnderWay);
 }
@@ -105,28 +106,28 @@ TEST_F(TickFixture, ABrokenNetworkStopsContinuousTrainingAsAClickOfTheButtonWoul
                         Case{"a negative infinite weight", Parameter::OutputWeight2, -kInf}}) {
     Session broken;
     FakePanel shown;
-    ApplyPreset(shown, Preset::Xor);
+    ApplyPreset(shown.sheet, Preset::Xor);
     ContinuousClick(shown);
     shown.onYield = [&] {
       ValueOf(broken.net, c.broken) = c.value;
       return true;
     };
-    EXPECT_TRUE(ContinuousTick(broken, shown)) << c.what;
+    EXPECT_TRUE(ContinuousTick(broken, shown.sheet, shown)) << c.what;
     EXPECT_FALSE(shown.timer) << c.what;
     EXPECT_EQ(shown.caption, "Continuous") << c.what;
     EXPECT_EQ(shown.count("DrawError"), 1) << c.what;  // the run itself went to its end
   }
   // A finite network goes on, and so does a tick whose timer a click inside its run stopped.
-  ApplyPreset(panel, Preset::Xor);
+  ApplyPreset(panel.sheet, Preset::Xor);
   ContinuousClick(panel);
-  EXPECT_FALSE(ContinuousTick(session, panel));
+  EXPECT_FALSE(ContinuousTick(session, panel.sheet, panel));
   EXPECT_TRUE(panel.timer);
   panel.onYield = [&] {
     ContinuousClick(panel);
     session.net.ON.Bias = kNaN;
     return true;
   };
-  EXPECT_FALSE(ContinuousTick(session, panel));
+  EXPECT_FALSE(ContinuousTick(session, panel.sheet, panel));
   EXPECT_FALSE(panel.timer);
   EXPECT_EQ(panel.caption, "Continuous");
 }
@@ -134,17 +135,17 @@ TEST_F(TickFixture, ABrokenNetworkStopsContinuousTrainingAsAClickOfTheButtonWoul
 struct BatchFixture : ::testing::Test {
   Session session;
   FakePanel panel;
-  void SetUp() override { ApplyPreset(panel, Preset::Xor); }
+  void SetUp() override { ApplyPreset(panel.sheet, Preset::Xor); }
 };
 
 TEST_F(BatchFixture, RunsFourHundredTimesWithTheButtonDisabledMeanwhile) {
   bool alwaysDisabled = true;
   panel.onYield = [&] {
     alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
-    BatchClick(session, panel);  // a second batch cannot start inside the first
+    BatchClick(session, panel.sheet, panel);  // a second batch cannot start inside the first
     return true;
   };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 400);
   EXPECT_TRUE(alwaysDisabled);
   EXPECT_TRUE(panel.batchEnabled);
@@ -156,11 +157,11 @@ TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFo
   panel.onYield = [&] {
     if (!session.tickUnderWay) {
       ++ticks;
-      ContinuousTick(session, panel);
+      ContinuousTick(session, panel.sheet, panel);
     }
     return true;
   };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(ticks, 400);
   EXPECT_EQ(panel.count("DrawError"), 800);
   EXPECT_TRUE(panel.batchEnabled);
@@ -169,7 +170,7 @@ TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFo
 TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
   int yields = 0;
   panel.onYield = [&] { return ++yields < 10; };
-  BatchClick(session, panel);
+  BatchClick(session, panel.sheet, panel);
   EXPECT_EQ(panel.count("DrawError"), 9);
   EXPECT_TRUE(panel.batchEnabled);
 }
@@ -177,11 +178,11 @@ TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
 TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   Session session;
   FakePanel panel;
-  ApplyPreset(panel, Preset::Xor);
-  TrainCommand(session, panel);
+  ApplyPreset(panel.sheet, Preset::Xor);
+  TrainCommand(session, panel.sheet, panel);
   const Network trained = session.net;
-  const std::string total = panel.totalError;
-  const std::string rate = panel.learnRate;
+  const std::string total = panel.sheet.TotalError();
+  const std::string rate = panel.sheet.LearnRate();
   panel.log.clear();
 
   RandomSource expectedDraws = session.random;
@@ -197,8 +198,8 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   EXPECT_EQ(session.net.ON.Bias, expected.ON.Bias);
   EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay
   EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "ShowWeights", "DrawNetwork"}));
-  EXPECT_EQ(panel.totalError, total);
-  EXPECT_EQ(panel.learnRate, rate);
+  EXPECT_EQ(panel.sheet.TotalError(), total);
+  EXPECT_EQ(panel.sheet.LearnRate(), rate);
 
   // The next run trains at rate 4.
   double rateDuringRun = 0;
@@ -206,7 +207,7 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
     rateDuringRun = session.LearnRate;
     return true;
   };
-  TrainCommand(session, panel);
+  TrainCommand(session, panel.sheet, panel);
   EXPECT_EQ(rateDuringRun, 4.0);
 }
 

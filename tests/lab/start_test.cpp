@@ -45,11 +45,11 @@ struct Replay {
 
 Replay ReplayStart(const StartPlan& plan, const std::array<double, kParameterCount>& start) {
   Replay r;
-  for (int i = 0; i < 12; ++i) r.panel.cells[std::size_t(i)] = plan.cells[std::size_t(i)];
+  for (int i = 0; i < 12; ++i) r.panel.sheet.SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
   r.session.net = fixtures::makeNetwork(start);
   for (long long run = 0; run < plan.maxRuns; ++run) {
-    TrainCommand(r.session, r.panel);
-    r.errors.push_back(ReadShownNumber(r.panel.totalError));
+    TrainCommand(r.session, r.panel.sheet, r.panel);
+    r.errors.push_back(ReadShownNumber(r.panel.sheet.TotalError()));
     if (r.errors.back() < kLearntBelow) break;
   }
   return r;
@@ -110,10 +110,11 @@ TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
     SCOPED_TRACE(index);
     EXPECT_EQ(result->runs, static_cast<long long>(r.errors.size()));
     EXPECT_EQ(result->learnt, r.errors.back() < kLearntBelow);
-    EXPECT_EQ(result->shown.totalError, r.panel.totalError);
-    EXPECT_EQ(result->shown.learnRate, r.panel.learnRate);
+    EXPECT_EQ(result->shown.totalError, r.panel.sheet.TotalError());
+    EXPECT_EQ(result->shown.learnRate, r.panel.sheet.LearnRate());
     for (int row = 0; row < 4; ++row) {
-      EXPECT_EQ(result->shown.rowErrors[std::size_t(row)], r.panel.rowErrors[std::size_t(row)]);
+      EXPECT_EQ(result->shown.rowErrors[std::size_t(row)],
+                r.panel.sheet.RowError(std::size_t(row)));
     }
     std::array<double, kParameterCount> final{};
     for (const ParameterInfo& p : kParameters) final[Index(p.id)] = ValueOf(r.session.net, p.id);

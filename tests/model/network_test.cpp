@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -299,6 +302,32 @@ TEST(DampNetwork, TwiceMultipliesByNineSixteenths) {
     EXPECT_EQ(now[n]->Weight(2), was[n]->Weight(2) * 0.5625);
     EXPECT_DOUBLE_EQ(now[n]->Output, 0.45);
     EXPECT_DOUBLE_EQ(now[n]->Delta, -0.045);
+  }
+}
+
+TEST(ForwardPass, TheTrainingStepSeesExactlyTheOutputsTheTestCommandComputes) {
+  // At rate 1 no weight decay acts, so the step's forward pass runs on the network as it is:
+  // the outputs it leaves must be Evaluate's, bit for bit, also at extremes.
+  const std::vector<fixtures::Weights> networks{
+      {0.213, 4.65, -3.239, 1.5, -2.25, 7.0, -0.5, 0.125, 3.0},
+      {-40.0, 35.0, 800.0, -800.0, 1e-300, -1e300, 0.0, -0.0, 12.5},
+      {std::nan(""), 1.0, -1.0, 0.5, 0.25, -0.125, 2.0, -2.0, 0.0},
+  };
+  for (const fixtures::Weights& w : networks) {
+    for (const auto& [in1, in2] : {std::pair{0.0, 0.0}, {0.0, 1.0}, {1.0, 0.0}, {1.0, 1.0},
+                                   {-0.37, 1e8}}) {
+      Network evaluated = makeNetwork(w);
+      const double output = Evaluate(evaluated, in1, in2);
+      const ForwardPass pass = Forward(makeNetwork(w), in1, in2);
+      Network stepped = makeNetwork(w);
+      TrainStep(stepped, 1.0, in1, in2, 0.9);
+      const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+      EXPECT_EQ(bits(pass.output), bits(output)) << in1 << " " << in2;
+      EXPECT_EQ(bits(stepped.ON.Output), bits(output)) << in1 << " " << in2;
+      EXPECT_EQ(bits(stepped.HN(1).Output), bits(evaluated.HN(1).Output));
+      EXPECT_EQ(bits(stepped.HN(2).Output), bits(evaluated.HN(2).Output));
+      EXPECT_EQ(bits(pass.out1), bits(evaluated.HN(1).Output));
+    }
   }
 }
 

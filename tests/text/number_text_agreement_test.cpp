@@ -48,8 +48,8 @@ double ReadShownNumberExactly(std::string_view text) {
   return exact::ReadLeadingNumber(text);
 }
 
-std::optional<double> ReadWholeNumberExactly(std::string_view text) {
-  return exact::ReadWholeNumber(text);
+std::optional<double> ReadStrictNumberExactly(std::string_view text) {
+  return exact::ReadStrictNumber(text);
 }
 
 // The sanitizer builds run every case too, but take every kThinning-th value of the exhaustive
@@ -135,11 +135,11 @@ TEST(NumberTextAgreement, EveryFourDecimalTextUpTo100AndTheRateMadeOfIt) {
   for (std::uint32_t units = 0; units < 1'000'000; units += kThinning) {
     const std::string text = FormatError(units / 10000.0);
     const double shown = ReadShownNumber(text);
-    const std::optional<double> whole = ReadWholeNumber(text);
+    const std::optional<double> whole = ReadStrictNumber(text);
     const double rate = 1.0 * shown + 0.3;
     const bool same = bits(shown) == bits(ReadShownNumberExactly(text)) &&
                       bits(ReadLeadingNumber(text)) == bits(ReadLeadingNumberExactly(text)) &&
-                      whole && bits(*whole) == bits(ReadWholeNumberExactly(text).value_or(-1)) &&
+                      whole && bits(*whole) == bits(ReadStrictNumberExactly(text).value_or(-1)) &&
                       FormatLearnRate(rate) == FormatLearnRateExactly(rate);
     if (!same && ++wrong <= 5) ADD_FAILURE() << text << " or its rate differs";
   }
@@ -198,8 +198,8 @@ TEST(NumberTextAgreement, ReadersOfRandomTexts) {
   for (int i = 0; i < kSamples; ++i) {
     std::string text;
     for (int n = length(random); n > 0; --n) text += kAlphabet[pick(random)];
-    const std::optional<double> whole = ReadWholeNumber(text);
-    const std::optional<double> wholeExactly = ReadWholeNumberExactly(text);
+    const std::optional<double> whole = ReadStrictNumber(text);
+    const std::optional<double> wholeExactly = ReadStrictNumberExactly(text);
     const bool same = bits(ReadLeadingNumber(text)) == bits(ReadLeadingNumberExactly(text)) &&
                       bits(ReadShownNumber(text)) == bits(ReadShownNumberExactly(text)) &&
                       whole.has_value() == wholeExactly.has_value() &&

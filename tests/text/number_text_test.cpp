@@ -180,7 +180,7 @@ TEST(NumberTextRoundTrip, ErrorTextReadsBackWithinHalfTheLastPlace) {
     const double value = i * 0.000731 + (i % 7) * 1e-9;
     const std::string text = FormatError(value);
     EXPECT_NEAR(ReadLeadingNumber(text), value, 0.00005 + 1e-12) << text;
-    EXPECT_EQ(ReadWholeNumber(text), ReadLeadingNumber(text)) << text;
+    EXPECT_EQ(ReadStrictNumber(text), ReadLeadingNumber(text)) << text;
   }
 }
 
@@ -204,7 +204,7 @@ TEST(NumberTextRoundTrip, NonFiniteTextsReadBackOnlyAsShownNumbers) {
       }
       // Typed into a cell, the same text is a word without a leading number.
       EXPECT_EQ(ReadLeadingNumber(text), 0.0);
-      EXPECT_EQ(ReadWholeNumber(text), std::nullopt);
+      EXPECT_EQ(ReadStrictNumber(text), std::nullopt);
     }
   }
 }
@@ -312,11 +312,11 @@ void PrintTo(const WholeCase& c, std::ostream* os) {
   *os << '"' << c.text << '"';
 }
 
-class ReadWholeNumberTest : public testing::TestWithParam<WholeCase> {};
+class ReadStrictNumberTest : public testing::TestWithParam<WholeCase> {};
 
-TEST_P(ReadWholeNumberTest, AcceptsOnlyOneWholeNumber) {
+TEST_P(ReadStrictNumberTest, AcceptsOnlyOneWholeNumber) {
   const WholeCase& c = GetParam();
-  const std::optional<double> value = ReadWholeNumber(c.text);
+  const std::optional<double> value = ReadStrictNumber(c.text);
   ASSERT_EQ(value.has_value(), c.value.has_value());
   if (value) {
     EXPECT_EQ(*value, *c.value);
@@ -324,7 +324,7 @@ TEST_P(ReadWholeNumberTest, AcceptsOnlyOneWholeNumber) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepted, ReadWholeNumberTest,
+INSTANTIATE_TEST_SUITE_P(Accepted, ReadStrictNumberTest,
                          testing::Values(WholeCase{"0", 0.0}, WholeCase{"1", 1.0},
                                          WholeCase{"0.9", 0.9}, WholeCase{".5", 0.5},
                                          WholeCase{"5.", 5.0}, WholeCase{"+1.5", 1.5},
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Accepted, ReadWholeNumberTest,
                                          WholeCase{"5e-324", 4.9406564584124654e-324}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Refused, ReadWholeNumberTest,
+    Refused, ReadStrictNumberTest,
     testing::Values(WholeCase{"", std::nullopt}, WholeCase{" \t\n", std::nullopt},
                     WholeCase{"1 2", std::nullopt}, WholeCase{"- 1", std::nullopt},
                     WholeCase{"1.5x", std::nullopt}, WholeCase{"abc", std::nullopt},
@@ -380,7 +380,7 @@ TEST(NumberReaders, RoundLongDigitStringsCorrectly) {
     const double lenient = std::isinf(c.value) ? 0.0 : c.value;
     EXPECT_EQ(ReadLeadingNumber(c.text), lenient);
     EXPECT_EQ(ReadLeadingNumber(c.text + "x"), lenient);
-    const std::optional<double> whole = ReadWholeNumber(" " + c.text + " ");
+    const std::optional<double> whole = ReadStrictNumber(" " + c.text + " ");
     if (std::isinf(c.value)) {
       EXPECT_EQ(whole, std::nullopt);
     } else {

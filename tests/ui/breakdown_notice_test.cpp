@@ -44,17 +44,17 @@ TEST(TypedWords, AWordOrAnImpossibleNumberInATargetNeverPoisonsTheNetwork) {
       const std::string where = std::string(word) + " in row " + std::to_string(row);
       ASSERT_EQ(form.session().runsCompleted, 400) << where;
       EXPECT_TRUE(finiteNetwork(form.session().net)) << where;
-      EXPECT_TRUE(std::isfinite(ReadShownNumber(form.TotalErrorText()))) << where;
+      EXPECT_TRUE(std::isfinite(ReadShownNumber(ShownTotalError(form)))) << where;
       EXPECT_TRUE(std::isfinite(form.session().LearnRate)) << where;
       EXPECT_EQ(cellText(form, target), word) << where;
       // The test reads the word as target 0: the row's error is twice the output.
       Network copy = form.session().net;
       const double output = Evaluate(copy, RowInput(row, 1), RowInput(row, 2));
-      EXPECT_EQ(form.RowErrorText(row), FormatError(float(std::abs(0 - output) * 2))) << where;
+      EXPECT_EQ(ShownRowError(form, row), FormatError(float(std::abs(0 - output) * 2))) << where;
       // Training reads the word as no number: when the last run chose the row, its cell is
       // tinted; no other cell ever is.
       bool chosen = false;
-      for (int rank : {2, 3}) chosen = chosen || form.RankingEntry(rank).back() - '0' == row;
+      for (int rank : {2, 3}) chosen = chosen || ShownRankingEntry(form, rank).back() - '0' == row;
       for (int cell = 0; cell < 12; ++cell) {
         const bool tinted = form.findChild<QLineEdit*>(QStringLiteral("TrainData_%1").arg(cell))
                                 ->palette()

@@ -55,14 +55,14 @@ TEST_F(MenuFixture, HalveNetAndThePresetsAreThereAndDoWhatTheirButtonsDo) {
        {Preset{"AND", {"0.1", "0.1", "0.1", "0.9"}}, Preset{"OR", {"0.1", "0.9", "0.9", "0.9"}},
         Preset{"NXOR", {"0.9", "0.1", "0.1", "0.9"}},
         Preset{"XOR", {"0.1", "0.9", "0.9", "0.1"}}}) {
-    for (int cell = 0; cell < 12; ++cell) form.SetTrainCell(cell, "7");
+    for (int cell = 0; cell < 12; ++cell) form.sheet().SetCell(cell, "7");
     QAction* action = entry(preset.name);
     ASSERT_NE(action, nullptr);
     action->trigger();
     for (int row = 0; row < 4; ++row) {
-      EXPECT_EQ(form.TrainCell(3 * row), row < 2 ? "0" : "1") << preset.name;
-      EXPECT_EQ(form.TrainCell(3 * row + 1), row % 2 == 0 ? "0" : "1") << preset.name;
-      EXPECT_EQ(form.TrainCell(3 * row + 2), preset.targets[std::size_t(row)]) << preset.name;
+      EXPECT_EQ(ShownCell(form, 3 * row), row < 2 ? "0" : "1") << preset.name;
+      EXPECT_EQ(ShownCell(form, 3 * row + 1), row % 2 == 0 ? "0" : "1") << preset.name;
+      EXPECT_EQ(ShownCell(form, 3 * row + 2), preset.targets[std::size_t(row)]) << preset.name;
     }
   }
 }
@@ -88,7 +88,7 @@ TEST_F(MenuFixture, ContinuousIsCheckedWhileItRunsHoweverItWasSwitched) {
   EXPECT_FALSE(continuousChecked());
 
   // Stopped by itself on a broken network: the mark goes too.
-  form.SetTrainCell(5, "1e308");
+  form.sheet().SetCell(5, "1e308");
   continuous->trigger();
   ASSERT_TRUE(continuousChecked());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form.ContinuousTimerEnabled(); }, 10000));

@@ -15,9 +15,9 @@ using CopyFixture = ShownFormFixture;
 // The report built from what the window shows right now.
 QString expectedReport(MainForm& form) {
   ShownTexts shown;
-  for (int i = 0; i < 12; ++i) shown.cells[std::size_t(i)] = form.TrainCell(i);
-  for (int row = 0; row < 4; ++row) shown.rowErrors[std::size_t(row)] = form.RowErrorText(row);
-  shown.totalError = form.TotalErrorText();
+  for (int i = 0; i < 12; ++i) shown.cells[std::size_t(i)] = ShownCell(form, i);
+  for (int row = 0; row < 4; ++row) shown.rowErrors[std::size_t(row)] = ShownRowError(form, row);
+  shown.totalError = ShownTotalError(form);
   shown.learnRate = form.findChild<QLabel*>("lblLearnRate")->text().toStdString();
   return QString::fromStdString(NetworkReport(form.session().net, shown, form.session().LearnRate));
 }

@@ -72,7 +72,7 @@ struct LabWindowFixture : ShownFormFixture {
 TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
   form.PressPreset(Preset::Xor);
   // A cell typed in the main window is part of the table the lab measures.
-  form.SetTrainCell(5, " 0.9 ");
+  form.sheet().SetCell(5, " 0.9 ");
   setPlan(40, 230);
   runToTheEnd("run");
 
@@ -82,7 +82,7 @@ TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
 
   ASSERT_EQ(lab->plans().size(), 1u);
   const LabPlan& plan = lab->plans()[0];
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(plan.start.cells[std::size_t(i)], form.TrainCell(i));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(plan.start.cells[std::size_t(i)], ShownCell(form, i));
   EXPECT_EQ(plan.start.maxRuns, 230);
   EXPECT_EQ(plan.starts, 40u);
   const LabResults expected = RunLab(plan);
@@ -230,7 +230,7 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
   }
   EXPECT_EQ(form.session().LearnRate, 0.0);
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(form.TrainCell(i), PresetCells(Preset::Xor)[std::size_t(i)]);
+    EXPECT_EQ(ShownCell(form, i), PresetCells(Preset::Xor)[std::size_t(i)]);
   // Trained there, it ends at the lab's texts.
   for (long long run = 0; run < chosen->runs; ++run) control<QPushButton>("btnTrain")->click();
   EXPECT_EQ(control<QLabel>("lblTotError")->text().toStdString(), chosen->shown.totalError);

@@ -21,8 +21,8 @@ namespace {
 // The session as the window has it, with the training table's texts, for a mirror of its runs.
 fixtures::StringPanel mirrorOf(const MainForm& form) {
   fixtures::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.cells[static_cast<std::size_t>(i)] = form.TrainCell(i);
-  panel.totalError = form.TotalErrorText();
+  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(static_cast<std::size_t>(i), ShownCell(form, i));
+  panel.sheet.SetTotalError(ShownTotalError(form));
   return panel;
 }
 
@@ -60,8 +60,8 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
   control<QPushButton>("Command1")->click();
   std::vector<std::string> shown;
   for (int run = 0; run < 400; ++run) {
-    ASSERT_TRUE(TrainCommand(mirror, panel));
-    shown.push_back(panel.totalError);
+    ASSERT_TRUE(TrainCommand(mirror, panel.sheet, panel));
+    shown.push_back(panel.sheet.TotalError());
   }
   // The window follows within a frame, its steps within a quarter of a second.
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
@@ -93,15 +93,15 @@ TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainCl
   fixtures::StringPanel panel = mirrorOf(form);
   int expected = 0;
   while (expected < LearningFollower::kUntilCap) {
-    ASSERT_TRUE(TrainCommand(mirror, panel));
+    ASSERT_TRUE(TrainCommand(mirror, panel.sheet, panel));
     ++expected;
-    if (ReadShownNumber(panel.totalError) < 0.1) break;
+    if (ReadShownNumber(panel.sheet.TotalError()) < 0.1) break;
   }
   ASSERT_LT(expected, LearningFollower::kUntilCap);
   QTest::mouseClick(window->findChild<QPushButton*>("learningUntil"), Qt::LeftButton);
   EXPECT_EQ(window->findChild<QLabel*>("learningUntilOutcome")->text(),
             QString("learnt after %1 runs").arg(expected));
-  EXPECT_EQ(form.TotalErrorText(), panel.totalError);
+  EXPECT_EQ(ShownTotalError(form), panel.sheet.TotalError());
   EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(mirror.net));
   EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
   EXPECT_EQ(form.session().runsCompleted, expected);
@@ -120,7 +120,7 @@ TEST_F(LearningFixture, OneStepChangesTheNetworkAsADragDoesWithoutATestOrAChartC
   EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(expected));
   const MainWindowState after = capture(form);
   EXPECT_TRUE(after.chart == before.chart);  // no chart column
-  EXPECT_EQ("lblTotError=" + QString::fromStdString(form.TotalErrorText()),
+  EXPECT_EQ("lblTotError=" + QString::fromStdString(ShownTotalError(form)),
             before.texts.filter("lblTotError=").value(0));
   EXPECT_EQ(control<QLabel>("lblBiasO")->text().toStdString(), FormatFixed(expected.ON.Bias, 3));
   EXPECT_EQ(window->steps()->stepCount(), 1);
@@ -132,7 +132,7 @@ TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
   timer.setInterval(1);
   fixtures::StringPanel panel;
   Session session;
-  LearningFollower follower(session, panel, timer, form);
+  LearningFollower follower(session, panel.sheet, panel, timer, form);
   for (auto [pace, interval] :
        {std::pair{100, 10}, std::pair{10, 100}, std::pair{1, 1000}, std::pair{0, 1}}) {
     follower.setPace(pace);

@@ -30,7 +30,7 @@ namespace {
 class LearningWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    ApplyPreset(panel, Preset::Xor);
+    ApplyPreset(panel.sheet, Preset::Xor);
     session.net.HN(1).Weight(1) = 0.4;
     session.net.HN(2).Weight(2) = -0.3;
     session.stepLog = &steps;
@@ -40,8 +40,8 @@ class LearningWindowTest : public testing::Test {
 
   void train(int runs) {
     for (int i = 0; i < runs; ++i) {
-      ASSERT_TRUE(TrainCommand(session, panel));
-      history.addRun(ReadShownNumber(panel.totalError), session.MeanError);
+      ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
+      history.addRun(ReadShownNumber(panel.sheet.TotalError()), session.MeanError);
     }
     window.historyChanged();
     window.showRun(steps);
@@ -147,7 +147,8 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
-  EXPECT_TRUE(lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.totalError) + ","));
+  EXPECT_TRUE(
+      lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.sheet.TotalError()) + ","));
   file.close();
   // A picture and a drawing.
   saveThroughTheDialog(dir.filePath("curve.png"));

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
 #include "keyboard_order.h"
+#include "text/number_text.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
@@ -188,7 +188,7 @@ TEST_F(MainFormFixture, TheFirstTrainRunsAtRateFourAndListsTheErrorsBeforeTraini
   // The list shows the errors the run acted on, measured before its training.
   Session probe;
   probe.net = before;
-  TestCommand(probe, form);  // writes the errors of the weights before the run
+  TestCommand(probe, form.sheet());  // writes the errors of the weights before the run
   QStringList expected;
   for (int row = 0; row < 4; ++row) {
     expected << text(QStringLiteral("lblNetOut_%1").arg(row)) + QStringLiteral(" %1").arg(row);
@@ -244,7 +244,7 @@ TEST_F(MainFormFixture, EachRunMovesTheChartOneColumnAndATestMovesNone) {
   EXPECT_EQ(column(one, w - 2), column(blank, w - 2));
   EXPECT_EQ(column(two, w - 2), column(one, w - 1));
   EXPECT_EQ(column(two, w - 3), column(blank, w - 3));
-  TestCommand(form.session(), form);
+  TestCommand(form.session(), form.sheet());
   EXPECT_EQ(chart->image(), two);
 }
 

@@ -23,6 +23,7 @@
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
 #include "fixtures/string_panel.h"
+#include "form_texts.h"
 #include "text/number_text.h"
 #include "ui/main_window/main_form.h"
 #include "ui/widgets/picture_widget.h"
@@ -59,10 +60,10 @@ class MirrorPanel : public fixtures::StringPanel {
  public:
   // A mirror of `form` as it is now; it must not have trained yet, so the chart is blank.
   explicit MirrorPanel(const MainForm& form) : session(form.session()) {
-    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = form.TrainCell(i);
-    for (int row = 0; row < 4; ++row) rowErrors[std::size_t(row)] = form.RowErrorText(row);
-    totalError = form.TotalErrorText();
-    learnRate = control<QLabel>(form, "lblLearnRate")->text().toStdString();
+    for (int i = 0; i < 12; ++i) sheet.SetCell(i, ShownCell(form, i));
+    for (int row = 0; row < 4; ++row) sheet.SetRowError(row, ShownRowError(form, row));
+    sheet.SetTotalError(ShownTotalError(form));
+    sheet.SetLearnRate(control<QLabel>(form, "lblLearnRate")->text().toStdString());
     for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
       weightTexts[i] = control<QLabel>(form, kWeightNames[i].label)->text().toStdString();
       positions[i] = control<QScrollBar>(form, kWeightNames[i].bar)->value();
@@ -75,10 +76,6 @@ class MirrorPanel : public fixtures::StringPanel {
     quillmere::DrawNetwork(diagram, session.net);
   }
 
-  // Empty past the entries the list has, as an empty row of a list widget reads.
-  std::string RankingEntry(int index) const override {
-    return std::size_t(index) < ranking.size() ? ranking[std::size_t(index)] : std::string();
-  }
   void ShowWeights() override {
     for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
       const double value = ValueOf(session.net, kWeightNames[i].parameter);
@@ -88,7 +85,7 @@ class MirrorPanel : public fixtures::StringPanel {
   }
   void DrawNetwork() override { quillmere::DrawNetwork(diagram, session.net); }
   void DrawError() override {
-    quillmere::DrawError(chart, ReadShownNumber(totalError), session.MeanError);
+    quillmere::DrawError(chart, ReadShownNumber(sheet.TotalError()), session.MeanError);
   }
   bool Yield() override {
     if (onYield) onYield();
@@ -96,7 +93,7 @@ class MirrorPanel : public fixtures::StringPanel {
   }
   void PressPreset(Preset preset) override {
     ++presses;
-    ApplyPreset(*this, preset);
+    ApplyPreset(sheet, preset);
   }
   bool ContinuousTimerEnabled() const override { return true; }
 
@@ -114,16 +111,16 @@ std::vector<std::string> differences(const MainForm& form, const MirrorPanel& mi
   std::vector<std::string> found;
   auto text = [&](const char* name) { return control<QLabel>(form, name)->text().toStdString(); };
   for (int row = 0; row < 4; ++row) {
-    if (form.RowErrorText(row) != mirror.rowErrors[std::size_t(row)]) {
+    if (ShownRowError(form, row) != mirror.sheet.RowError(row)) {
       found.push_back("lblNetOut_" + std::to_string(row));
     }
   }
-  if (form.TotalErrorText() != mirror.totalError) found.push_back("lblTotError");
-  if (text("lblLearnRate") != mirror.learnRate) found.push_back("lblLearnRate");
+  if (ShownTotalError(form) != mirror.sheet.TotalError()) found.push_back("lblTotError");
+  if (text("lblLearnRate") != mirror.sheet.LearnRate()) found.push_back("lblLearnRate");
   const QListWidget* list = control<QListWidget>(form, "List1");
   std::vector<std::string> entries;
   for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
-  if (entries != mirror.ranking) found.push_back("List1");
+  if (entries != mirror.sheet.Ranking()) found.push_back("List1");
   if (list->currentItem() != nullptr || !list->selectedItems().isEmpty()) {
     found.push_back("List1's current entry");
   }
@@ -189,7 +186,7 @@ struct PacedWindowFixture : ::testing::Test {
 };
 
 TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
-  form.onYield = [this] { TrainCommand(mirror->session, *mirror); };
+  form.onYield = [this] { TrainCommand(mirror->session, mirror->sheet, *mirror); };
   click("Command1");
   EXPECT_EQ(form.session().runsCompleted, 400);
   EXPECT_EQ(mirror->session.runsCompleted, 400);
@@ -203,8 +200,8 @@ TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
 TEST_F(PacedWindowFixture, ContinuousTrainingShowsEveryTickAsTheCommandsWriteIt) {
   // From the AND table, which is learnt soon: the ticks then move on to random presets.
   click("btnAND");
-  ApplyPreset(*mirror, Preset::And);
-  form.onYield = [this] { ContinuousTick(mirror->session, *mirror); };
+  ApplyPreset(mirror->sheet, Preset::And);
+  form.onYield = [this] { ContinuousTick(mirror->session, mirror->sheet, *mirror); };
   click("continuous");
   // Until two tables have been learnt and new presets drawn, a thousand ticks or so.
   QElapsedTimer clock;
@@ -218,7 +215,7 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEveryTickAsTheCommandsWriteIt)
   EXPECT_EQ(mirror->session.ticksCompleted, form.session().ticksCompleted);
   EXPECT_EQ(compared, form.session().runsCompleted);
   for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(form.TrainCell(i), mirror->cells[std::size_t(i)]) << "TrainData_" << i;
+    EXPECT_EQ(ShownCell(form, i), mirror->sheet.Cell(i)) << "TrainData_" << i;
   }
   compare("after the last tick, before");
   EXPECT_TRUE(firstDifference.empty());

@@ -240,7 +240,8 @@ TEST_F(ReportDialogFixture, SaveSuggestsANameAndBothStartWhereTheLastReportWas) 
 
   auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
   ASSERT_TRUE(
-      transfer->saveFile(first.filePath("kept.txt"), QByteArray::fromStdString(form.reportText())));
+      transfer->saveFile(first.filePath("kept.txt"),
+                         QByteArray::fromStdString(SessionReport(form.session(), form.sheet()))));
   expectStart("Open report...", "openReportDialog", first.path(), "");
   expectStart("Save report...", "saveReportDialog", first.path(), "quillmere-report.txt");
 

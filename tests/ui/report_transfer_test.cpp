@@ -142,7 +142,7 @@ TEST_F(TransferFixture, PastedAfterOtherRunsTheCopiedStateTrainsOnExactlyAsItWou
   control("btnTrain")->setFocus();
   press(QKeySequence::Copy);
   const QString copied = QGuiApplication::clipboard()->text();
-  ASSERT_EQ(copied, ToQString(straight.reportText()));
+  ASSERT_EQ(copied, ToQString(SessionReport(straight.session(), straight.sheet())));
 
   control<QPushButton>("btnReset")->click();
   train(form, 50);
@@ -162,7 +162,7 @@ TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   train(form, 20);
   control<QLineEdit>("TrainData_4")->setText(" 0.5\t");
   control("btnTrain")->setFocus();
-  const QString report = ToQString(form.reportText());
+  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
   const Network kept = form.session().net;
   const double rate = form.session().LearnRate;
   const std::array<QString, 12> cells = [&] {
@@ -291,7 +291,7 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
 }
 
 TEST_F(TransferFixture, InATrainingCellPasteIsTheCellsOwn) {
-  const QString report = ToQString(form.reportText());
+  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
   control<QPushButton>("btnReset")->click();
   const WindowState before = stateOf(form);
   QLineEdit* cell = control<QLineEdit>("TrainData_5");
@@ -321,7 +321,7 @@ QString withLine(const QString& report, int number, const QString& line) {
 TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere) {
   train(form, 5);
   control("btnTrain")->setFocus();
-  const QString report = ToQString(form.reportText());
+  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
   train(form, 5);  // the window now differs from the report
   struct Case {
     const char* what;
@@ -386,7 +386,7 @@ TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere
 
 TEST_F(TransferFixture, OpeningAFileRestoresItsReportAndRefusesWhatIsNone) {
   train(form, 8);
-  const QByteArray report = QByteArray::fromStdString(form.reportText());
+  const QByteArray report = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
   const auto kept = NetworkBits(form.session().net);
   writeFile("kept.txt", report);
   writeFile("empty.txt", "");
@@ -431,7 +431,8 @@ TEST_F(TransferFixture, OpeningAFileRestoresItsReportAndRefusesWhatIsNone) {
 TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
   train(form, 3);
   control("btnTrain")->setFocus();
-  const QByteArray expected = QByteArray::fromStdString(form.reportText());
+  const QByteArray expected =
+      QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
   press(QKeySequence::Save);
   train(form, 2);  // what is saved is the state when Save was asked for
   auto* dialog = shown<QFileDialog>("saveReportDialog");
@@ -447,7 +448,7 @@ TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
 
   // Over a file that exists, after a question that waits for no one.
   action("Save report...")->trigger();
-  const QByteArray later = QByteArray::fromStdString(form.reportText());
+  const QByteArray later = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
   dialog = shown<QFileDialog>("saveReportDialog");
   ASSERT_NE(dialog, nullptr);
   choose(*dialog, path("saved.txt"));
@@ -483,7 +484,7 @@ TEST_F(TransferFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldReportAsItWas) 
   auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
   ASSERT_NE(transfer, nullptr);
   train(form, 4);
-  const QByteArray text = QByteArray::fromStdString(form.reportText());
+  const QByteArray text = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
   const QByteArray old = "Quillmere report 1\n(an older report, kept)\n";
   struct Case {
     const char* what;
@@ -544,7 +545,8 @@ TEST_F(TransferFixture, TheReplaceQuestionComesForALinkToNothingAndShowsTheNameA
   const QString link = folder + "/report.txt";
   const QString target = folder + "/made-later.txt";
   ASSERT_TRUE(QFile::link("made-later.txt", link));
-  const QByteArray expected = QByteArray::fromStdString(form.reportText());
+  const QByteArray expected =
+      QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
   press(QKeySequence::Save);
   auto* dialog = shown<QFileDialog>("saveReportDialog");
   ASSERT_NE(dialog, nullptr);

@@ -12,7 +12,9 @@
 #include <QToolTip>
 #include <ostream>
 
+#include "commands/restore_command.h"
 #include "fixtures/network_fixtures.h"
+#include "form_texts.h"
 #include "ui/main_window/main_form.h"
 
 // Failure messages show a QString as its text.
@@ -75,8 +77,7 @@ struct ShownFormFixture : ::testing::Test {
     QMenu* menu = menus.last();  // the newest; a closed one may wait for its deletion
     QStringList entries;
     for (const QAction* action : menu->actions()) {
-      entries << action->text() + "\t" +
-                     action->shortcut().toString(QKeySequence::PortableText) +
+      entries << action->text() + "\t" + action->shortcut().toString(QKeySequence::PortableText) +
                      (action->isChecked() ? " (checked)" : "");
     }
     menu->close();

@@ -243,14 +243,14 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
   fresh.random = randomBeforeReset;
   fixtures::FakePanel panel;
   ResetWeightsCommand(fresh, panel);
-  ApplyPreset(panel, Preset::And);
+  ApplyPreset(panel.sheet, Preset::And);
   int freshRuns = 0;
   do {
-    TrainCommand(fresh, panel);
+    TrainCommand(fresh, panel.sheet, panel);
     ++freshRuns;
-  } while (freshRuns < kRunLimit && !(ReadLeadingNumber(panel.totalError) < 0.1));
+  } while (freshRuns < kRunLimit && !(ReadLeadingNumber(panel.sheet.TotalError()) < 0.1));
   EXPECT_EQ(runs, freshRuns);
-  EXPECT_EQ(total->text().toStdString(), panel.totalError);
+  EXPECT_EQ(total->text().toStdString(), panel.sheet.TotalError());
   EXPECT_EQ(form.session().net.ON.weights, fresh.net.ON.weights);
 
   std::printf(

@@ -6,12 +6,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "ui/desktop/refresh_interval.h"
+
 namespace quillmere {
-namespace {
-
-constexpr double kUnknownRefreshRate = 60.0;
-
-}  // namespace
 
 FramePacer::FramePacer(QWidget& window) : QObject(&window), m_window(window) {
   m_release.setSingleShot(true);
@@ -21,10 +18,7 @@ FramePacer::FramePacer(QWidget& window) : QObject(&window), m_window(window) {
 }
 
 double FramePacer::intervalMs() const {
-  const QScreen* screen = m_window.screen();
-  const double rate = screen != nullptr ? screen->refreshRate() : 0.0;
-  // A screen that gives no rate, or one no display has, counts as an ordinary one.
-  return 1000.0 / (rate >= 1.0 && rate <= 1000.0 ? rate : kUnknownRefreshRate);
+  return RefreshIntervalMs(m_window.screen());
 }
 
 bool FramePacer::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,9 @@
 #include "ui/desktop/native_text.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "text/utf8.h"
 
 namespace quillmere {
 namespace {
@@ -9,31 +12,6 @@ constexpr char16_t kFirstEscapedByte = 0xDC80;  // stands for the byte 0x80; 0xD
 
 bool isEscapedByte(char32_t cp) {
   return cp >= kFirstEscapedByte && cp <= kFirstEscapedByte + 0x7F;
-}
-
-// The length of the UTF-8 sequence at bytes[i], or 0 when the bytes there are not UTF-8.
-std::size_t utf8Length(const unsigned char* bytes, std::size_t size, std::size_t i) {
-  const unsigned char lead = bytes[i];
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (size - i < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((bytes[i + k] & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (bytes[i + k] & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return length;
 }
 
 QString hex(unsigned value, int width) {
@@ -47,7 +25,7 @@ QString ArgumentText(const char* argument) {
   const std::size_t size = std::strlen(argument);
   QString text;
   for (std::size_t i = 0; i < size;) {
-    const std::size_t length = utf8Length(bytes, size, i);
+    const std::size_t length = DecodeUtf8At(std::string_view(argument, size), i).length;
     if (length == 0) {
       text += QChar(static_cast<char16_t>(kFirstEscapedByte + (bytes[i] & 0x7F)));
       ++i;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/training_row.h"
 #include "text/number_text.h"
 #include "ui/desktop/periodic_timer.h"
 #include "ui/learning/learning_window.h"
@@ -21,18 +22,20 @@ constexpr int kFrameMs = 66;
 constexpr int kStepsMs = 250;
 
 // What the training table holds: a preset's name, or "your own table".
-std::string problemOf(const Panel& panel) {
-  std::array<std::string, 12> cells;
-  for (int i = 0; i < 12; ++i) cells[static_cast<std::size_t>(i)] = panel.TrainCell(i);
-  const auto preset = PresetOfTable(cells);
+std::string problemOf(const Sheet& sheet) {
+  const auto preset = PresetOfTable(sheet.Cells());
   return preset ? std::string(PresetName(*preset)) : std::string("your own table");
 }
 
 }  // namespace
 
-LearningFollower::LearningFollower(Session& session, Panel& panel, PeriodicTimer& continuousTimer,
-                                   QWidget& mainWindow)
-    : m_session(session), m_panel(panel), m_timer(continuousTimer), m_mainWindow(mainWindow) {
+LearningFollower::LearningFollower(Session& session, Sheet& sheet, Panel& panel,
+                                   PeriodicTimer& continuousTimer, QWidget& mainWindow)
+    : m_session(session),
+      m_sheet(sheet),
+      m_panel(panel),
+      m_timer(continuousTimer),
+      m_mainWindow(mainWindow) {
   m_frame.setSingleShot(true);
   m_frame.setInterval(kFrameMs);
   connect(&m_frame, &QTimer::timeout, this, &LearningFollower::refreshWindow);
@@ -45,8 +48,8 @@ LearningFollower::~LearningFollower() {
 }
 
 void LearningFollower::runEnded() {
-  m_history.markProblem(problemOf(m_panel));
-  m_history.addRun(ReadShownNumber(m_panel.TotalErrorText()), m_session.MeanError);
+  m_history.markProblem(problemOf(m_sheet));
+  m_history.addRun(ReadShownNumber(m_sheet.TotalError()), m_session.MeanError);
   scheduleRefresh();
 }
 
@@ -58,7 +61,7 @@ void LearningFollower::restarted() {
 
 void LearningFollower::refreshWindow() {
   if (!m_window || !m_window->isVisible()) return;
-  m_window->setProblem(QString::fromStdString(problemOf(m_panel)));
+  m_window->setProblem(QString::fromStdString(problemOf(m_sheet)));
   m_window->historyChanged();
 }
 
@@ -149,12 +152,12 @@ void LearningFollower::trainUntilLearnt() {
   bool learnt = false;
   bool closing = false;
   while (runs < kUntilCap && !m_stopRequested) {
-    if (!TrainCommand(m_session, m_panel)) {
+    if (!TrainCommand(m_session, m_sheet, m_panel)) {
       closing = true;
       break;
     }
     ++runs;
-    if (ReadShownNumber(m_panel.TotalErrorText()) < kLearntBelow) {
+    if (ReadShownNumber(m_sheet.TotalError()) < kLearntBelow) {
       learnt = true;
       break;
     }
@@ -178,18 +181,15 @@ void LearningFollower::trainUntilLearnt() {
 
 void LearningFollower::oneStep(int row) {
   if (row < 0 || row > 3) return;
-  std::array<double, 3> cells{};
-  for (int column = 0; column < 3; ++column) {
-    const auto value = ReadWholeNumber(m_panel.TrainCell(3 * row + column));
-    if (!value) {
-      if (m_window) {
-        m_window->setUntilOutcome(
-            tr("Row %1 has a cell that is not a number: no step was made.").arg(row));
-      }
-      return;
+  const TrainingRow read = ReadTrainingRow(m_sheet.Cells(), row);
+  if (!read.complete()) {
+    if (m_window) {
+      m_window->setUntilOutcome(
+          tr("Row %1 has a cell that is not a number: no step was made.").arg(row));
     }
-    cells[static_cast<std::size_t>(column)] = *value;
+    return;
   }
+  const std::array<double, 3> cells{*read.cells[0], *read.cells[1], *read.cells[2]};
   // The rate of the next run: 4 until a run has set one.
   const double eta = m_session.LearnRate == 0 ? 4.0 : m_session.LearnRate;
   StepRecord record;

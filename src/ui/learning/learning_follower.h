@@ -8,6 +8,7 @@
 #include "commands/panel.h"
 #include "commands/run_steps.h"
 #include "commands/session.h"
+#include "commands/sheet.h"
 #include "learning/run_history.h"
 #include "ui/desktop/window_gone_filter.h"
 
@@ -21,7 +22,7 @@ class PeriodicTimer;
 // Follows the main window's training for the learning window: counts the runs since the
 // network last started afresh, keeps their errors and the last run's steps while the window is
 // open, and carries out what the window asks (the pace of continuous training, "Train until
-// learnt", one step by hand). It reads the session and the Panel's texts and acts only through
+// learnt", one step by hand). It reads the session and the sheet and acts only through
 // the commands, as a click would.
 class LearningFollower : public QObject {
   Q_OBJECT
@@ -30,7 +31,7 @@ class LearningFollower : public QObject {
   // Most runs "Train until learnt" makes before it gives up.
   static constexpr int kUntilCap = 10000;
 
-  LearningFollower(Session& session, Panel& panel, PeriodicTimer& continuousTimer,
+  LearningFollower(Session& session, Sheet& sheet, Panel& panel, PeriodicTimer& continuousTimer,
                    QWidget& mainWindow);
   ~LearningFollower() override;
 
@@ -74,6 +75,7 @@ class LearningFollower : public QObject {
   void follow(bool following);
 
   Session& m_session;
+  Sheet& m_sheet;
   Panel& m_panel;
   PeriodicTimer& m_timer;
   QWidget& m_mainWindow;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/panel.h"
 #include "commands/ranking.h"
+#include "commands/sheet.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
 #include "ui/widgets/notice.h"
@@ -16,19 +16,19 @@
 namespace quillmere {
 namespace {
 
-// The row of List1's entry at `index`, or -1.
-int rankedRow(const Panel& panel, int index) {
-  return RowOfRankingEntry(panel.RankingEntry(index));
+// The row of the ranking's entry at `index`, or -1.
+int rankedRow(const Sheet& sheet, int index) {
+  return RowOfRankingEntry(sheet.RankingEntry(index));
 }
 
 }  // namespace
 
-BreakdownWatch::BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
-                               const Panel& panel, const Network& net)
+BreakdownWatch::BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& firstRowError,
+                               const Sheet& sheet, const Network& net)
     : m_notice(new Notice(&window)),
       m_totalError(totalError),
-      m_outputTable(outputTable),
-      m_panel(panel),
+      m_firstRowError(firstRowError),
+      m_sheet(sheet),
       m_net(net) {
   m_notice->setObjectName(QStringLiteral("breakdownNotice"));
 }
@@ -46,7 +46,7 @@ void BreakdownWatch::runEnded(const std::array<bool, 12>& marked) {
   std::array<int, 2> rows{};
   bool untrained = true;
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    const int row = rankedRow(m_panel, 3 - int(k));
+    const int row = rankedRow(m_sheet, 3 - int(k));
     rows[k] = row;
     untrained = untrained && row >= 0 &&
                 (marked[std::size_t(3 * row)] || marked[std::size_t(3 * row + 1)] ||
@@ -71,12 +71,12 @@ void BreakdownWatch::refresh() {
     if (!m_brokenRunRows) {
       std::vector<int> trainedRows;
       for (int rank : {3, 2}) {
-        if (const int row = rankedRow(m_panel, rank); row >= 0) trainedRows.push_back(row);
+        if (const int row = rankedRow(m_sheet, rank); row >= 0) trainedRows.push_back(row);
       }
       m_brokenRunRows = std::move(trainedRows);
     }
     std::array<std::string, 12> cells;
-    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_panel.TrainCell(i);
+    for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_sheet.Cell(i);
     const std::optional<int> cause = LikelyCauseCell(cells, *m_brokenRunRows);
     QString causeText = cause ? ToQString(cells[std::size_t(*cause)]) : QString();
     if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
@@ -98,7 +98,7 @@ void BreakdownWatch::refresh() {
   }
   if (!m_notice->isHidden() && m_notice->text() == text) return;
   m_totalError.setAccessibleDescription(text);
-  m_notice->showAt(text, m_outputTable.geometry().topLeft());
+  m_notice->showAt(text, m_firstRowError.geometry().topLeft());
 }
 
 }  // namespace quillmere

@@ -11,7 +11,7 @@ class QWidget;
 namespace quillmere {
 
 class Notice;
-class Panel;
+class Sheet;
 struct Network;
 
 // Keeps the notice over the output table, and the description of the largest-error label, saying
@@ -21,12 +21,13 @@ struct Network;
 // not a number. The likely cause is looked for among the cells that the run in which the network
 // broke down read, for as long as it stays broken: the runs after it rank NaN errors and train
 // rows that have nothing to do with it. The notice goes once the network is finite and runs train
-// again. It reads the network and the window's texts, and changes neither.
+// again. It reads the network and the sheet, and changes neither.
 class BreakdownWatch {
  public:
-  // `window` holds the notice, placed at the top-left of `outputTable`'s first error cell.
-  BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& outputTable,
-                 const Panel& panel, const Network& net);
+  // `window` holds the notice, placed at the top-left of the output table's first error label,
+  // `firstRowError`.
+  BreakdownWatch(QWidget& window, QLabel& totalError, const QWidget& firstRowError,
+                 const Sheet& sheet, const Network& net);
 
   // The Test command wrote `text` as the total error.
   void errorWritten(std::string_view text);
@@ -42,13 +43,13 @@ class BreakdownWatch {
  private:
   Notice* m_notice;
   QLabel& m_totalError;
-  const QWidget& m_outputTable;
-  const Panel& m_panel;
+  const QWidget& m_firstRowError;  // the output table's first error label
+  const Sheet& m_sheet;
   const Network& m_net;
   bool m_errorBroken = false;  // the last test wrote an error that is not finite
   // While the network is broken: the rows trained by the run in which it broke down.
   std::optional<std::vector<int>> m_brokenRunRows;
-  bool m_continuousStopped = false;  // during this breakdown
+  bool m_continuousStopped = false;                   // during this breakdown
   std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "commands/commands.h"
 #include "ui/desktop/system_colors.h"
 #include "ui/main_window/layout_table.h"
 #include "ui/widgets/picture_widget.h"
@@ -18,24 +19,22 @@
 namespace quillmere {
 namespace {
 
-constexpr int kWeightMinimum = -50;
-constexpr int kWeightMaximum = 50;
 constexpr int kWeightArrowStep = 1;
 constexpr int kWeightPageStep = 5;
 const QColor kNotANumberTint(255, 205, 205);
 
 using ButtonSlot = QPushButton* FormControls::*;
 constexpr std::array<std::pair<std::string_view, ButtonSlot>, 10> kButtons{{
-    {"btnTrain", &FormControls::btnTrain},
-    {"btnTest", &FormControls::btnTest},
-    {"Command1", &FormControls::Command1},
-    {"continuous", &FormControls::continuous},
-    {"btnReset", &FormControls::btnReset},
-    {"Command3", &FormControls::Command3},
-    {"btnAND", &FormControls::btnAND},
-    {"btnOR", &FormControls::btnOR},
-    {"btnXOR", &FormControls::btnXOR},
-    {"btnNXOR", &FormControls::btnNXOR},
+    {"btnTrain", &FormControls::trainButton},
+    {"btnTest", &FormControls::testButton},
+    {"Command1", &FormControls::batchButton},
+    {"continuous", &FormControls::continuousButton},
+    {"btnReset", &FormControls::resetButton},
+    {"Command3", &FormControls::halveButton},
+    {"btnAND", &FormControls::andButton},
+    {"btnOR", &FormControls::orButton},
+    {"btnXOR", &FormControls::xorButton},
+    {"btnNXOR", &FormControls::nxorButton},
 }};
 
 // The output table's input captions, two per row (input 1, input 2), rows 0 to 3.
@@ -122,7 +121,7 @@ QLabel* createLabel(QWidget& form, const ControlEntry& entry) {
 
 WeightScrollBar* createWeightBar(QWidget& form, Parameter parameter) {
   auto* bar = new WeightScrollBar(&form);
-  bar->setRange(kWeightMinimum, kWeightMaximum);
+  bar->setRange(-kWeightPositionLimit, kWeightPositionLimit);
   bar->setSingleStep(kWeightArrowStep);
   bar->setPageStep(kWeightPageStep);
   bar->setValue(0);
@@ -158,9 +157,9 @@ void fileControl(FormControls& controls, const ControlEntry& entry, QWidget* wid
   file(controls.input1Headings, kInput1Headings);
   file(controls.input2Headings, kInput2Headings);
   const auto at = static_cast<std::size_t>(entry.index);
-  if (name == "lblNetOut") controls.lblNetOut.at(at) = static_cast<QLabel*>(widget);
-  if (name == "lblTotError") controls.lblTotError = static_cast<QLabel*>(widget);
-  if (name == "lblLearnRate") controls.lblLearnRate = static_cast<QLabel*>(widget);
+  if (name == "lblNetOut") controls.rowErrors.at(at) = static_cast<QLabel*>(widget);
+  if (name == "lblTotError") controls.totalError = static_cast<QLabel*>(widget);
+  if (name == "lblLearnRate") controls.learnRate = static_cast<QLabel*>(widget);
 }
 
 QWidget* createControl(QWidget& form, FormControls& controls, const ControlEntry& entry) {
@@ -171,19 +170,18 @@ QWidget* createControl(QWidget& form, FormControls& controls, const ControlEntry
       return new QPushButton(QString::fromLatin1(entry.caption), &form);
     case ControlKind::TextBox: {
       auto* cell = new QLineEdit(&form);
-      controls.trainData.at(static_cast<std::size_t>(entry.index)) = cell;
+      controls.cells.at(static_cast<std::size_t>(entry.index)) = cell;
       return cell;
     }
     case ControlKind::ScrollBar:
       return createWeightBar(form, entry.parameter.value_or(Parameter::Hidden1Weight1));
     case ControlKind::ListBox:
-      controls.List1 = new RankingList(&form);
-      controls.List1->setUniformItemSizes(true);  // every entry is one short line: lay out once
-      return controls.List1;
+      controls.ranking = new RankingList(&form);
+      controls.ranking->setUniformItemSizes(true);  // every entry is one short line: lay out once
+      return controls.ranking;
     case ControlKind::Picture: {
       auto* picture = new PictureWidget(&form);
-      (std::string_view(entry.name) == "picNetork" ? controls.picNetork : controls.picError) =
-          picture;
+      (std::string_view(entry.name) == "picNetork" ? controls.diagram : controls.chart) = picture;
       return picture;
     }
   }
@@ -193,10 +191,10 @@ QWidget* createControl(QWidget& form, FormControls& controls, const ControlEntry
 // The keyboard order: Train, the training table, three presets, Test, the batch, Reset, both
 // pictures, Continuous, the fourth preset, Halve Net, the list, then the nine bars.
 void chainTabOrder(const FormControls& c) {
-  QList<QWidget*> order{c.btnTrain};
-  for (QLineEdit* cell : c.trainData) order.append(cell);
-  order.append({c.btnAND, c.btnOR, c.btnXOR, c.btnTest, c.Command1, c.btnReset, c.picNetork,
-                c.picError, c.continuous, c.btnNXOR, c.Command3, c.List1});
+  QList<QWidget*> order{c.trainButton};
+  for (QLineEdit* cell : c.cells) order.append(cell);
+  order.append({c.andButton, c.orButton, c.xorButton, c.testButton, c.batchButton, c.resetButton,
+                c.diagram, c.chart, c.continuousButton, c.nxorButton, c.halveButton, c.ranking});
   for (Parameter p :
        {Parameter::Hidden1Weight1, Parameter::Hidden1Bias, Parameter::OutputWeight1,
         Parameter::Hidden2Weight1, Parameter::OutputBias, Parameter::Hidden1Weight2,
@@ -209,11 +207,11 @@ void chainTabOrder(const FormControls& c) {
 // Names and descriptions for assistive technology, beyond the captions the controls read as. A
 // button's tooltip is also its description.
 void describeControls(const FormControls& c) {
-  for (std::size_t i = 0; i < c.trainData.size(); ++i) {
-    c.trainData[i]->setAccessibleName(TrainCellName(int(i)));
+  for (std::size_t i = 0; i < c.cells.size(); ++i) {
+    c.cells[i]->setAccessibleName(TrainCellName(int(i)));
   }
   for (int row = 0; row < 4; ++row) {
-    QLabel* error = c.lblNetOut[std::size_t(row)];
+    QLabel* error = c.rowErrors[std::size_t(row)];
     error->setAccessibleName(RowErrorName(row));
     error->setAccessibleDescription(RowErrorDescription(row));
     for (int input = 1; input <= 2; ++input) {
@@ -224,7 +222,7 @@ void describeControls(const FormControls& c) {
   const QString largestError = QStringLiteral("Largest row error");
   const QString learnRate = QStringLiteral("Learning rate of the next run");
   for (auto [label, words] :
-       {std::pair{c.lblTotError, largestError}, std::pair{c.lblLearnRate, learnRate}}) {
+       {std::pair{c.totalError, largestError}, std::pair{c.learnRate, learnRate}}) {
     label->setAccessibleName(words);
     label->setToolTip(words);
     if (auto* value = qobject_cast<ValueLabel*>(label)) {
@@ -241,19 +239,19 @@ void describeControls(const FormControls& c) {
   for (QLabel* heading : c.input2Headings) {
     heading->setAccessibleDescription(QStringLiteral("Input 2 column"));
   }
-  c.List1->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
-  c.List1->setAccessibleDescription(QStringLiteral(
+  c.ranking->setAccessibleName(QStringLiteral("Ranking of the rows by error"));
+  c.ranking->setAccessibleDescription(QStringLiteral(
       "Each entry is a row's error text and its row number 0 to 3 (row 0 is Train 1, row 3 is "
       "Train 4), in text order: the last entry is the row trained most"));
-  c.picNetork->setAccessibleName(QStringLiteral("Network diagram"));
-  c.picNetork->setAccessibleDescription(QStringLiteral(
+  c.diagram->setAccessibleName(QStringLiteral("Network diagram"));
+  c.diagram->setAccessibleDescription(QStringLiteral(
       "Links coloured and widened by their weights, discs for the biases and deltas"));
-  c.picError->setAccessibleName(QStringLiteral("Error chart"));
-  c.picError->setAccessibleDescription(
+  c.chart->setAccessibleName(QStringLiteral("Error chart"));
+  c.chart->setAccessibleDescription(
       QStringLiteral("The largest row error of each run, the newest on the right"));
-  c.btnTest->setToolTip(QStringLiteral("Every training run tests the network"));
-  c.Command3->setToolTip(QStringLiteral("Shrink the whole network by the factor 0.75"));
-  for (QPushButton* preset : {c.btnAND, c.btnOR, c.btnXOR, c.btnNXOR}) {
+  c.testButton->setToolTip(QStringLiteral("Every training run tests the network"));
+  c.halveButton->setToolTip(QStringLiteral("Shrink the whole network by the factor 0.75"));
+  for (QPushButton* preset : {c.andButton, c.orButton, c.xorButton, c.nxorButton}) {
     preset->setToolTip(QStringLiteral("Fill the training table with %1").arg(preset->text()));
   }
 }
@@ -263,15 +261,15 @@ void describeControls(const FormControls& c) {
 QPushButton* FormControls::presetButton(Preset preset) const {
   switch (preset) {
     case Preset::And:
-      return btnAND;
+      return andButton;
     case Preset::Or:
-      return btnOR;
+      return orButton;
     case Preset::Xor:
-      return btnXOR;
+      return xorButton;
     case Preset::Nxor:
-      return btnNXOR;
+      return nxorButton;
   }
-  return btnXOR;
+  return xorButton;
 }
 
 FormControls BuildForm(QWidget& form) {
@@ -288,7 +286,7 @@ FormControls BuildForm(QWidget& form) {
     fileControl(controls, entry, widget);
   }
   // The user cannot press Test; every training run performs it anyway.
-  controls.btnTest->setEnabled(false);
+  controls.testButton->setEnabled(false);
   chainTabOrder(controls);
   describeControls(controls);
   return controls;

@@ -24,28 +24,29 @@ struct WeightControls {
   QLabel* label = nullptr;
 };
 
-// Every control of the main window that the program reads, writes or wires, by what it is.
+// Every control of the main window that the program reads, writes or wires, by what it is. Each
+// control's Qt object name is the one the window has always had (given after each member).
 struct FormControls {
-  std::array<QLineEdit*, 12> trainData{};   // TrainData, row-major: 3r + c
-  std::array<QLabel*, 4> lblNetOut{};       // the output table's errors, rows 0 to 3
+  std::array<QLineEdit*, 12> cells{};       // TrainData: the training table, row-major: 3r + c
+  std::array<QLabel*, 4> rowErrors{};       // lblNetOut: the output table's errors, rows 0 to 3
   std::array<QLabel*, 8> rowInputs{};       // the output table's input captions, two per row
   std::array<QLabel*, 2> input1Headings{};  // the "1" column headings of both tables
   std::array<QLabel*, 2> input2Headings{};  // the "2" column headings of both tables
-  QLabel* lblTotError = nullptr;
-  QLabel* lblLearnRate = nullptr;
-  RankingList* List1 = nullptr;
-  PictureWidget* picNetork = nullptr;
-  PictureWidget* picError = nullptr;
-  QPushButton* btnTrain = nullptr;
-  QPushButton* btnTest = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* continuous = nullptr;
-  QPushButton* btnReset = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* btnAND = nullptr;
-  QPushButton* btnOR = nullptr;
-  QPushButton* btnXOR = nullptr;
-  QPushButton* btnNXOR = nullptr;
+  QLabel* totalError = nullptr;             // lblTotError: the largest row error
+  QLabel* learnRate = nullptr;              // lblLearnRate: the learning rate of the next run
+  RankingList* ranking = nullptr;           // List1
+  PictureWidget* diagram = nullptr;         // picNetork: the network diagram
+  PictureWidget* chart = nullptr;           // picError: the error chart
+  QPushButton* trainButton = nullptr;       // btnTrain
+  QPushButton* testButton = nullptr;        // btnTest
+  QPushButton* batchButton = nullptr;       // Command1: "Train 400 times"
+  QPushButton* continuousButton = nullptr;  // continuous
+  QPushButton* resetButton = nullptr;       // btnReset
+  QPushButton* halveButton = nullptr;       // Command3: "Halve Net"
+  QPushButton* andButton = nullptr;         // btnAND
+  QPushButton* orButton = nullptr;          // btnOR
+  QPushButton* xorButton = nullptr;         // btnXOR
+  QPushButton* nxorButton = nullptr;        // btnNXOR
   std::array<WeightControls, kParameterCount> weights{};  // by Parameter
 
   QPushButton* presetButton(Preset preset) const;

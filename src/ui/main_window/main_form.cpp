@@ -62,12 +62,15 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
-  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.lblTotError,
-                                                 *m_controls.lblNetOut[0], *this, m_session.net);
-  m_learning = std::make_unique<LearningFollower>(m_session, *this, m_tmrContinuous, *this);
+  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
+                                                 *m_controls.rowErrors[0], m_sheet, m_session.net);
+  m_learning =
+      std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
-  new ReadOutFilter(this, m_controls, m_session.net, *this);
-  m_actions = std::make_unique<WindowActions>(*this, m_controls);
+  new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
+  m_actions =
+      std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this, *m_learning);
+  m_sheet.SetListener([this](const SheetChange& change) { mirror(change); });
   connectEvents();
   startUp();
 }
@@ -80,22 +83,27 @@ SurfaceWindow* MainForm::surfaceWindow() const {
 
 void MainForm::connectEvents() {
   const FormControls& c = m_controls;
-  connect(c.btnTrain, &QPushButton::clicked, this, [this] { TrainCommand(m_session, *this); });
-  connect(c.btnTest, &QPushButton::clicked, this, [this] { TestCommand(m_session, *this); });
-  connect(c.Command1, &QPushButton::clicked, this, [this] { BatchClick(m_session, *this); });
-  connect(c.continuous, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
+  connect(c.trainButton, &QPushButton::clicked, this,
+          [this] { TrainCommand(m_session, m_sheet, *this); });
+  connect(c.testButton, &QPushButton::clicked, this, [this] { TestCommand(m_session, m_sheet); });
+  connect(c.batchButton, &QPushButton::clicked, this,
+          [this] { BatchClick(m_session, m_sheet, *this); });
+  connect(c.continuousButton, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
-    if (!m_closing && ContinuousTick(m_session, *this)) m_breakdown->continuousStopped();
+    if (!m_closing && ContinuousTick(m_session, m_sheet, *this)) m_breakdown->continuousStopped();
   });
-  connect(c.btnReset, &QPushButton::clicked, this, [this] {
+  connect(c.resetButton, &QPushButton::clicked, this, [this] {
     m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
     m_learning->restarted();
   });
-  connect(c.Command3, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
+  connect(c.halveButton, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     connect(c.presetButton(preset), &QPushButton::clicked, this,
-            [this, preset] { ApplyPreset(*this, preset); });
+            [this, preset] { ApplyPreset(m_sheet, preset); });
+  }
+  for (int i = 0; i < 12; ++i) {
+    connect(c.cells[std::size_t(i)], &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
   }
   for (const ParameterInfo& p : kParameters) {
     connect(c.weight(p.id).bar, &QScrollBar::sliderMoved, this,
@@ -115,9 +123,9 @@ void MainForm::startUp() {
   // the weights shown are those of the second, drawn by Reset Weights.
   RandomizeWeights(m_session.net, m_session.random);
   ShowWeights();
-  ApplyPreset(*this, Preset::Xor);
-  m_controls.btnReset->click();
-  m_controls.btnTrain->setFocus();
+  ApplyPreset(m_sheet, Preset::Xor);
+  m_controls.resetButton->click();
+  m_controls.trainButton->setFocus();
 }
 
 void MainForm::weightDragged(Parameter p, int position) {
@@ -126,86 +134,75 @@ void MainForm::weightDragged(Parameter p, int position) {
   ShowWeights();
 }
 
-std::string MainForm::reportText() const {
-  ShownTexts shown;
-  for (int i = 0; i < 12; ++i) shown.cells[static_cast<std::size_t>(i)] = TrainCell(i);
-  for (int row = 0; row < 4; ++row) {
-    shown.rowErrors[static_cast<std::size_t>(row)] = RowErrorText(row);
+// --- the sheet in the widgets ---------------------------------------------------------------
+
+void MainForm::mirror(const SheetChange& change) {
+  const SheetParts parts = change.parts;
+  const auto each = [&change](int count, auto&& show) {
+    if (change.index >= 0) {
+      show(change.index);
+    } else {
+      for (int i = 0; i < count; ++i) show(i);
+    }
+  };
+  if (parts.has(SheetPart::Cells)) each(12, [this](int i) { mirrorCell(i); });
+  if (parts.has(SheetPart::Marks)) {
+    each(12, [this](int i) {
+      const auto at = static_cast<std::size_t>(i);
+      const bool marked = m_sheet.Marked(i);
+      if (m_markedCells[at] == marked) return;
+      m_markedCells[at] = marked;
+      ShowNotANumber(*m_controls.cells[at], marked, palette().color(QPalette::Base));
+    });
   }
-  shown.totalError = TotalErrorText();
-  shown.learnRate = m_controls.lblLearnRate->text().toStdString();
-  return NetworkReport(m_session.net, shown, m_session.LearnRate);
+  if (parts.has(SheetPart::RowErrors)) {
+    each(4, [this](int row) {
+      m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
+    });
+  }
+  if (parts.has(SheetPart::TotalError)) {
+    m_controls.totalError->setText(ToQString(m_sheet.TotalError()));
+    m_breakdown->errorWritten(m_sheet.TotalError());
+  }
+  if (parts.has(SheetPart::LearnRate)) {
+    m_controls.learnRate->setText(ToQString(m_sheet.LearnRate()));
+  }
+  if (parts.has(SheetPart::Ranking)) {
+    // A run ranks all four rows before any event can see List1: it shows them once they are in.
+    if (m_sheet.Ranking().size() == 4) {
+      showRanking();
+    } else {
+      m_rankingShown = false;
+    }
+  }
 }
 
-// --- Panel ---------------------------------------------------------------------------------
-
-std::string MainForm::TrainCell(int index) const {
-  return m_controls.trainData.at(static_cast<std::size_t>(index))->text().toStdString();
+void MainForm::mirrorCell(int index) {
+  if (index == m_takingEdit) return;  // the cell shows that text already
+  QLineEdit& cell = *m_controls.cells.at(static_cast<std::size_t>(index));
+  cell.setText(ToQString(m_sheet.Cell(index)));
+  // The editor holds what it can of the text (bytes that are not UTF-8 become U+FFFD): the sheet
+  // keeps what the cell holds.
+  takeEdit(index);
 }
 
-void MainForm::SetTrainCell(int index, std::string_view text) {
-  m_controls.trainData.at(static_cast<std::size_t>(index))->setText(ToQString(text));
-}
-
-void MainForm::MarkTrainCell(int index, bool notANumber) {
-  const auto at = static_cast<std::size_t>(index);
-  if (m_markedCells.at(at) == notANumber) return;
-  m_markedCells[at] = notANumber;
-  ShowNotANumber(*m_controls.trainData[at], notANumber, palette().color(QPalette::Base));
-}
-
-std::string MainForm::RowErrorText(int row) const {
-  return m_controls.lblNetOut.at(static_cast<std::size_t>(row))->text().toStdString();
-}
-
-void MainForm::SetRowErrorText(int row, std::string_view text) {
-  m_controls.lblNetOut.at(static_cast<std::size_t>(row))->setText(ToQString(text));
-}
-
-std::string MainForm::TotalErrorText() const {
-  return m_controls.lblTotError->text().toStdString();
-}
-
-void MainForm::SetTotalErrorText(std::string_view text) {
-  m_controls.lblTotError->setText(ToQString(text));
-  m_breakdown->errorWritten(text);
-}
-
-void MainForm::SetLearnRateText(std::string_view text) {
-  m_controls.lblLearnRate->setText(ToQString(text));
-  m_breakdown->runEnded(m_markedCells);  // only a run's end writes the rate
-  m_learning->runEnded();
-}
-
-void MainForm::restored() {
-  m_learning->restarted();
-}
-
-void MainForm::ClearRanking() {
-  m_rankingEntries.clear();
-  m_rankingShown = false;
-}
-
-void MainForm::AddRanking(std::string_view entry) {
-  const std::size_t at = RankingInsertIndex(m_rankingEntries, entry);
-  m_rankingEntries.insert(m_rankingEntries.begin() + static_cast<std::ptrdiff_t>(at),
-                          std::string(entry));
-  m_rankingShown = false;
-  // A run ranks all four rows before any event can see List1: it shows them once they are in.
-  if (m_rankingEntries.size() == 4) showRanking();
+void MainForm::takeEdit(int index) {
+  const std::string text =
+      m_controls.cells.at(static_cast<std::size_t>(index))->text().toStdString();
+  if (text == m_sheet.Cell(index) || m_takingEdit == index) return;
+  m_takingEdit = index;
+  m_sheet.SetCell(index, text);
+  m_takingEdit = -1;
 }
 
 void MainForm::showRanking() {
   QStringList entries;
-  for (const std::string& entry : m_rankingEntries) entries.append(ToQString(entry));
-  m_controls.List1->ShowEntries(entries);
+  for (const std::string& entry : m_sheet.Ranking()) entries.append(ToQString(entry));
+  m_controls.ranking->ShowEntries(entries);
   m_rankingShown = true;
 }
 
-std::string MainForm::RankingEntry(int index) const {
-  const auto at = static_cast<std::size_t>(index);
-  return at < m_rankingEntries.size() ? m_rankingEntries[at] : std::string();
-}
+// --- Panel ---------------------------------------------------------------------------------
 
 void MainForm::ShowWeights() {
   m_showingWeights = true;
@@ -230,14 +227,14 @@ void MainForm::ShowWeights() {
 
 void MainForm::DrawNetwork() {
   // Drawn as a recording first: a diagram the same as the one on show costs nothing.
-  PictureWidget& picture = *m_controls.picNetork;
+  PictureWidget& picture = *m_controls.diagram;
   PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
   quillmere::DrawNetwork(drawing, m_session.net);
   picture.ShowDrawing(std::move(drawing));
 }
 
 void MainForm::DrawError() {
-  quillmere::DrawError(*m_controls.picError, ReadShownNumber(TotalErrorText()),
+  quillmere::DrawError(*m_controls.chart, ReadShownNumber(m_sheet.TotalError()),
                        m_session.MeanError);
 }
 
@@ -245,6 +242,15 @@ bool MainForm::Yield() {
   if (!m_rankingShown) showRanking();
   if (!m_closing) QCoreApplication::processEvents(QEventLoop::AllEvents);
   return !m_closing;
+}
+
+void MainForm::RunEnded() {
+  m_breakdown->runEnded(m_sheet.Marks());
+  m_learning->runEnded();
+}
+
+void MainForm::Restored() {
+  m_learning->restarted();
 }
 
 void MainForm::PressPreset(Preset preset) {
@@ -265,11 +271,11 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {
-  m_controls.continuous->setText(ToQString(caption));
+  m_controls.continuousButton->setText(ToQString(caption));
 }
 
 void MainForm::SetBatchEnabled(bool enabled) {
-  QPushButton* batch = m_controls.Command1;
+  QPushButton* batch = m_controls.batchButton;
   if (!enabled && batch->hasFocus()) {
     // A disabled button passes the focus on to the next control, where a second Enter would
     // press another command. The window itself holds it meanwhile and ignores the keys.

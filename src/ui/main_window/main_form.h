@@ -1,23 +1,25 @@
 #pragma once
 
 // MainForm is Quillmere's one window: it builds every control from the layout table, owns the
-// session (the network, the learning rate, the mean error and the random source) and is the
-// Panel through which the commands read and write what the user sees.
+// session (the network, the learning rate, the mean error and the random source) and the sheet
+// (the texts that are the window's state), shows the sheet in its widgets and is the Panel that
+// does the host's duties for the commands.
 //
-// How a click becomes a picture: a click on "Train" calls TrainCommand with the session and this
-// window. The command runs the Test command (four forward passes whose row errors it writes into
-// lblNetOut and the largest into lblTotError), ranks the rows in List1 by those texts, runs 32
-// training steps on the worst row and 24 on the second, asks the window to ShowWeights, yields once
-// to pending events (where other clicks, ticks and drags run to their ends), tests again, asks the
-// window to draw the network diagram into picNetork and advance the error chart in picError, and
-// finally reads lblTotError back as the next learning rate plus 0.3. The texts of the window are
-// the state: the total error exists only in lblTotError, the training table only in the twelve
-// cells.
+// How a click becomes a picture: a click on "Train" calls TrainCommand with the session, the sheet
+// and this window. The command runs the Test command (four forward passes whose row errors it
+// writes into the sheet, and the largest as the total error), ranks the rows by those texts, runs
+// 32 training steps on the worst row and 24 on the second, asks the window to ShowWeights, yields
+// once to pending events (where other clicks, ticks and drags run to their ends), tests again,
+// asks the window to draw the network diagram into picNetork and advance the error chart in
+// picError, reads the total error's text back as the next learning rate plus 0.3 and tells the
+// window the run has ended. Every write to the sheet reaches lblNetOut, lblTotError,
+// lblLearnRate, List1 and the cells at once, so the widgets always show what the sheet holds; a
+// text typed into a cell goes into the sheet as it is typed.
 //
 // The controls come from the layout table (form_controls.h); the tooltips of the value labels, the
 // output rows and the diagram are read-outs worked out when they are shown (read_outs.h). They,
 // the copied report and the keyboard shortcuts (which press the buttons) read the session and the
-// texts and change neither.
+// sheet and change neither.
 
 #include <QImage>
 #include <QWidget>
@@ -29,6 +31,7 @@
 
 #include "commands/panel.h"
 #include "commands/session.h"
+#include "commands/sheet.h"
 #include "ui/desktop/key_repeat_filter.h"
 #include "ui/desktop/periodic_timer.h"
 #include "ui/desktop/window_gone_filter.h"
@@ -56,39 +59,29 @@ class MainForm : public QWidget, public Panel {
   // training table.
   SurfaceWindow* surfaceWindow() const;
 
+  // The texts that are the window's state; the widgets show them.
+  Sheet& sheet() { return m_sheet; }
+  const Sheet& sheet() const { return m_sheet; }
+
   // What follows the runs for the learning window.
   LearningFollower& learning() const { return *m_learning; }
-
-  // A report was restored: the network starts afresh from it.
-  void restored();
-
-  // The report of the network and the tables as the window shows them now.
-  std::string reportText() const;
 
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
 
   // Panel
-  std::string TrainCell(int index) const override;
-  void SetTrainCell(int index, std::string_view text) override;
-  void MarkTrainCell(int index, bool notANumber) override;
-  std::string RowErrorText(int row) const override;
-  void SetRowErrorText(int row, std::string_view text) override;
-  std::string TotalErrorText() const override;
-  void SetTotalErrorText(std::string_view text) override;
-  void SetLearnRateText(std::string_view text) override;
-  void ClearRanking() override;
-  void AddRanking(std::string_view entry) override;
-  std::string RankingEntry(int index) const override;
   void ShowWeights() override;
   void DrawNetwork() override;
   void DrawError() override;
   bool Yield() override;
+  void RunEnded() override;
+  void Restored() override;
   void PressPreset(Preset preset) override;
   bool ContinuousTimerEnabled() const override;
   void SetContinuousTimerEnabled(bool enabled) override;
   void SetContinuousCaption(std::string_view caption) override;
   void SetBatchEnabled(bool enabled) override;
+  bool Closing() const override { return m_closing; }
 
  Q_SIGNALS:
   // The user closed the window: the program ends.
@@ -104,17 +97,23 @@ class MainForm : public QWidget, public Panel {
   void connectEvents();
   void startUp();
   void weightDragged(Parameter p, int position);
-  // Makes List1 show m_rankingEntries.
+  // Shows in the widgets what the sheet's change touched.
+  void mirror(const SheetChange& change);
+  void mirrorCell(int index);
+  // Takes the text the user gave training cell `index` into the sheet.
+  void takeEdit(int index);
+  // Makes List1 show the sheet's ranking.
   void showRanking();
 
   Session m_session;
+  Sheet m_sheet;
   bool m_closing = false;
   bool m_showingWeights = false;  // positions set by ShowWeights never reach the network
 
   FormControls m_controls;
-  std::array<bool, 12> m_markedCells{};
-  std::vector<std::string> m_rankingEntries;  // List1's entries, in their order
-  bool m_rankingShown = true;                 // List1 shows m_rankingEntries
+  std::array<bool, 12> m_markedCells{};  // the cells shown tinted
+  bool m_rankingShown = true;            // List1 shows the sheet's ranking
+  int m_takingEdit = -1;                 // the cell whose edit the sheet is taking
   PeriodicTimer m_tmrContinuous;
   QImage m_background;
   std::unique_ptr<WindowActions> m_actions;      // the commands' shortcuts and the context menu

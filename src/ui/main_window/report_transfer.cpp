@@ -7,12 +7,12 @@
 #include <QMimeData>
 #include <string_view>
 
+#include "commands/panel.h"
 #include "commands/restore_command.h"
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
 #include "ui/desktop/replace_question.h"
-#include "ui/main_window/main_form.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
@@ -62,8 +62,13 @@ ReportFile ReadReportFile(const QString& path) {
   return file;
 }
 
-ReportTransfer::ReportTransfer(MainForm& form)
-    : QObject(&form), m_form(form), m_notice(new Notice(&form)) {
+ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel)
+    : QObject(&window),
+      m_window(window),
+      m_session(session),
+      m_sheet(sheet),
+      m_panel(panel),
+      m_notice(new Notice(&window)) {
   setObjectName(QStringLiteral("reportTransfer"));
 }
 
@@ -115,7 +120,7 @@ void ReportTransfer::open() {
 }
 
 void ReportTransfer::save() {
-  m_toSave = QByteArray::fromStdString(m_form.reportText());
+  m_toSave = QByteArray::fromStdString(SessionReport(m_session, m_sheet));
   QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
                                   QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
   if (dialog == nullptr) return;
@@ -128,7 +133,7 @@ void ReportTransfer::save() {
       saveFile(path, m_toSave);
       return;
     }
-    AskToReplace(&m_form, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"),
+    AskToReplace(&m_window, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"),
                  path, [this, path, text = m_toSave] { saveFile(path, text); });
   });
   dialog->show();
@@ -141,7 +146,7 @@ QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QStrin
     kept->activateWindow();
     return nullptr;
   }
-  auto* dialog = new QFileDialog(&m_form, title, m_folder, nameFilters());
+  auto* dialog = new QFileDialog(&m_window, title, m_folder, nameFilters());
   dialog->setObjectName(name);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(acceptMode);
@@ -178,10 +183,9 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
 }
 
 void ReportTransfer::restore(const ReportContents& contents) {
-  if (m_form.isClosing()) return;
+  if (m_panel.Closing()) return;
   m_notice->hide();
-  RestoreCommand(m_form.session(), m_form, contents);
-  m_form.restored();
+  RestoreCommand(m_session, m_sheet, m_panel, contents);
 }
 
 void ReportTransfer::rememberFolder(const QString& path) {

@@ -11,8 +11,10 @@
 
 namespace quillmere {
 
-class MainForm;
 class Notice;
+class Panel;
+class Sheet;
+struct Session;
 
 // A report file read: its contents, or why it cannot be opened.
 struct ReportFile {
@@ -34,7 +36,9 @@ class ReportTransfer : public QObject {
   Q_OBJECT
 
  public:
-  explicit ReportTransfer(MainForm& form);
+  // Restores into `session` and `sheet`, with `panel` to show the weights; its notices and
+  // dialogs belong to `window`.
+  ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel);
 
   // Restores the report on the clipboard.
   void paste();
@@ -60,7 +64,10 @@ class ReportTransfer : public QObject {
   void rememberFolder(const QString& path);
   void tell(const QString& text, int timeout);
 
-  MainForm& m_form;
+  QWidget& m_window;
+  Session& m_session;
+  Sheet& m_sheet;
+  Panel& m_panel;
   Notice* m_notice;
   QPointer<QFileDialog> m_openDialog;
   QPointer<QFileDialog> m_saveDialog;

@@ -7,36 +7,40 @@
 #include <QPushButton>
 #include <array>
 
+#include "commands/restore_command.h"
+#include "commands/session.h"
+#include "commands/sheet.h"
 #include "model/parameters.h"
 #include "ui/lab/lab_window.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/main_window/form_controls.h"
-#include "ui/main_window/main_form.h"
 #include "ui/main_window/report_transfer.h"
 #include "ui/surface/surface_window.h"
 #include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 
-WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_form(form) {
+WindowActions::WindowActions(QWidget& window, const FormControls& controls, Session& session,
+                             Sheet& sheet, Panel& panel, LearningFollower& follower)
+    : m_window(window), m_session(session), m_sheet(sheet), m_panel(panel), m_learning(follower) {
   struct Binding {
     QPushButton* button;
     QKeySequence keys;
     const char* tip;
   };
   const std::array<Binding, 4> bindings{{
-      {controls.btnTrain, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
-      {controls.Command1, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
-      {controls.continuous, QKeySequence(Qt::CTRL | Qt::Key_R),
+      {controls.trainButton, QKeySequence(Qt::CTRL | Qt::Key_T), "Train once"},
+      {controls.batchButton, QKeySequence(Qt::CTRL | Qt::Key_B), "Train 400 times"},
+      {controls.continuousButton, QKeySequence(Qt::CTRL | Qt::Key_R),
        "Start or stop continuous training"},
-      {controls.btnReset, QKeySequence(Qt::Key_F5), "New random weights"},
+      {controls.resetButton, QKeySequence(Qt::Key_F5), "New random weights"},
   }};
   auto newAction = [this](const QString& text, const QKeySequence& keys) {
-    auto* action = new QAction(text, &m_form);
+    auto* action = new QAction(text, &m_window);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setAutoRepeat(false);
-    m_form.addAction(action);
+    m_window.addAction(action);
     m_actions.append(action);
     return action;
   };
@@ -45,7 +49,7 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
     // Training goes on whichever of the program's windows has the keyboard.
     action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, binding.button, &QPushButton::click);
-    if (binding.button == controls.continuous) m_continuousAction = action;
+    if (binding.button == controls.continuousButton) m_continuousAction = action;
     binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(binding.tip), binding.keys.toString(QKeySequence::NativeText)));
   }
@@ -53,7 +57,7 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   // which may do nothing; the mark is set again from the timer after it.
   m_continuousAction->setCheckable(true);
   connect(m_continuousAction, &QAction::triggered, this,
-          [this] { showContinuous(m_form.ContinuousTimerEnabled()); });
+          [this] { showContinuous(m_panel.ContinuousTimerEnabled()); });
   // The buttons without a shortcut: Halve Net and the four tables.
   auto addSeparator = [this] {
     auto* separator = new QAction(this);
@@ -62,18 +66,19 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   };
   addSeparator();
   for (QPushButton* button :
-       {controls.Command3, controls.presetButton(Preset::And), controls.presetButton(Preset::Or),
+       {controls.halveButton, controls.presetButton(Preset::And), controls.presetButton(Preset::Or),
         controls.presetButton(Preset::Xor), controls.presetButton(Preset::Nxor)}) {
-    auto* action = new QAction(button->text(), &m_form);
+    auto* action = new QAction(button->text(), &m_window);
     m_actions.append(action);
     connect(action, &QAction::triggered, button, &QPushButton::click);
   }
   addSeparator();
   // A training cell with the focus takes Copy and Paste itself, for its own text.
   QAction* copy = newAction(QStringLiteral("Copy report"), QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this,
-          [this] { QGuiApplication::clipboard()->setText(ToQString(m_form.reportText())); });
-  auto* transfer = new ReportTransfer(form);
+  connect(copy, &QAction::triggered, this, [this] {
+    QGuiApplication::clipboard()->setText(ToQString(SessionReport(m_session, m_sheet)));
+  });
+  auto* transfer = new ReportTransfer(window, session, sheet, panel);
   m_transfer = transfer;
   QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
   connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
@@ -93,8 +98,8 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
   learning->setCheckable(true);
   // From every window, so that Ctrl+L closes it again from itself.
   learning->setShortcutContext(Qt::ApplicationShortcut);
-  connect(learning, &QAction::triggered, this, [this] { m_form.learning().toggleWindow(); });
-  connect(&m_form.learning(), &LearningFollower::shownChanged, learning, &QAction::setChecked);
+  connect(learning, &QAction::triggered, this, [this] { m_learning.toggleWindow(); });
+  connect(&m_learning, &LearningFollower::shownChanged, learning, &QAction::setChecked);
   // The lab: checked while it is open.
   m_labAction =
       newAction(QStringLiteral("The lab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -107,7 +112,7 @@ WindowActions::WindowActions(MainForm& form, const FormControls& controls) : m_f
 WindowActions::~WindowActions() = default;
 
 void WindowActions::showContextMenu(QPoint globalPos) {
-  auto* menu = new QMenu(&m_form);
+  auto* menu = new QMenu(&m_window);
   menu->setObjectName(QStringLiteral("contextMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addActions(m_actions);
@@ -133,7 +138,7 @@ void WindowActions::toggleLab() {
     m_lab = std::make_unique<LabWindow>(
         [this] {
           std::array<std::string, 12> cells;
-          for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_form.TrainCell(i);
+          for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_sheet.Cell(i);
           return cells;
         },
         [this](const ReportContents& contents) { m_transfer->restore(contents); });
@@ -153,8 +158,8 @@ void WindowActions::toggleSurface() {
     // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
     m_surface = std::make_unique<SurfaceWindow>([this] {
       SurfaceSnapshot snapshot;
-      snapshot.parameters = CopyParameters(m_form.session().net);
-      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_form.TrainCell(i);
+      snapshot.parameters = CopyParameters(m_session.net);
+      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_sheet.Cell(i);
       return snapshot;
     });
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);

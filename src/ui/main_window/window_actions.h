@@ -12,10 +12,13 @@ class QAction;
 namespace quillmere {
 
 class LabWindow;
-class MainForm;
+class LearningFollower;
+class Panel;
 class ReportTransfer;
+class Sheet;
 class SurfaceWindow;
 struct FormControls;
+struct Session;
 
 // The main window's commands as actions, each with its shortcut: the four training buttons'
 // (an action presses its button, so it does what the click does, and nothing while the button is
@@ -28,8 +31,10 @@ class WindowActions : public QObject {
   Q_OBJECT
 
  public:
-  // Adds the actions to `form`, whose controls are `controls`.
-  WindowActions(MainForm& form, const FormControls& controls);
+  // Adds the actions to `window`, whose controls are `controls`; the report's transfers act on
+  // `session` and `sheet` with `panel` as their host, the other windows only read them.
+  WindowActions(QWidget& window, const FormControls& controls, Session& session, Sheet& sheet,
+                Panel& panel, LearningFollower& follower);
   ~WindowActions() override;
 
   // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
@@ -55,7 +60,11 @@ class WindowActions : public QObject {
   // Opens the lab window, or closes it when it is open.
   void toggleLab();
 
-  MainForm& m_form;
+  QWidget& m_window;
+  const Session& m_session;
+  const Sheet& m_sheet;
+  const Panel& m_panel;
+  LearningFollower& m_learning;
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_continuousAction = nullptr;
   QAction* m_surfaceAction = nullptr;

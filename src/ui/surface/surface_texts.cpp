@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "commands/training_row.h"
 #include "text/number_text.h"
 #include "ui/widgets/read_outs.h"
 
@@ -99,13 +100,12 @@ QString verdict(const std::array<bool, 4>& above, const std::array<SurfaceRow, 4
 std::array<SurfaceRow, 4> ReadSurfaceRows(const std::array<std::string, 12>& cells) {
   std::array<SurfaceRow, 4> rows{};
   for (std::size_t r = 0; r < 4; ++r) {
-    const std::optional<double> in1 = ReadWholeNumber(cells[3 * r]);
-    const std::optional<double> in2 = ReadWholeNumber(cells[3 * r + 1]);
+    const TrainingRow read = ReadTrainingRow(cells, int(r));
     SurfaceRow& row = rows[r];
-    row.input1 = in1.value_or(ReadLeadingNumber(cells[3 * r]));
-    row.input2 = in2.value_or(ReadLeadingNumber(cells[3 * r + 1]));
-    row.target = ReadWholeNumber(cells[3 * r + 2]);
-    row.complete = in1 && in2 && row.target;
+    row.input1 = read.cells[0].value_or(ReadLeadingNumber(cells[3 * r]));
+    row.input2 = read.cells[1].value_or(ReadLeadingNumber(cells[3 * r + 1]));
+    row.target = read.cells[2];
+    row.complete = read.complete();
   }
   return rows;
 }

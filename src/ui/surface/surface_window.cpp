@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "ui/desktop/atomic_file.h"
+#include "ui/desktop/refresh_interval.h"
 #include "ui/desktop/replace_question.h"
 #include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
@@ -29,9 +30,7 @@ namespace {
 constexpr double kMostFramesPerSecond = 60;
 
 int frameIntervalFor(const QScreen* screen) {
-  double rate = screen ? screen->refreshRate() : 0;
-  if (!(rate > 0) || !std::isfinite(rate)) rate = kMostFramesPerSecond;  // unknown
-  return static_cast<int>(std::ceil(1000 / std::min(rate, kMostFramesPerSecond)));
+  return FrameIntervalMs(screen != nullptr ? screen->refreshRate() : 0.0, kMostFramesPerSecond);
 }
 
 const QString kNoPoint = QStringLiteral(

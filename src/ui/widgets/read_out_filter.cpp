@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QToolTip>
 
-#include "commands/panel.h"
+#include "commands/sheet.h"
 #include "drawing/diagram_geometry.h"
 #include "ui/main_window/form_controls.h"
 #include "ui/widgets/number_label.h"
@@ -18,16 +18,16 @@
 namespace quillmere {
 
 ReadOutFilter::ReadOutFilter(QObject* parent, const FormControls& controls, const Network& net,
-                             const Panel& panel)
-    : QObject(parent), m_controls(controls), m_net(net), m_panel(panel) {
+                             const Sheet& sheet)
+    : QObject(parent), m_controls(controls), m_net(net), m_sheet(sheet) {
   for (const WeightControls& weight : controls.weights) {
     weight.label->installEventFilter(this);
     weight.bar->installEventFilter(this);
   }
-  for (QLabel* label : controls.lblNetOut) label->installEventFilter(this);
+  for (QLabel* label : controls.rowErrors) label->installEventFilter(this);
   for (QLabel* label : controls.rowInputs) label->installEventFilter(this);
-  controls.picNetork->installEventFilter(this);
-  controls.picError->installEventFilter(this);
+  controls.diagram->installEventFilter(this);
+  controls.chart->installEventFilter(this);
 }
 
 std::optional<QString> ReadOutFilter::readOut(const QObject* widget, QPoint pos) const {
@@ -40,13 +40,13 @@ std::optional<QString> ReadOutFilter::readOut(const QObject* widget, QPoint pos)
   }
   for (int row = 0; row < 4; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    if (widget == m_controls.lblNetOut[at] || widget == m_controls.rowInputs[2 * at] ||
+    if (widget == m_controls.rowErrors[at] || widget == m_controls.rowInputs[2 * at] ||
         widget == m_controls.rowInputs[2 * at + 1]) {
-      return RowReadOut(m_net, row, ToQString(m_panel.TrainCell(3 * row + 2)));
+      return RowReadOut(m_net, row, ToQString(m_sheet.Cell(3 * row + 2)));
     }
   }
-  if (widget == m_controls.picNetork) {
-    const PictureWidget& picture = *m_controls.picNetork;
+  if (widget == m_controls.diagram) {
+    const PictureWidget& picture = *m_controls.diagram;
     const QPoint pixel = pos - QPoint(PictureWidget::kBorder, PictureWidget::kBorder);
     return DiagramReadOut(m_net, DiagramItemAt(m_net, picture.InnerWidth(), picture.InnerHeight(),
                                                pixel.x(), pixel.y()));

@@ -7,21 +7,21 @@
 
 namespace quillmere {
 
-class Panel;
+class Sheet;
 struct FormControls;
 struct Network;
 
 // Gives the window's numbers their live read-outs: the tooltip of a weight's label or bar, of an
 // output row and of what lies under the mouse in the diagram, worked out from the network and the
 // texts when it is shown; and Ctrl+C on a focused picture, which copies that picture. It reads the
-// network and the texts and changes neither.
+// network and the sheet and changes neither.
 class ReadOutFilter : public QObject {
   Q_OBJECT
 
  public:
   // Watches the controls of `controls` that have read-outs.
   ReadOutFilter(QObject* parent, const FormControls& controls, const Network& net,
-                const Panel& panel);
+                const Sheet& sheet);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +33,7 @@ class ReadOutFilter : public QObject {
 
   const FormControls& m_controls;
   const Network& m_net;
-  const Panel& m_panel;
+  const Sheet& m_sheet;
 };
 
 }  // namespace quillmere

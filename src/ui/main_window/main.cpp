@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmere.Quillmere"));
   quillmere::MainForm window;
-  if (start) quillmere::RestoreCommand(window.session(), window, *start);  // as if pasted
+  if (start) quillmere::RestoreCommand(window.session(), window.sheet(), window, *start);  // as if pasted
   QObject::connect(&window, &quillmere::MainForm::closed, &app, [] { QCoreApplication::exit(0); });
   // SIGTERM and SIGINT close the window, as its close box does.
   quillmere::StopSignals stopSignals;
