@@ -17,29 +17,14 @@
 #include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/main_window/main_form.h"
+#include "window_driving.h"
 
 namespace {
 
 using namespace quillmere;
 
-void settle(QWidget& widget) {
-  widget.show();
-  QElapsedTimer wait;
-  wait.start();
-  while (wait.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs per second of continuous training over `spanMs`.
-double continuousRate(MainForm& form, int spanMs) {
-  QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
-  const long long before = form.session().runsCompleted;
-  continuous->click();
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < spanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  continuous->click();
-  return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
-}
+using bench::continuousRate;
+using bench::settle;
 
 void BM_ContinuousWithTheLearningWindowOpenAndClosed(benchmark::State& state) {
   MainForm form;

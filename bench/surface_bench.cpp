@@ -22,17 +22,13 @@
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
 #include "ui/surface/surface_window.h"
+#include "window_driving.h"
 
 namespace {
 
 using namespace quillmere;
 
-void settle(QWidget& widget) {
-  widget.show();
-  QElapsedTimer wait;
-  wait.start();
-  while (wait.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using bench::settle;
 
 // What the window draws after the program's start: its weights and the XOR table.
 SurfaceJob defaultJob() {

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the benchmarks of the windows share: letting a window settle, and continuous training's
+// rate over a span of time.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWidget>
+
+#include "ui/main_window/main_form.h"
+
+namespace quillmere::bench {
+
+// Shows the widget and lets its first paints and layouts happen.
+inline void settle(QWidget& widget) {
+  widget.show();
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs per second of continuous training over `spanMs`.
+inline double continuousRate(MainForm& form, int spanMs) {
+  QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
+  const long long before = form.session().runsCompleted;
+  continuous->click();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < spanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  continuous->click();
+  return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
+}
+
+}  // namespace quillmere::bench
