@@ -109,6 +109,13 @@ void UndoHistory::putBack(const std::shared_ptr<const SavedState>& state) {
   m_sealed = true;
 }
 
+void UndoHistory::forget() {
+  m_stack.clear();
+  m_last.reset();
+  m_sealed = true;
+  Q_EMIT changed();
+}
+
 void UndoHistory::undo() {
   asked(Pending::Undo);
 }

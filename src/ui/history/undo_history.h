@@ -55,6 +55,8 @@ class UndoHistory : public QObject {
   void seal() { m_sealed = true; }
 
   bool changeOpen() const { return m_depth > 0; }
+  // Forgets every step: what the window starts with is nothing to undo.
+  void forget();
 
   void undo();
   void redo();

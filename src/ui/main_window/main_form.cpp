@@ -144,6 +144,7 @@ void MainForm::startUp() {
   ShowWeights();
   ApplyPreset(m_sheet, Preset::Xor);
   m_controls.resetButton->click();
+  m_undo->forget();
   m_controls.trainButton->setFocus();
 }
 
