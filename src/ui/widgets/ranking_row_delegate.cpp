@@ -124,8 +124,9 @@ const RankingRowDelegate::Look* RankingRowDelegate::lookFor(
     const QStyleOptionViewItem& option) const {
   const qint64 palette = option.palette.cacheKey();
   for (const Look& known : m_looks) {
-    if (known.palette == palette && known.state == int(option.state) &&
-        known.size == option.rect.size() && known.font == option.font) {
+    if (known.style == styleOf(option) && known.palette == palette &&
+        known.state == int(option.state) && known.size == option.rect.size() &&
+        known.font == option.font) {
       return &known;
     }
   }
@@ -137,6 +138,7 @@ const RankingRowDelegate::Look* RankingRowDelegate::lookFor(
 RankingRowDelegate::Look RankingRowDelegate::measure(const QStyleOptionViewItem& option,
                                                      const Glyphs& glyphs) const {
   Look look;
+  look.style = styleOf(option);
   look.font = option.font;
   look.palette = option.palette.cacheKey();
   look.state = int(option.state);

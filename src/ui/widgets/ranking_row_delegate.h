@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRawFont>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVector>
 #include <array>
@@ -18,8 +19,8 @@ namespace quillmere {
 // That this gives the style's pixels is checked, not assumed: once per font, each pair of the
 // characters is laid out as the style lays out a line, and a text with a pair that the layout
 // places otherwise (kerning) or draws with other glyphs (a ligature) is left to the style; once
-// per look of a row (its font, palette, state and size), sample entries are drawn by the style
-// and from the glyphs side by side, and where a pixel differs the style draws every entry of
+// per look of a row (its style, font, palette, state and size), sample entries are drawn by the
+// style and from the glyphs side by side, and where a pixel differs the style draws every entry of
 // that look.
 class RankingRowDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -46,6 +47,7 @@ class RankingRowDelegate : public QStyledItemDelegate {
   };
   // One look of a row, and whether entries of it are drawn from glyphs.
   struct Look {
+    const QStyle* style = nullptr;
     QFont font;
     qint64 palette = 0;
     int state = 0;
