@@ -409,6 +409,17 @@ void PictureWidget::updateInside() {
 
 namespace {
 
+// True when the `bytes` at `a` and `b` are the same; a line of a square of 8 pixels is compared
+// as four words, without a call.
+bool sameBytes(const QRgb* a, const QRgb* b, std::size_t bytes) {
+  if (bytes != 4 * sizeof(std::uint64_t)) return std::memcmp(a, b, bytes) == 0;
+  std::uint64_t x[4];
+  std::uint64_t y[4];
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // The squares of `tile` pixels (cut at the edges) in which `now` differs from `before`, which
 // has the same size and format: one rectangle per run of such squares in a band of squares.
 QRegion differingTiles(const QImage& now, const QImage& before, int tile) {
@@ -435,7 +446,7 @@ QRegion differingTiles(const QImage& now, const QImage& before, int tile) {
       for (int t = 0; t < tiles; ++t) {
         if (differs[std::size_t(t)]) continue;
         const std::size_t bytes = t + 1 < tiles ? fullBytes : lastBytes;
-        if (std::memcmp(a + t * tile, b + t * tile, bytes) != 0) {
+        if (!sameBytes(a + t * tile, b + t * tile, bytes)) {
           differs[std::size_t(t)] = 1;
           --left;
         }
