@@ -35,12 +35,7 @@ using bench::settle;
 // What the window draws after the program's start: its weights and the XOR table.
 SurfaceJob defaultJob() {
   MainForm form;
-  SurfaceWindow window([&form] {
-    SurfaceSnapshot snapshot;
-    snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
-    return snapshot;
-  });
+  SurfaceWindow window(form.session(), form.sheet(), form.changes());
   settle(window);
   SurfaceJob job;
   job.snapshot.parameters = CopyParameters(form.session().net);
@@ -335,12 +330,7 @@ BENCHMARK(BM_QuietSecondWithTheViewOpenAndClosed)
 // save the window's thread is spared.
 void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
   MainForm form;
-  SurfaceWindow window([&form] {
-    SurfaceSnapshot snapshot;
-    snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
-    return snapshot;
-  });
+  SurfaceWindow window(form.session(), form.sheet(), form.changes());
   window.resize(2400, 1800);
   settle(window);
   QElapsedTimer drawn;  // the maps at that size on show before the first save

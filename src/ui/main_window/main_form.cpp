@@ -68,8 +68,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
       std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
-  m_actions =
-      std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this, *m_learning);
+  m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this,
+                                              *m_learning, m_changes);
   m_sheet.SetListener([this](const SheetChange& change) { mirror(change); });
   connectEvents();
   startUp();
@@ -97,7 +97,10 @@ void MainForm::connectEvents() {
     ResetWeightsCommand(m_session, *this);
     m_learning->restarted();
   });
-  connect(c.halveButton, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
+  connect(c.halveButton, &QPushButton::clicked, this, [this] {
+    HalveNetCommand(m_session);  // which shows nothing here, but the views follow it
+    m_changes.tellNetwork();
+  });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     connect(c.presetButton(preset), &QPushButton::clicked, this,
             [this, preset] { ApplyPreset(m_sheet, preset); });
@@ -175,6 +178,7 @@ void MainForm::mirror(const SheetChange& change) {
       m_rankingShown = false;
     }
   }
+  m_changes.tellSheet(change);
 }
 
 void MainForm::mirrorCell(int index) {
@@ -223,6 +227,8 @@ void MainForm::ShowWeights() {
   }
   m_showingWeights = false;
   m_breakdown->refresh();
+  // Every change of the weights and biases is shown here, but Halve Net's.
+  m_changes.tellNetwork();
 }
 
 void MainForm::DrawNetwork() {

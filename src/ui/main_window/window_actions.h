@@ -16,6 +16,7 @@ class LearningFollower;
 class Panel;
 class ReportTransfer;
 class Sheet;
+class StateChanges;
 class SurfaceWindow;
 struct FormControls;
 struct Session;
@@ -32,9 +33,10 @@ class WindowActions : public QObject {
 
  public:
   // Adds the actions to `window`, whose controls are `controls`; the report's transfers act on
-  // `session` and `sheet` with `panel` as their host, the other windows only read them.
+  // `session` and `sheet` with `panel` as their host, the other windows only read them and
+  // follow what `changes` tells.
   WindowActions(QWidget& window, const FormControls& controls, Session& session, Sheet& sheet,
-                Panel& panel, LearningFollower& follower);
+                Panel& panel, LearningFollower& follower, const StateChanges& changes);
   ~WindowActions() override;
 
   // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
@@ -65,6 +67,7 @@ class WindowActions : public QObject {
   const Sheet& m_sheet;
   const Panel& m_panel;
   LearningFollower& m_learning;
+  const StateChanges& m_changes;
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_continuousAction = nullptr;
   QAction* m_surfaceAction = nullptr;

@@ -11,9 +11,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "commands/session.h"
+#include "commands/sheet.h"
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/refresh_interval.h"
 #include "ui/desktop/replace_question.h"
@@ -21,11 +25,12 @@
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
+#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
 
-// Never more looks at the source per second than this, whatever the screen: enough to follow
+// Never more looks at the state per second than this, whatever the screen: enough to follow
 // training, and a bound on what the view costs the training runs.
 constexpr double kMostFramesPerSecond = 60;
 
@@ -73,8 +78,9 @@ QLabel* wrappedText(const QString& text, const char* name, const char* accessibl
 
 }  // namespace
 
-SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_source(std::move(source)) {
+SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
+                             const StateChanges& changes, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_sheet(sheet) {
   setObjectName(QStringLiteral("surfaceWindow"));
   setWindowTitle(QStringLiteral("Quillmere: what the network computes"));
   setAccessibleName(windowTitle());
@@ -128,9 +134,17 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   map(NodeId::Output)->setFocus();  // the keyboard starts on the large map
 
   m_notice = new Notice(this);
-  m_timer.setTimerType(Qt::PreciseTimer);
-  m_timer.setInterval(frameIntervalFor(nullptr));
-  connect(&m_timer, &QTimer::timeout, this, &SurfaceWindow::poll);
+  m_frameInterval = frameIntervalFor(nullptr);
+  m_lookTimer = new QTimer(this);
+  m_lookTimer->setObjectName(QStringLiteral("surfaceLookTimer"));
+  m_lookTimer->setSingleShot(true);
+  m_lookTimer->setTimerType(Qt::PreciseTimer);
+  connect(m_lookTimer, &QTimer::timeout, this, &SurfaceWindow::poll);
+  connect(&changes, &StateChanges::networkChanged, this, &SurfaceWindow::stateChanged);
+  connect(&changes, &StateChanges::sheetChanged, this, [this](const SheetChange& change) {
+    // Of the sheet, the maps show the training cells alone.
+    if (change.parts.has(SheetPart::Cells)) stateChanged();
+  });
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
   connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
@@ -196,8 +210,24 @@ SurfaceJob SurfaceWindow::currentJob() const {
   return job;
 }
 
+void SurfaceWindow::stateChanged() {
+  // Hidden, it reads the state afresh when it is shown again.
+  if (!isVisible() || m_lookTimer->isActive()) return;
+  const qint64 since = m_sinceLook.isValid() ? m_sinceLook.elapsed() : m_frameInterval;
+  m_lookTimer->start(int(std::clamp<qint64>(m_frameInterval - since, 0, m_frameInterval)));
+}
+
+SurfaceSnapshot SurfaceWindow::readState() const {
+  SurfaceSnapshot state;
+  state.parameters = CopyParameters(m_session.net);
+  state.cells = m_sheet.Cells();
+  return state;
+}
+
 bool SurfaceWindow::poll() {
-  SurfaceSnapshot now = m_source();
+  ++m_looks;
+  m_sinceLook.start();
+  SurfaceSnapshot now = readState();
   if (!m_read || !now.sameAs(m_snapshot)) {
     m_snapshot = std::move(now);
     m_rows = ReadSurfaceRows(m_snapshot.cells);
@@ -304,8 +334,7 @@ void SurfaceWindow::tell(const QString& text, int timeout) {
 
 void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  m_timer.setInterval(frameIntervalFor(screen()));
-  m_timer.start();
+  m_frameInterval = frameIntervalFor(screen());
   // The wrapped texts have just taken their heights for the window's width: the maps take their
   // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
   fitWrappedTexts();
@@ -318,7 +347,7 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
 
 void SurfaceWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  m_timer.stop();
+  m_lookTimer->stop();
   Q_EMIT shownChanged(false);
 }
 
