@@ -135,11 +135,18 @@ SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
 
   m_notice = new Notice(this);
   m_frameInterval = frameIntervalFor(nullptr);
+  m_clock.start();
   m_lookTimer = new QTimer(this);
   m_lookTimer->setObjectName(QStringLiteral("surfaceLookTimer"));
   m_lookTimer->setSingleShot(true);
   m_lookTimer->setTimerType(Qt::PreciseTimer);
-  connect(m_lookTimer, &QTimer::timeout, this, &SurfaceWindow::poll);
+  connect(m_lookTimer, &QTimer::timeout, this, [this] {
+    const qint64 late = m_clock.elapsed() - m_nextLook;
+    poll();
+    // The next look is due a frame after this one was, so that the looks keep the frames' beat;
+    // after one late by half a frame or more, a frame after now, so that no two come close.
+    if (late < m_frameInterval / 2) m_lastLook = m_nextLook;
+  });
   connect(&changes, &StateChanges::networkChanged, this, &SurfaceWindow::stateChanged);
   connect(&changes, &StateChanges::sheetChanged, this, [this](const SheetChange& change) {
     // Of the sheet, the maps show the training cells alone.
@@ -213,8 +220,10 @@ SurfaceJob SurfaceWindow::currentJob() const {
 void SurfaceWindow::stateChanged() {
   // Hidden, it reads the state afresh when it is shown again.
   if (!isVisible() || m_lookTimer->isActive()) return;
-  const qint64 since = m_sinceLook.isValid() ? m_sinceLook.elapsed() : m_frameInterval;
-  m_lookTimer->start(int(std::clamp<qint64>(m_frameInterval - since, 0, m_frameInterval)));
+  // A frame after the last look, or at once after a quiet spell.
+  const qint64 now = m_clock.elapsed();
+  m_nextLook = m_looks == 0 ? now : std::max(now, m_lastLook + m_frameInterval);
+  m_lookTimer->start(int(m_nextLook - now));
 }
 
 SurfaceSnapshot SurfaceWindow::readState() const {
@@ -226,7 +235,7 @@ SurfaceSnapshot SurfaceWindow::readState() const {
 
 bool SurfaceWindow::poll() {
   ++m_looks;
-  m_sinceLook.start();
+  m_lastLook = m_clock.elapsed();
   SurfaceSnapshot now = readState();
   if (!m_read || !now.sameAs(m_snapshot)) {
     m_snapshot = std::move(now);

@@ -114,7 +114,9 @@ class SurfaceWindow : public QWidget {
   long long m_framesShown = 0;
   long long m_looks = 0;
   int m_frameInterval = 0;        // milliseconds, for the screen it was last shown on
-  QElapsedTimer m_sinceLook;      // invalid until the first look
+  QElapsedTimer m_clock;          // the looks' times, in milliseconds since the window was made
+  qint64 m_lastLook = 0;          // when the last look was due
+  qint64 m_nextLook = 0;          // when the look the timer waits for is due
   QTimer* m_lookTimer = nullptr;  // runs only while a look is due
 
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
