@@ -288,7 +288,7 @@ void SurfaceWindow::updateReadOut() {
   if (m_readOut->text() != text) {
     m_readOut->setText(text);
     m_readOut->setAccessibleDescription(text);
-    fitWrappedTexts();
+    fitWrappedText(m_readOut);  // the other texts keep their heights
   }
 }
 
@@ -320,9 +320,11 @@ void SurfaceWindow::scaleFont() {
 }
 
 void SurfaceWindow::fitWrappedTexts() {
-  for (QLabel* label : {m_key, m_readOut, m_keys}) {
-    label->setFixedHeight(wrappedHeight(label, label->width()));
-  }
+  for (QLabel* label : {m_key, m_readOut, m_keys}) fitWrappedText(label);
+}
+
+void SurfaceWindow::fitWrappedText(QLabel* label) {
+  label->setFixedHeight(wrappedHeight(label, label->width()));
 }
 
 int SurfaceWindow::wrappedHeight(QLabel* label, int width) const {

@@ -94,6 +94,7 @@ class SurfaceWindow : public QWidget {
   void scaleFont();
   // Each wrapped text as high as its lines at its present width.
   void fitWrappedTexts();
+  void fitWrappedText(QLabel* label);
   // How high a wrapped text is at `width`.
   int wrappedHeight(QLabel* label, int width) const;
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
