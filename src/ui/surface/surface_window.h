@@ -57,7 +57,8 @@ class SurfaceWindow : public QWidget {
   bool upToDate() const;
   // How many sets of maps have been shown.
   long long framesShown() const { return m_framesShown; }
-  // The least time between two looks at the state, in milliseconds.
+  // The time between two looks at the state while it changes, in milliseconds: a frame of the
+  // screen it was shown on.
   int frameInterval() const { return m_frameInterval; }
 
   // The four maps with the colour scale, its key and the axes, as Ctrl+S saves them and Ctrl+C
