@@ -27,6 +27,7 @@
 #include "main_window_state.h"
 #include "save_obstacles.h"
 #include "shown_form.h"
+#include "ui/history/undo_history.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/surface/surface_map_view.h"
@@ -260,6 +261,8 @@ TEST_F(SurfaceFixture, TheMapsFollowEveryChangeOfTheNetworkOrTheTable) {
          cell->selectAll();
          QTest::keyClicks(cell, "?");
        }},
+      {"an undo, of the typed cell", [&] { form.undoHistory().undo(); }},
+      {"a redo", [&] { form.undoHistory().redo(); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -329,27 +332,39 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
     const char* name;
     std::function<void()> act;
   };
+  // Every kind of change, each told by the main window itself: the test never looks for the
+  // window here.
   const std::vector<Case> cases{
-      {"a change", change},
+      {"a change shown by ShowWeights", change},
       {"fifty changes in a row",
        [&] {
-         for (int i = 0; i < 49; ++i) change();
-         control<QPushButton>("Command3")->click();  // Halve Net, which shows nothing
+         for (int i = 0; i < 50; ++i) change();
        }},
+      {"Halve Net, which shows nothing in the main window",
+       [&] { control<QPushButton>("Command3")->click(); }},
+      {"a training run", [&] { control<QPushButton>("btnTrain")->click(); }},
+      {"a drag", [&] { drag(form, "sldOutput_2", 31); }},
+      {"Reset Weights", [&] { control<QPushButton>("btnReset")->click(); }},
+      {"a preset", [&] { control<QPushButton>("btnNXOR")->click(); }},
       {"a typed cell",
        [&] {
          QLineEdit* cell = control<QLineEdit>("TrainData_2");
          cell->selectAll();
          QTest::keyClicks(cell, "x");
        }},
+      {"an undo", [&] { form.undoHistory().undo(); }},
+      {"a redo", [&] { form.undoHistory().redo(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QTest::qWait(2 * surface->frameInterval());
     const long long looks = surface->looks();
     c.act();
-    ASSERT_TRUE(lookTimer->isActive());
-    EXPECT_LE(lookTimer->remainingTime(), surface->frameInterval());
+    // Looked at already (in a run's yield), or due within a frame.
+    if (surface->looks() == looks) {
+      ASSERT_TRUE(lookTimer->isActive());
+      EXPECT_LE(lookTimer->remainingTime(), surface->frameInterval());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->looks() > looks; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->upToDate(); }, 20000));
     QTest::qWait(2 * surface->frameInterval());
