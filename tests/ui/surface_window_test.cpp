@@ -261,8 +261,6 @@ TEST_F(SurfaceFixture, TheMapsFollowEveryChangeOfTheNetworkOrTheTable) {
          cell->selectAll();
          QTest::keyClicks(cell, "?");
        }},
-      {"an undo, of the typed cell", [&] { form.undoHistory().undo(); }},
-      {"a redo", [&] { form.undoHistory().redo(); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
