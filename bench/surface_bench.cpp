@@ -1,5 +1,6 @@
 // The decision-surface window: one full refresh of its three maps at their default size, and
-// continuous training with the window open beside the same with it closed, in one run.
+// continuous training with the window open beside the same with it closed, in one run, and with
+// it and the learning window both open beside both closed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,6 +21,8 @@
 #include "drawing/surface_colors.h"
 #include "pace_probes.h"
 #include "ui/desktop/image_saver.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/learning/learning_window.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
@@ -278,6 +281,57 @@ void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// Continuous training with both views of the network open, the window of what it computes
+// (Ctrl+D) and the window of how it learns (Ctrl+L), beside the same with both closed, over the
+// same span each, alternating, in one process: the runs per second and the window thread's CPU
+// time per run. Argument 1 runs a busy loop on every other core meanwhile.
+void BM_ContinuousWithBothViewsOpenAndClosed(benchmark::State& state) {
+  constexpr int kSpanMs = 1000;
+  const quillmere::bench::BusyCores loops(state.range(0) != 0);
+  MainForm form;
+  settle(form);
+  struct Span {
+    double runsPerSecond = 0;
+    double threadUsPerRun = 0;
+  };
+  const auto measure = [&] {
+    const long long before = form.session().runsCompleted;
+    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
+    const double rate = bench::continuousRate(form, kSpanMs);
+    const auto runs = double(form.session().runsCompleted - before);
+    return Span{rate, (quillmere::bench::ThreadCpuSeconds() - cpuBefore) / runs * 1e6};
+  };
+  const auto toggleViews = [&] {
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    form.learning().toggleWindow();  // as Ctrl+L does
+  };
+  for (auto _ : state) {
+    const Span closed = measure();
+    toggleViews();
+    settle(*form.surfaceWindow());
+    settle(*form.learning().window());
+    const long long framesBefore = form.surfaceWindow()->framesShown();
+    const Span open = measure();
+    const long long frames = form.surfaceWindow()->framesShown() - framesBefore;
+    toggleViews();
+    state.counters["closed_runs_per_s"] = closed.runsPerSecond;
+    state.counters["open_runs_per_s"] = open.runsPerSecond;
+    state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
+    state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
+    state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
+    state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
+    state.counters["busy_threads"] = loops.threads();
+  }
+}
+BENCHMARK(BM_ContinuousWithBothViewsOpenAndClosed)
     ->ArgName("busy")
     ->Arg(0)
     ->Arg(1)
