@@ -42,22 +42,27 @@ QColor qColor(SurfaceRgb rgb) {
   return QColor::fromRgb(rgb);
 }
 
+MapFrameParts hiddenFrameParts() {
+  MapFrameParts parts;
+  parts.title = QStringLiteral("Rows in the hidden plane");
+  parts.across = QStringLiteral("HN(1) output");
+  parts.upwards = QStringLiteral("HN(2) output");
+  parts.low = kLow;
+  parts.high = kHigh;
+  parts.ticks = {0, 1};
+  parts.leastLines = 5;
+  parts.hintLines = 11.5;
+  return parts;
+}
+
 }  // namespace
 
-HiddenSpaceView::HiddenSpaceView(QWidget* parent) : QWidget(parent) {
+HiddenSpaceView::HiddenSpaceView(QWidget* parent) : FramedView(hiddenFrameParts(), parent) {
   setObjectName(QStringLiteral("surfaceHiddenSpace"));
   setAccessibleName(QStringLiteral("Hidden plane map"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setFocusPolicy(Qt::StrongFocus);      // Tab reaches it, and so does a screen reader
   setLayoutDirection(Qt::LeftToRight);  // HN(1) grows to the right in every locale
-  m_parts.title = QStringLiteral("Rows in the hidden plane");
-  m_parts.across = QStringLiteral("HN(1) output");
-  m_parts.upwards = QStringLiteral("HN(2) output");
-  m_parts.low = kLow;
-  m_parts.high = kHigh;
-  m_parts.ticks = {0, 1};
-  m_parts.leastLines = 5;
-  m_parts.hintLines = 11.5;
 }
 
 void HiddenSpaceView::setState(const SurfaceParameters& p, const std::array<SurfaceRow, 4>& rows) {
@@ -66,10 +71,6 @@ void HiddenSpaceView::setState(const SurfaceParameters& p, const std::array<Surf
   const QString description = HiddenSpaceDescription(p, rows);
   if (accessibleDescription() != description) setAccessibleDescription(description);
   update();
-}
-
-MapFrame HiddenSpaceView::frame() const {
-  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
 }
 
 QRectF HiddenSpaceView::mapArea() const {
@@ -81,18 +82,6 @@ QPointF HiddenSpaceView::positionOf(double h1, double h2) const {
   const double span = kHigh - kLow;
   return {area.left() + (h1 - kLow) / span * area.width(),
           area.bottom() - (h2 - kLow) / span * area.height()};
-}
-
-std::vector<PaintedText> HiddenSpaceView::texts() const {
-  return frame().texts;
-}
-
-QSize HiddenSpaceView::sizeHint() const {
-  return MapFrameHint(m_parts, QFontMetricsF(font()));
-}
-
-QSize HiddenSpaceView::minimumSizeHint() const {
-  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
 }
 
 void HiddenSpaceView::paintMap(QPainter& painter) const {
@@ -213,23 +202,13 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
   painter.restore();
 
   // The frame, its marks and its texts.
-  const QColor text = palette().color(QPalette::WindowText);
-  painter.setPen(QPen(text, 0));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(area.adjusted(-0.5, -0.5, 0.5, 0.5));
-  for (const QLineF& mark : layout.marks) painter.drawLine(mark);
-  painter.setFont(font());
-  PaintTexts(painter, layout.texts);
+  paintFrame(painter, layout);
 }
 
 void HiddenSpaceView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintMap(painter);
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-  }
+  paintFocus(painter);
 }
 
 void HiddenSpaceView::focusInEvent(QFocusEvent*) {

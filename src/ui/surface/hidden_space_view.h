@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drawing/surface_map.h"
-#include "ui/surface/map_frame.h"
+#include "ui/surface/framed_view.h"
 #include "ui/surface/surface_texts.h"
 
 namespace quillmere {
@@ -20,7 +20,7 @@ inline constexpr double kHiddenPlaneHigh = 1.2;
 // line in that plane (ON.Bias + w1 h1 + w2 h2 = 0) and its two sides tinted. It shows why the
 // hidden layer solves XOR: rows that no straight line parts in the input plane are parted by one
 // here. Four points and a line: painted on the window's thread from the window's copy.
-class HiddenSpaceView : public QWidget {
+class HiddenSpaceView : public FramedView {
   Q_OBJECT
 
  public:
@@ -33,14 +33,9 @@ class HiddenSpaceView : public QWidget {
   QRectF mapArea() const;
   // Where the point (h1, h2) of the hidden plane lies in the widget.
   QPointF positionOf(double h1, double h2) const;
-  // The title, the axes' numbers and names, where they are painted.
-  std::vector<PaintedText> texts() const;
 
   // Paints the view, without the focus frame, into `painter` at the widget's own coordinates.
   void paintMap(QPainter& painter) const;
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,9 +43,6 @@ class HiddenSpaceView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  MapFrame frame() const;
-
-  MapFrameParts m_parts;
   SurfaceParameters m_parameters{};
   std::array<SurfaceRow, 4> m_rows{};
 };

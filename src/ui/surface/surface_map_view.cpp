@@ -17,10 +17,25 @@ namespace {
 constexpr int kCursorLow = -50;   // -0.5 in hundredths
 constexpr int kCursorHigh = 150;  // 1.5
 
+MapFrameParts mapFrameParts(NodeId node, bool large) {
+  MapFrameParts parts;
+  parts.title = SurfaceMapTitle(node);
+  if (large) {
+    parts.across = QStringLiteral("input 1");
+    parts.upwards = QStringLiteral("input 2");
+  }
+  parts.low = kPlaneLow;
+  parts.high = kPlaneHigh;
+  parts.ticks = {0, 1};
+  parts.leastLines = large ? 5 : 3;
+  parts.hintLines = large ? 11.5 : 5.5;
+  return parts;
+}
+
 }  // namespace
 
 SurfaceMapView::SurfaceMapView(NodeId node, bool large, QWidget* parent)
-    : QWidget(parent), m_node(node) {
+    : FramedView(mapFrameParts(node, large), parent), m_node(node) {
   setObjectName(node == NodeId::Output    ? QStringLiteral("surfaceOutput")
                 : node == NodeId::Hidden1 ? QStringLiteral("surfaceHidden1")
                                           : QStringLiteral("surfaceHidden2"));
@@ -29,32 +44,6 @@ SurfaceMapView::SurfaceMapView(NodeId node, bool large, QWidget* parent)
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setLayoutDirection(Qt::LeftToRight);  // input 1 grows to the right in every locale
-  m_parts.title = SurfaceMapTitle(node);
-  if (large) {
-    m_parts.across = QStringLiteral("input 1");
-    m_parts.upwards = QStringLiteral("input 2");
-  }
-  m_parts.low = kPlaneLow;
-  m_parts.high = kPlaneHigh;
-  m_parts.ticks = {0, 1};
-  m_parts.leastLines = large ? 5 : 3;
-  m_parts.hintLines = large ? 11.5 : 5.5;
-}
-
-MapFrame SurfaceMapView::frame() const {
-  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
-}
-
-std::vector<PaintedText> SurfaceMapView::texts() const {
-  return frame().texts;
-}
-
-QSize SurfaceMapView::sizeHint() const {
-  return MapFrameHint(m_parts, QFontMetricsF(font()));
-}
-
-QSize SurfaceMapView::minimumSizeHint() const {
-  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
 }
 
 int SurfaceMapView::deviceSide() const {
@@ -104,26 +93,16 @@ std::optional<PlanePoint> SurfaceMapView::readOutPoint() const {
 void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
   const MapFrame layout = frame();
   const QRectF& area = layout.square;
-  const QColor text = palette().color(QPalette::WindowText);
   if (!m_image.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_image.width() != layout.deviceSide);
     painter.drawImage(area, m_image);
   } else {
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Computing…"));
   }
-  painter.setPen(QPen(text, 0));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(area.adjusted(-0.5, -0.5, 0.5, 0.5));
-  for (const QLineF& mark : layout.marks) painter.drawLine(mark);
-  painter.setFont(font());
-  PaintTexts(painter, layout.texts);
+  paintFrame(painter, layout);
   if (!onScreen) return;
   paintCursor(painter);
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-  }
+  paintFocus(painter);
 }
 
 void SurfaceMapView::paintCursor(QPainter& painter) const {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "drawing/surface_map.h"
-#include "ui/surface/map_frame.h"
+#include "ui/surface/framed_view.h"
 
 namespace quillmere {
 
@@ -15,7 +15,7 @@ namespace quillmere {
 // names them), laid out from the widget's font so that every text fits at every size. It takes the
 // focus; the arrow keys then move a cursor over the plane (Shift for finer steps) whose point the
 // read-out shows, as it shows the point under the mouse.
-class SurfaceMapView : public QWidget {
+class SurfaceMapView : public FramedView {
   Q_OBJECT
 
  public:
@@ -25,8 +25,6 @@ class SurfaceMapView : public QWidget {
 
   // The square the map fills, in the widget's coordinates, on whole device pixels.
   QRectF mapArea() const;
-  // The title, the axes' numbers and names, where they are painted.
-  std::vector<PaintedText> texts() const;
   // The square's side in device pixels.
   int deviceSide() const;
 
@@ -52,9 +50,6 @@ class SurfaceMapView : public QWidget {
   // the focus frame and the keyboard cursor.
   void paintMap(QPainter& painter, bool onScreen) const;
 
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
  Q_SIGNALS:
   // The mouse or the keyboard cursor moved to another point, or left the map.
   void pointChanged();
@@ -73,13 +68,11 @@ class SurfaceMapView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  MapFrame frame() const;
   // The keyboard cross, while the map has the focus.
   void paintCursor(QPainter& painter) const;
   void showToolTip(QPoint pos, QPoint globalPos);
 
   NodeId m_node;
-  MapFrameParts m_parts;
   int m_lastSide = 0;
   QImage m_image;
   std::optional<QPointF> m_mouse;

@@ -1,0 +1,44 @@
+#include "ui/surface/framed_view.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <utility>
+
+namespace quillmere {
+
+FramedView::FramedView(MapFrameParts parts, QWidget* parent)
+    : QWidget(parent), m_parts(std::move(parts)) {}
+
+MapFrame FramedView::frame() const {
+  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
+}
+
+std::vector<PaintedText> FramedView::texts() const {
+  return frame().texts;
+}
+
+void FramedView::paintFrame(QPainter& painter, const MapFrame& layout) const {
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(layout.square.adjusted(-0.5, -0.5, 0.5, 0.5));
+  for (const QLineF& mark : layout.marks) painter.drawLine(mark);
+  painter.setFont(font());
+  PaintTexts(painter, layout.texts);
+}
+
+void FramedView::paintFocus(QPainter& painter) const {
+  if (!hasFocus()) return;
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+QSize FramedView::sizeHint() const {
+  return MapFrameHint(m_parts, QFontMetricsF(font()));
+}
+
+QSize FramedView::minimumSizeHint() const {
+  return MapFrameMinimum(m_parts, QFontMetricsF(font()));
+}
+
+}  // namespace quillmere
