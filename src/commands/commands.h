@@ -30,7 +30,8 @@ void ContinuousClick(Panel& panel);
 // continuous training off, as a click of `continuous` would; true when this tick did so.
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
-// The click of Command1: 400 training runs, with the button disabled meanwhile.
+// The click of Command1: 400 training runs, with the button disabled meanwhile; fewer when
+// batchStopAsked is set during one of them (undo does that).
 void BatchClick(Session& s, Sheet& sheet, Panel& panel);
 
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.

@@ -45,8 +45,9 @@ bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
 void BatchClick(Session& s, Sheet& sheet, Panel& panel) {
   if (s.batchUnderWay) return;  // the disabled button keeps a second batch out; so does this
   s.batchUnderWay = true;
+  s.batchStopAsked = false;
   panel.SetBatchEnabled(false);
-  for (int run = 0; run < kBatchRuns; ++run) {
+  for (int run = 0; run < kBatchRuns && !s.batchStopAsked; ++run) {
     if (!TrainCommand(s, sheet, panel)) break;
   }
   panel.SetBatchEnabled(true);

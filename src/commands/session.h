@@ -25,6 +25,7 @@ struct Session {
   int deepestRun = 0;            // the largest runDepth seen, for tests and the soak
   bool tickUnderWay = false;     // a continuous-training tick is running
   bool batchUnderWay = false;    // "Train 400 times" is running
+  bool batchStopAsked = false;   // the batch under way stops at the end of its run under way
   long long runsCompleted = 0;   // training runs that reached their end
   long long ticksCompleted = 0;  // continuous-training ticks that reached their end
 

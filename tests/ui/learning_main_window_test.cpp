@@ -11,6 +11,7 @@
 #include "shown_form.h"
 #include "text/number_text.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/history/undo_history.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/learning/step_view.h"
@@ -132,7 +133,8 @@ TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
   timer.setInterval(1);
   fixtures::StringPanel panel;
   Session session;
-  LearningFollower follower(session, panel.sheet, panel, timer, form);
+  UndoHistory undo(session, panel.sheet, panel, [] {});
+  LearningFollower follower(session, panel.sheet, panel, timer, form, undo);
   for (auto [pace, interval] :
        {std::pair{100, 10}, std::pair{10, 100}, std::pair{1, 1000}, std::pair{0, 1}}) {
     follower.setPace(pace);

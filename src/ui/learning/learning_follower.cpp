@@ -10,6 +10,7 @@
 #include "commands/training_row.h"
 #include "text/number_text.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/history/undo_history.h"
 #include "ui/learning/learning_window.h"
 
 namespace quillmere {
@@ -30,12 +31,14 @@ std::string problemOf(const Sheet& sheet) {
 }  // namespace
 
 LearningFollower::LearningFollower(Session& session, Sheet& sheet, Panel& panel,
-                                   PeriodicTimer& continuousTimer, QWidget& mainWindow)
+                                   PeriodicTimer& continuousTimer, QWidget& mainWindow,
+                                   UndoHistory& undo)
     : m_session(session),
       m_sheet(sheet),
       m_panel(panel),
       m_timer(continuousTimer),
-      m_mainWindow(mainWindow) {
+      m_mainWindow(mainWindow),
+      m_undo(undo) {
   m_frame.setSingleShot(true);
   m_frame.setInterval(kFrameMs);
   connect(&m_frame, &QTimer::timeout, this, &LearningFollower::refreshWindow);
@@ -140,18 +143,23 @@ void LearningFollower::setPace(int runsPerSecond) {
 }
 
 void LearningFollower::trainUntilLearnt() {
+  m_undo.record(tr("Train until learnt"), [this] { untilLearnt(); });
+}
+
+void LearningFollower::untilLearnt() {
   // As "Train 400 times": never inside a batch, and no batch inside it.
   if (m_untilRunning || m_session.batchUnderWay) return;
   m_untilRunning = true;
   m_stopRequested = false;
   m_session.batchUnderWay = true;
+  m_session.batchStopAsked = false;
   m_panel.SetBatchEnabled(false);
   if (m_window) m_window->setUntilRunning(true);
 
   int runs = 0;
   bool learnt = false;
   bool closing = false;
-  while (runs < kUntilCap && !m_stopRequested) {
+  while (runs < kUntilCap && !m_stopRequested && !m_session.batchStopAsked) {
     if (!TrainCommand(m_session, m_sheet, m_panel)) {
       closing = true;
       break;
@@ -171,7 +179,7 @@ void LearningFollower::trainUntilLearnt() {
   QString outcome;
   if (learnt) {
     outcome = runs == 1 ? tr("learnt after 1 run") : tr("learnt after %1 runs").arg(runs);
-  } else if (m_stopRequested) {
+  } else if (m_stopRequested || m_session.batchStopAsked) {
     outcome = tr("stopped after %1 runs, not learnt yet").arg(runs);
   } else {
     outcome = tr("not learnt within 10,000 runs: see the lab");
@@ -180,6 +188,10 @@ void LearningFollower::trainUntilLearnt() {
 }
 
 void LearningFollower::oneStep(int row) {
+  m_undo.record(tr("one step on row %1").arg(row), [this, row] { stepOn(row); });
+}
+
+void LearningFollower::stepOn(int row) {
   if (row < 0 || row > 3) return;
   const TrainingRow read = ReadTrainingRow(m_sheet.Cells(), row);
   if (!read.complete()) {

@@ -18,6 +18,7 @@ namespace quillmere {
 
 class LearningWindow;
 class PeriodicTimer;
+class UndoHistory;
 
 // Follows the main window's training for the learning window: counts the runs since the
 // network last started afresh, keeps their errors and the last run's steps while the window is
@@ -31,8 +32,9 @@ class LearningFollower : public QObject {
   // Most runs "Train until learnt" makes before it gives up.
   static constexpr int kUntilCap = 10000;
 
+  // "Train until learnt" and a step by hand are each one change of `undo`.
   LearningFollower(Session& session, Sheet& sheet, Panel& panel, PeriodicTimer& continuousTimer,
-                   QWidget& mainWindow);
+                   QWidget& mainWindow, UndoHistory& undo);
   ~LearningFollower() override;
 
   // A training run has ended: its largest error is the total-error text, its mean MeanError.
@@ -73,12 +75,15 @@ class LearningFollower : public QObject {
   void refreshSteps();
   void scheduleRefresh();
   void follow(bool following);
+  void untilLearnt();
+  void stepOn(int row);
 
   Session& m_session;
   Sheet& m_sheet;
   Panel& m_panel;
   PeriodicTimer& m_timer;
   QWidget& m_mainWindow;
+  UndoHistory& m_undo;
   RunHistory m_history;
   RunSteps m_steps;
   std::unique_ptr<LearningWindow> m_window;

@@ -22,10 +22,12 @@
 #include "ui/desktop/frame_accessible.h"
 #include "ui/desktop/frame_pacer.h"
 #include "ui/desktop/program_icon.h"
+#include "ui/history/undo_history.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/main_window/background_image.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/layout_table.h"
+#include "ui/main_window/sheet_mirror.h"
 #include "ui/main_window/window_actions.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
@@ -62,15 +64,17 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_tmrContinuous.setInterval(1);
 
   m_controls = BuildForm(*this);
+  m_undo = std::make_unique<UndoHistory>(m_session, m_sheet, *this, [this] { stopRuns(); });
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
                                                  *m_controls.rowErrors[0], m_sheet, m_session.net);
-  m_learning =
-      std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this);
+  m_mirror = new SheetMirror(*this, m_controls, m_sheet, *m_breakdown, *m_undo);
+  m_learning = std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this,
+                                                  *m_undo);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
-  m_actions =
-      std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this, *m_learning);
-  m_sheet.SetListener([this](const SheetChange& change) { mirror(change); });
+  m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this,
+                                              *m_learning, *m_undo);
+  m_sheet.SetListener([this](const SheetChange& change) { m_mirror->show(change); });
   connectEvents();
   startUp();
 }
@@ -83,33 +87,48 @@ SurfaceWindow* MainForm::surfaceWindow() const {
 
 void MainForm::connectEvents() {
   const FormControls& c = m_controls;
-  connect(c.trainButton, &QPushButton::clicked, this,
-          [this] { TrainCommand(m_session, m_sheet, *this); });
+  // Each click's change is one step to undo, named as its button is.
+  const auto command = [this](QPushButton* button, auto work) {
+    connect(button, &QPushButton::clicked, this,
+            [this, work, name = button->text()] { m_undo->record(name, work); });
+  };
+  command(c.trainButton, [this] { TrainCommand(m_session, m_sheet, *this); });
   connect(c.testButton, &QPushButton::clicked, this, [this] { TestCommand(m_session, m_sheet); });
-  connect(c.batchButton, &QPushButton::clicked, this,
-          [this] { BatchClick(m_session, m_sheet, *this); });
+  command(c.batchButton, [this] { BatchClick(m_session, m_sheet, *this); });
   connect(c.continuousButton, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
-    if (!m_closing && ContinuousTick(m_session, m_sheet, *this)) m_breakdown->continuousStopped();
+    if (m_closing) return;
+    m_undo->record(QStringLiteral("continuous training"), [this] {
+      if (ContinuousTick(m_session, m_sheet, *this)) m_breakdown->continuousStopped();
+    });
   });
-  connect(c.resetButton, &QPushButton::clicked, this, [this] {
+  command(c.resetButton, [this] {
     m_breakdown->resetting();
     ResetWeightsCommand(m_session, *this);
     m_learning->restarted();
   });
-  connect(c.halveButton, &QPushButton::clicked, this, [this] { HalveNetCommand(m_session); });
+  command(c.halveButton, [this] { HalveNetCommand(m_session); });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
-    connect(c.presetButton(preset), &QPushButton::clicked, this,
-            [this, preset] { ApplyPreset(m_sheet, preset); });
-  }
-  for (int i = 0; i < 12; ++i) {
-    connect(c.cells[std::size_t(i)], &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
+    connect(c.presetButton(preset), &QPushButton::clicked, this, [this, preset] {
+      m_undo->record(QStringLiteral("the %1 table").arg(ToQString(PresetName(preset))),
+                     [this, preset] { ApplyPreset(m_sheet, preset); });
+    });
   }
   for (const ParameterInfo& p : kParameters) {
-    connect(c.weight(p.id).bar, &QScrollBar::sliderMoved, this,
+    WeightScrollBar* bar = c.weight(p.id).bar;
+    const QString name = QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
+    connect(bar, &QScrollBar::sliderMoved, this,
             [this, id = p.id](int position) { weightDragged(id, position); });
-    connect(c.weight(p.id).bar, &WeightScrollBar::thumbSet, this,
-            [this, id = p.id](int position) { weightDragged(id, position); });
+    // A drag is one change from press to release; each key or click that sets the bar is one,
+    // and those on the same bar in a row are one step.
+    connect(bar, &QScrollBar::sliderPressed, this,
+            [this, name] { m_undo->hold(QStringLiteral("the drag of ") + name); });
+    connect(bar, &QScrollBar::sliderReleased, m_undo.get(), &UndoHistory::release);
+    connect(bar, &WeightScrollBar::thumbSet, this, [this, id = p.id, name](int position) {
+      m_undo->open(QStringLiteral("setting ") + name);
+      weightDragged(id, position);
+      m_undo->close(UndoHistory::Merge::Weight, int(Index(id)));
+    });
   }
   // Return and Enter press the focused button, as Space does.
   for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
@@ -125,81 +144,20 @@ void MainForm::startUp() {
   ShowWeights();
   ApplyPreset(m_sheet, Preset::Xor);
   m_controls.resetButton->click();
+  m_undo->forget();
   m_controls.trainButton->setFocus();
+}
+
+void MainForm::stopRuns() {
+  if (ContinuousTimerEnabled()) ContinuousClick(*this);
+  m_session.batchStopAsked = true;
+  m_learning->stop();
 }
 
 void MainForm::weightDragged(Parameter p, int position) {
   if (m_showingWeights) return;
   ValueOf(m_session.net, p) = WeightFromPosition(position);
   ShowWeights();
-}
-
-// --- the sheet in the widgets ---------------------------------------------------------------
-
-void MainForm::mirror(const SheetChange& change) {
-  const SheetParts parts = change.parts;
-  const auto each = [&change](int count, auto&& show) {
-    if (change.index >= 0) {
-      show(change.index);
-    } else {
-      for (int i = 0; i < count; ++i) show(i);
-    }
-  };
-  if (parts.has(SheetPart::Cells)) each(12, [this](int i) { mirrorCell(i); });
-  if (parts.has(SheetPart::Marks)) {
-    each(12, [this](int i) {
-      const auto at = static_cast<std::size_t>(i);
-      const bool marked = m_sheet.Marked(i);
-      if (m_markedCells[at] == marked) return;
-      m_markedCells[at] = marked;
-      ShowNotANumber(*m_controls.cells[at], marked, palette().color(QPalette::Base));
-    });
-  }
-  if (parts.has(SheetPart::RowErrors)) {
-    each(4, [this](int row) {
-      m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
-    });
-  }
-  if (parts.has(SheetPart::TotalError)) {
-    m_controls.totalError->setText(ToQString(m_sheet.TotalError()));
-    m_breakdown->errorWritten(m_sheet.TotalError());
-  }
-  if (parts.has(SheetPart::LearnRate)) {
-    m_controls.learnRate->setText(ToQString(m_sheet.LearnRate()));
-  }
-  if (parts.has(SheetPart::Ranking)) {
-    // A run ranks all four rows before any event can see List1: it shows them once they are in.
-    if (m_sheet.Ranking().size() == 4) {
-      showRanking();
-    } else {
-      m_rankingShown = false;
-    }
-  }
-}
-
-void MainForm::mirrorCell(int index) {
-  if (index == m_takingEdit) return;  // the cell shows that text already
-  QLineEdit& cell = *m_controls.cells.at(static_cast<std::size_t>(index));
-  cell.setText(ToQString(m_sheet.Cell(index)));
-  // The editor holds what it can of the text (bytes that are not UTF-8 become U+FFFD): the sheet
-  // keeps what the cell holds.
-  takeEdit(index);
-}
-
-void MainForm::takeEdit(int index) {
-  const std::string text =
-      m_controls.cells.at(static_cast<std::size_t>(index))->text().toStdString();
-  if (text == m_sheet.Cell(index) || m_takingEdit == index) return;
-  m_takingEdit = index;
-  m_sheet.SetCell(index, text);
-  m_takingEdit = -1;
-}
-
-void MainForm::showRanking() {
-  QStringList entries;
-  for (const std::string& entry : m_sheet.Ranking()) entries.append(ToQString(entry));
-  m_controls.ranking->ShowEntries(entries);
-  m_rankingShown = true;
 }
 
 // --- Panel ---------------------------------------------------------------------------------
@@ -239,7 +197,7 @@ void MainForm::DrawError() {
 }
 
 bool MainForm::Yield() {
-  if (!m_rankingShown) showRanking();
+  m_mirror->showPendingRanking();
   if (!m_closing) QCoreApplication::processEvents(QEventLoop::AllEvents);
   return !m_closing;
 }
@@ -262,12 +220,17 @@ bool MainForm::ContinuousTimerEnabled() const {
 }
 
 void MainForm::SetContinuousTimerEnabled(bool enabled) {
+  const bool wasRunning = m_tmrContinuous.isActive();
   if (enabled && !m_closing) {
     m_tmrContinuous.start();
   } else {
     m_tmrContinuous.stop();
   }
-  m_actions->showContinuous(m_tmrContinuous.isActive());
+  const bool running = m_tmrContinuous.isActive();
+  // A stretch of continuous training from start to stop is one change.
+  if (running && !wasRunning) m_undo->open(QStringLiteral("continuous training"));
+  if (wasRunning && !running) m_undo->close();
+  m_actions->showContinuous(running);
 }
 
 void MainForm::SetContinuousCaption(std::string_view caption) {

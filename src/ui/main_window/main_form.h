@@ -13,8 +13,9 @@
 // asks the window to draw the network diagram into picNetork and advance the error chart in
 // picError, reads the total error's text back as the next learning rate plus 0.3 and tells the
 // window the run has ended. Every write to the sheet reaches lblNetOut, lblTotError,
-// lblLearnRate, List1 and the cells at once, so the widgets always show what the sheet holds; a
-// text typed into a cell goes into the sheet as it is typed.
+// lblLearnRate, List1 and the cells at once (sheet_mirror.h), so the widgets always show what
+// the sheet holds; a text typed into a cell goes into the sheet as it is typed. Every change the
+// user makes of the network or the table is a step of the undo history (undo_history.h).
 //
 // The controls come from the layout table (form_controls.h); the tooltips of the value labels, the
 // output rows and the diagram are read-outs worked out when they are shown (read_outs.h). They,
@@ -43,6 +44,8 @@ class LearningFollower;
 class SurfaceWindow;
 class WindowActions;
 class BreakdownWatch;
+class SheetMirror;
+class UndoHistory;
 
 class MainForm : public QWidget, public Panel {
   Q_OBJECT
@@ -65,6 +68,9 @@ class MainForm : public QWidget, public Panel {
 
   // What follows the runs for the learning window.
   LearningFollower& learning() const { return *m_learning; }
+
+  // The changes made, to undo and redo.
+  UndoHistory& undoHistory() const { return *m_undo; }
 
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
@@ -97,13 +103,8 @@ class MainForm : public QWidget, public Panel {
   void connectEvents();
   void startUp();
   void weightDragged(Parameter p, int position);
-  // Shows in the widgets what the sheet's change touched.
-  void mirror(const SheetChange& change);
-  void mirrorCell(int index);
-  // Takes the text the user gave training cell `index` into the sheet.
-  void takeEdit(int index);
-  // Makes List1 show the sheet's ranking.
-  void showRanking();
+  // Stops continuous training and any batch at their next yield.
+  void stopRuns();
 
   Session m_session;
   Sheet m_sheet;
@@ -111,16 +112,15 @@ class MainForm : public QWidget, public Panel {
   bool m_showingWeights = false;  // positions set by ShowWeights never reach the network
 
   FormControls m_controls;
-  std::array<bool, 12> m_markedCells{};  // the cells shown tinted
-  bool m_rankingShown = true;            // List1 shows the sheet's ranking
-  int m_takingEdit = -1;                 // the cell whose edit the sheet is taking
   PeriodicTimer m_tmrContinuous;
+  std::unique_ptr<UndoHistory> m_undo;  // the changes made, to undo and redo
   QImage m_background;
   std::unique_ptr<WindowActions> m_actions;      // the commands' shortcuts and the context menu
   KeyRepeatFilter m_keyRepeatFilter;             // a held key presses once
   WindowGoneFilter m_windowGone;                 // a window destroyed from outside closes
   std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
   std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
+  SheetMirror* m_mirror = nullptr;               // the sheet in the widgets
   bool m_batchTookFocus = false;                 // Command1 had the focus as its batch began
 };
 

@@ -13,6 +13,7 @@
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
 #include "ui/desktop/replace_question.h"
+#include "ui/history/undo_history.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
@@ -62,12 +63,14 @@ ReportFile ReadReportFile(const QString& path) {
   return file;
 }
 
-ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel)
+ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel,
+                               UndoHistory& undo)
     : QObject(&window),
       m_window(window),
       m_session(session),
       m_sheet(sheet),
       m_panel(panel),
+      m_undo(undo),
       m_notice(new Notice(&window)) {
   setObjectName(QStringLiteral("reportTransfer"));
 }
@@ -105,7 +108,7 @@ void ReportTransfer::paste() {
          kProblemShownFor);
     return;
   }
-  restore(*reading.contents);
+  restore(*reading.contents, QStringLiteral("Paste report"));
 }
 
 void ReportTransfer::open() {
@@ -161,7 +164,7 @@ bool ReportTransfer::openFile(const QString& path) {
     tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
     return false;
   }
-  restore(*file.contents);
+  restore(*file.contents, QStringLiteral("Open report"));
   return true;
 }
 
@@ -182,10 +185,10 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
   return true;
 }
 
-void ReportTransfer::restore(const ReportContents& contents) {
+void ReportTransfer::restore(const ReportContents& contents, const QString& what) {
   if (m_panel.Closing()) return;
   m_notice->hide();
-  RestoreCommand(m_session, m_sheet, m_panel, contents);
+  m_undo.record(what, [&] { RestoreCommand(m_session, m_sheet, m_panel, contents); });
 }
 
 void ReportTransfer::rememberFolder(const QString& path) {

@@ -13,6 +13,7 @@ namespace quillmere {
 
 class Notice;
 class Panel;
+class UndoHistory;
 class Sheet;
 struct Session;
 
@@ -36,9 +37,9 @@ class ReportTransfer : public QObject {
   Q_OBJECT
 
  public:
-  // Restores into `session` and `sheet`, with `panel` to show the weights; its notices and
-  // dialogs belong to `window`.
-  ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel);
+  // Restores into `session` and `sheet`, with `panel` to show the weights, each restore one
+  // change of `undo`; its notices and dialogs belong to `window`.
+  ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel, UndoHistory& undo);
 
   // Restores the report on the clipboard.
   void paste();
@@ -52,8 +53,9 @@ class ReportTransfer : public QObject {
   // Saves `text` to `path`; false, with a notice, when that fails.
   bool saveFile(const QString& path, const QByteArray& text);
 
-  // Restores the contents as a report read from a file or the clipboard is restored.
-  void restore(const ReportContents& contents);
+  // Restores the contents as a report read from a file or the clipboard is restored, as the
+  // change named `what` ("Paste report").
+  void restore(const ReportContents& contents, const QString& what);
 
  private:
   // A new dialog of that kind, kept in `kept`, to be shown; nothing when one is shown already,
@@ -68,6 +70,7 @@ class ReportTransfer : public QObject {
   Session& m_session;
   Sheet& m_sheet;
   Panel& m_panel;
+  UndoHistory& m_undo;
   Notice* m_notice;
   QPointer<QFileDialog> m_openDialog;
   QPointer<QFileDialog> m_saveDialog;

@@ -1,8 +1,10 @@
 #include "ui/main_window/window_actions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <array>
@@ -11,6 +13,7 @@
 #include "commands/session.h"
 #include "commands/sheet.h"
 #include "model/parameters.h"
+#include "ui/history/undo_history.h"
 #include "ui/lab/lab_window.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/main_window/form_controls.h"
@@ -21,8 +24,10 @@
 namespace quillmere {
 
 WindowActions::WindowActions(QWidget& window, const FormControls& controls, Session& session,
-                             Sheet& sheet, Panel& panel, LearningFollower& follower)
+                             Sheet& sheet, Panel& panel, LearningFollower& follower,
+                             UndoHistory& undo)
     : m_window(window), m_session(session), m_sheet(sheet), m_panel(panel), m_learning(follower) {
+  addUndoActions(undo);
   struct Binding {
     QPushButton* button;
     QKeySequence keys;
@@ -78,7 +83,7 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
   connect(copy, &QAction::triggered, this, [this] {
     QGuiApplication::clipboard()->setText(ToQString(SessionReport(m_session, m_sheet)));
   });
-  auto* transfer = new ReportTransfer(window, session, sheet, panel);
+  auto* transfer = new ReportTransfer(window, session, sheet, panel, undo);
   m_transfer = transfer;
   QAction* paste = newAction(QStringLiteral("Paste report"), QKeySequence::Paste);
   connect(paste, &QAction::triggered, transfer, &ReportTransfer::paste);
@@ -111,6 +116,54 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
 
 WindowActions::~WindowActions() = default;
 
+void WindowActions::addUndoActions(UndoHistory& undo) {
+  struct Entry {
+    QString verb;
+    QList<QKeySequence> keys;
+    void (UndoHistory::*act)();
+    QString (UndoHistory::*name)() const;
+    void (QLineEdit::*inCell)();
+  };
+  const std::array<Entry, 2> entries{{
+      {QStringLiteral("Undo"),
+       {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+       &UndoHistory::undo,
+       &UndoHistory::undoName,
+       &QLineEdit::undo},
+      {QStringLiteral("Redo"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+       &UndoHistory::redo,
+       &UndoHistory::redoName,
+       &QLineEdit::redo},
+  }};
+  for (const Entry& entry : entries) {
+    auto* action = new QAction(entry.verb, &m_window);
+    action->setShortcuts(entry.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window.addAction(action);
+    m_actions.append(action);
+    // A training cell with the keyboard undoes its own typing; a key it leaves to the window
+    // (Ctrl+Y) still goes to the cell.
+    connect(action, &QAction::triggered, &undo, [&undo, entry] {
+      if (auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        (cell->*entry.inCell)();
+      } else {
+        (undo.*entry.act)();
+      }
+    });
+    const auto show = [action, &undo, entry] {
+      const QString name = (undo.*entry.name)();
+      action->setText(name.isEmpty() ? entry.verb : entry.verb + QLatin1Char(' ') + name);
+      action->setEnabled(!name.isEmpty());
+    };
+    connect(&undo, &UndoHistory::changed, action, show);
+    show();
+  }
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  m_actions.append(separator);
+}
+
 void WindowActions::showContextMenu(QPoint globalPos) {
   auto* menu = new QMenu(&m_window);
   menu->setObjectName(QStringLiteral("contextMenu"));
@@ -141,7 +194,9 @@ void WindowActions::toggleLab() {
           for (int i = 0; i < 12; ++i) cells[std::size_t(i)] = m_sheet.Cell(i);
           return cells;
         },
-        [this](const ReportContents& contents) { m_transfer->restore(contents); });
+        [this](const ReportContents& contents) {
+          m_transfer->restore(contents, QStringLiteral("the lab's start"));
+        });
     connect(m_lab.get(), &LabWindow::shownChanged, m_labAction, &QAction::setChecked);
   }
   if (m_lab->isVisible()) {

@@ -17,14 +17,15 @@ class Panel;
 class ReportTransfer;
 class Sheet;
 class SurfaceWindow;
+class UndoHistory;
 struct FormControls;
 struct Session;
 
 // The main window's commands as actions, each with its shortcut: the four training buttons'
 // (an action presses its button, so it does what the click does, and nothing while the button is
 // disabled), Halve Net and the four tables (without a shortcut), Copy, Paste, Open and Save of the
-// report, and the windows of what the network computes and of how it learns. The context menu
-// lists them all. The four
+// report, and the windows of what the network computes and of how it learns. Undo and Redo come
+// first, each naming the step it would undo or redo. The context menu lists them all. The four
 // training shortcuts and Ctrl+L work from every window of the program; the others only in the
 // main window, since the other windows give Ctrl+C, Ctrl+S and Ctrl+D meanings of their own.
 class WindowActions : public QObject {
@@ -32,9 +33,10 @@ class WindowActions : public QObject {
 
  public:
   // Adds the actions to `window`, whose controls are `controls`; the report's transfers act on
-  // `session` and `sheet` with `panel` as their host, the other windows only read them.
+  // `session` and `sheet` with `panel` as their host, the other windows only read them; undo
+  // and redo act on `undo`.
   WindowActions(QWidget& window, const FormControls& controls, Session& session, Sheet& sheet,
-                Panel& panel, LearningFollower& follower);
+                Panel& panel, LearningFollower& follower, UndoHistory& undo);
   ~WindowActions() override;
 
   // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
@@ -59,6 +61,8 @@ class WindowActions : public QObject {
   void toggleSurface();
   // Opens the lab window, or closes it when it is open.
   void toggleLab();
+  // Undo and Redo, named after what they would undo and redo now.
+  void addUndoActions(UndoHistory& undo);
 
   QWidget& m_window;
   const Session& m_session;

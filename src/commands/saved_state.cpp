@@ -1,0 +1,41 @@
+#include "commands/saved_state.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace quillmere {
+namespace {
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameNode(const NodeRecord& a, const NodeRecord& b) {
+  return SameBits(a.Bias, b.Bias) && SameBits(a.weights[0], b.weights[0]) &&
+         SameBits(a.weights[1], b.weights[1]) && SameBits(a.Output, b.Output) &&
+         SameBits(a.Delta, b.Delta);
+}
+
+}  // namespace
+
+SavedState SaveState(const Session& s, const Sheet& sheet) {
+  return SavedState{s.net, s.LearnRate, s.MeanError, sheet};
+}
+
+bool SameState(const SavedState& a, const SavedState& b) {
+  return SameNode(a.net.HN(1), b.net.HN(1)) && SameNode(a.net.HN(2), b.net.HN(2)) &&
+         SameNode(a.net.ON, b.net.ON) && SameBits(a.learnRate, b.learnRate) &&
+         std::bit_cast<std::uint32_t>(a.meanError) == std::bit_cast<std::uint32_t>(b.meanError) &&
+         a.sheet == b.sheet;
+}
+
+void PutBackState(Session& s, Sheet& sheet, Panel& panel, const SavedState& state) {
+  s.net = state.net;
+  s.LearnRate = state.learnRate;
+  s.MeanError = state.meanError;
+  sheet = state.sheet;
+  panel.ShowWeights();
+  panel.DrawNetwork();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,100 @@
+#include "ui/main_window/sheet_mirror.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "ui/history/undo_history.h"
+#include "ui/main_window/breakdown_watch.h"
+#include "ui/main_window/form_controls.h"
+#include "ui/widgets/ranking_list.h"
+#include "ui/widgets/read_outs.h"
+
+namespace quillmere {
+
+SheetMirror::SheetMirror(QWidget& window, const FormControls& controls, Sheet& sheet,
+                         BreakdownWatch& breakdown, UndoHistory& undo)
+    : QObject(&window),
+      m_window(window),
+      m_controls(controls),
+      m_sheet(sheet),
+      m_breakdown(breakdown),
+      m_undo(undo) {
+  for (int i = 0; i < 12; ++i) {
+    QLineEdit* cell = controls.cells[std::size_t(i)];
+    connect(cell, &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
+    // A cell left ends its edit: the next keys typed into it are a change of their own.
+    connect(cell, &QLineEdit::editingFinished, &undo, &UndoHistory::seal);
+  }
+}
+
+void SheetMirror::show(const SheetChange& change) {
+  const SheetParts parts = change.parts;
+  const auto each = [&change](int count, auto&& show) {
+    if (change.index >= 0) {
+      show(change.index);
+    } else {
+      for (int i = 0; i < count; ++i) show(i);
+    }
+  };
+  if (parts.has(SheetPart::Cells)) each(12, [this](int i) { showCell(i); });
+  if (parts.has(SheetPart::Marks)) {
+    each(12, [this](int i) {
+      const auto at = static_cast<std::size_t>(i);
+      const bool marked = m_sheet.Marked(i);
+      if (m_markedCells[at] == marked) return;
+      m_markedCells[at] = marked;
+      ShowNotANumber(*m_controls.cells[at], marked, m_window.palette().color(QPalette::Base));
+    });
+  }
+  if (parts.has(SheetPart::RowErrors)) {
+    each(4, [this](int row) {
+      m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
+    });
+  }
+  if (parts.has(SheetPart::TotalError)) {
+    m_controls.totalError->setText(ToQString(m_sheet.TotalError()));
+    m_breakdown.errorWritten(m_sheet.TotalError());
+  }
+  if (parts.has(SheetPart::LearnRate)) {
+    m_controls.learnRate->setText(ToQString(m_sheet.LearnRate()));
+  }
+  if (parts.has(SheetPart::Ranking)) {
+    // A run ranks all four rows before any event can see List1: it shows them once they are in.
+    // A sheet put back as a whole shows its ranking at once, whatever it holds.
+    if (m_sheet.Ranking().size() == 4 || change.parts == SheetParts::All()) {
+      showRanking();
+    } else {
+      m_rankingShown = false;
+    }
+  }
+}
+
+void SheetMirror::showCell(int index) {
+  if (index == m_takingEdit) return;  // the cell shows that text already
+  QLineEdit& cell = *m_controls.cells.at(static_cast<std::size_t>(index));
+  cell.setText(ToQString(m_sheet.Cell(index)));
+  // The editor holds what it can of the text (bytes that are not UTF-8 become U+FFFD): the sheet
+  // keeps what the cell holds.
+  takeEdit(index);
+}
+
+void SheetMirror::takeEdit(int index) {
+  const std::string text =
+      m_controls.cells.at(static_cast<std::size_t>(index))->text().toStdString();
+  if (text == m_sheet.Cell(index) || m_takingEdit == index) return;
+  m_takingEdit = index;
+  m_undo.open(QStringLiteral("typing in ") + TrainCellName(index));
+  m_sheet.SetCell(index, text);
+  m_undo.close(UndoHistory::Merge::Cell, index);
+  m_takingEdit = -1;
+}
+
+void SheetMirror::showRanking() {
+  QStringList entries;
+  for (const std::string& entry : m_sheet.Ranking()) entries.append(ToQString(entry));
+  m_controls.ranking->ShowEntries(entries);
+  m_rankingShown = true;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+
+#include "commands/sheet.h"
+
+class QWidget;
+
+namespace quillmere {
+
+class BreakdownWatch;
+class UndoHistory;
+struct FormControls;
+
+// Shows the sheet in the main window's widgets: every write to the sheet reaches the cells,
+// lblNetOut, lblTotError, lblLearnRate and List1 at once, so the widgets always show what the sheet
+// holds; and a text typed into a cell goes into the sheet as it is typed. What the user types
+// into one cell, until the cell is left, is one change to undo.
+class SheetMirror : public QObject {
+  Q_OBJECT
+
+ public:
+  SheetMirror(QWidget& window, const FormControls& controls, Sheet& sheet,
+              BreakdownWatch& breakdown, UndoHistory& undo);
+
+  // Shows what the sheet's change touched.
+  void show(const SheetChange& change);
+  // Makes List1 show the sheet's ranking if a run has ranked rows it does not show yet.
+  void showPendingRanking() {
+    if (!m_rankingShown) showRanking();
+  }
+
+ private:
+  void showCell(int index);
+  // Takes the text the user gave training cell `index` into the sheet.
+  void takeEdit(int index);
+  void showRanking();
+
+  QWidget& m_window;
+  const FormControls& m_controls;
+  Sheet& m_sheet;
+  BreakdownWatch& m_breakdown;
+  UndoHistory& m_undo;
+  std::array<bool, 12> m_markedCells{};  // the cells shown tinted
+  bool m_rankingShown = true;            // List1 shows the sheet's ranking
+  int m_takingEdit = -1;                 // the cell whose edit the sheet is taking
+};
+
+}  // namespace quillmere
