@@ -1,15 +1,18 @@
 // The decision-surface window: one full refresh of its three maps at their default size, and
-// continuous training with the window open beside the same with it closed, in one run.
+// continuous training with the window open beside the same with it closed, in one run, and with
+// it and the learning window both open beside both closed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "drawing/surface_colors.h"
 #include "pace_probes.h"
 #include "ui/desktop/image_saver.h"
+#include "ui/learning/learning_follower.h"
+#include "ui/learning/learning_window.h"
 #include "ui/main_window/main_form.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
@@ -33,12 +38,7 @@ using bench::settle;
 // What the window draws after the program's start: its weights and the XOR table.
 SurfaceJob defaultJob() {
   MainForm form;
-  SurfaceWindow window([&form] {
-    SurfaceSnapshot snapshot;
-    snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
-    return snapshot;
-  });
+  SurfaceWindow window(form.session(), form.sheet(), form.changes());
   settle(window);
   SurfaceJob job;
   job.snapshot.parameters = CopyParameters(form.session().net);
@@ -233,38 +233,49 @@ void BM_SurfaceValues(benchmark::State& state) {
 BENCHMARK(BM_SurfaceValues)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Continuous training's runs per second with the window closed, then open, over the same span
-// each, alternating, in one process. Argument 1 runs a busy loop on every other core meanwhile.
+// each, alternating, in one process, and what each run costs the window's thread (its processor
+// time over the runs). Argument 1 runs a busy loop on every other core meanwhile.
 void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
   constexpr int kSpanMs = 1000;
   const quillmere::bench::BusyCores loops(state.range(0) != 0);
   MainForm form;
   settle(form);
   QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
-  const auto rate = [&] {
+  struct Span {
+    double runsPerSecond = 0;
+    double threadUsPerRun = 0;  // the window thread's processor time per run
+  };
+  const auto span = [&] {
     const long long before = form.session().runsCompleted;
+    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
     continuous->click();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kSpanMs)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     continuous->click();
-    return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
+    const double runs = double(form.session().runsCompleted - before);
+    const double cpu = quillmere::bench::ThreadCpuSeconds() - cpuBefore;
+    return Span{runs * 1000.0 / double(clock.elapsed()), runs > 0 ? cpu * 1e6 / runs : 0};
   };
   const auto toggleView = [&] {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   };
   for (auto _ : state) {
-    const double closedRate = rate();
+    const Span closed = span();
     toggleView();
     SurfaceWindow* view = form.surfaceWindow();
     const long long framesBefore = view->framesShown();
-    const double openRate = rate();
+    const Span open = span();
     const long long frames = view->framesShown() - framesBefore;
     toggleView();
-    state.counters["closed_runs_per_s"] = closedRate;
-    state.counters["open_runs_per_s"] = openRate;
-    state.counters["ratio"] = openRate / closedRate;
+    state.counters["closed_runs_per_s"] = closed.runsPerSecond;
+    state.counters["open_runs_per_s"] = open.runsPerSecond;
+    state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
+    state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
+    state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
+    state.counters["thread_ratio"] = open.threadUsPerRun / closed.threadUsPerRun;
     state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
     state.counters["busy_threads"] = loops.threads();
   }
@@ -277,18 +288,103 @@ BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
     ->UseRealTime()
     ->Iterations(3);
 
+// Continuous training with both views of the network open, the window of what it computes
+// (Ctrl+D) and the window of how it learns (Ctrl+L), beside the same with both closed, over the
+// same span each, alternating, in one process: the runs per second and the window thread's CPU
+// time per run. Argument 1 runs a busy loop on every other core meanwhile.
+void BM_ContinuousWithBothViewsOpenAndClosed(benchmark::State& state) {
+  constexpr int kSpanMs = 1000;
+  const quillmere::bench::BusyCores loops(state.range(0) != 0);
+  MainForm form;
+  settle(form);
+  struct Span {
+    double runsPerSecond = 0;
+    double threadUsPerRun = 0;
+  };
+  const auto measure = [&] {
+    const long long before = form.session().runsCompleted;
+    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
+    const double rate = bench::continuousRate(form, kSpanMs);
+    const auto runs = double(form.session().runsCompleted - before);
+    return Span{rate, (quillmere::bench::ThreadCpuSeconds() - cpuBefore) / runs * 1e6};
+  };
+  const auto toggleViews = [&] {
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    form.learning().toggleWindow();  // as Ctrl+L does
+  };
+  for (auto _ : state) {
+    const Span closed = measure();
+    toggleViews();
+    settle(*form.surfaceWindow());
+    settle(*form.learning().window());
+    const long long framesBefore = form.surfaceWindow()->framesShown();
+    const Span open = measure();
+    const long long frames = form.surfaceWindow()->framesShown() - framesBefore;
+    toggleViews();
+    state.counters["closed_runs_per_s"] = closed.runsPerSecond;
+    state.counters["open_runs_per_s"] = open.runsPerSecond;
+    state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
+    state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
+    state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
+    state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
+    state.counters["busy_threads"] = loops.threads();
+  }
+}
+BENCHMARK(BM_ContinuousWithBothViewsOpenAndClosed)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A quiet second, nothing training and nothing typed, with the window open, then closed: the
+// window thread's processor time in each, in microseconds per second.
+void BM_QuietSecondWithTheViewOpenAndClosed(benchmark::State& state) {
+  constexpr int kSpanMs = 1000;
+  MainForm form;
+  settle(form);
+  const auto quiet = [] {
+    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;  // woken by its own timer only, so that a quiet window may sleep
+    QTimer::singleShot(kSpanMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (quillmere::bench::ThreadCpuSeconds() - cpuBefore) * 1e6 * 1000.0 /
+           double(clock.elapsed());
+  };
+  const auto toggleView = [&] {
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  };
+  toggleView();
+  settle(*form.surfaceWindow());  // its first maps are drawn and shown
+  toggleView();
+  for (auto _ : state) {
+    toggleView();
+    settle(*form.surfaceWindow());
+    const double open = quiet();
+    toggleView();
+    settle(form);
+    const double closed = quiet();
+    state.counters["open_thread_us_per_s"] = open;
+    state.counters["closed_thread_us_per_s"] = closed;
+  }
+}
+BENCHMARK(BM_QuietSecondWithTheViewOpenAndClosed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // Saving the maps of a large window (2400 x 1800): what the window's thread spends (composing
 // the image and handing it to the saver's thread), and the whole save (the encoding and the
 // atomic write besides, which the saver's thread does), in one run; the ratio is how much of the
 // save the window's thread is spared.
 void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
   MainForm form;
-  SurfaceWindow window([&form] {
-    SurfaceSnapshot snapshot;
-    snapshot.parameters = CopyParameters(form.session().net);
-    for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
-    return snapshot;
-  });
+  SurfaceWindow window(form.session(), form.sheet(), form.changes());
   window.resize(2400, 1800);
   settle(window);
   QElapsedTimer drawn;  // the maps at that size on show before the first save

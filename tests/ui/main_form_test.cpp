@@ -61,6 +61,28 @@ struct MainFormFixture : ::testing::Test {
   }
 };
 
+// Counts the requests for a layout pass that reach a widget.
+struct LayoutRequests : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
+TEST_F(MainFormFixture, ARunsNewTextsAskTheShownWindowForNoLayoutPass) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCoreApplication::processEvents();
+  LayoutRequests requests;
+  form.installEventFilter(&requests);
+  const QString before = text(QStringLiteral("lblTotError"));
+  for (int run = 0; run < 20; ++run) click(QStringLiteral("btnTrain"));
+  QCoreApplication::processEvents();
+  EXPECT_NE(text(QStringLiteral("lblTotError")), before);  // the labels took new texts
+  EXPECT_EQ(requests.count, 0);  // each of which would have woken the event loop
+}
+
 TEST_F(MainFormFixture, StartsWithTheXorTableAndUnwrittenResults) {
   const QStringList xorTable{"0", "0", "0.1", "0", "1", "0.9", "1", "0", "0.9", "1", "1", "0.1"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(cell(i), xorTable[i]) << i;

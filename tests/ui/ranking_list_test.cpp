@@ -4,8 +4,11 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "ui/widgets/ranking_row_delegate.h"
 
 namespace quillmere {
 namespace {
@@ -69,6 +72,56 @@ TEST(RankingList, EntriesChangedInPlaceLookAsAListClearedAndRefilled) {
     expectLookTheSame(inPlace, refilled, "ranking " + std::to_string(run));
   }
 }
+
+// Entries of every character an error text or a row number has, at random, in the list's plain
+// look and with a row current (as after a click): drawn from glyphs where the list may, they
+// give the pixels of a plain list whose style draws every entry.
+class RankingListGlyphs : public testing::TestWithParam<int> {};
+
+TEST_P(RankingListGlyphs, EntriesDrawnFromGlyphsLookAsTheStyleDrawsThem) {
+  RankingList inPlace;
+  QListWidget refilled;
+  // The toolkit's default font, or List1's own: the main window's 7 points.
+  if (GetParam() > 0) {
+    QFont font = inPlace.font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(GetParam());
+    inPlace.setFont(font);
+    refilled.setFont(font);
+  }
+  shapeLikeList1(inPlace);
+  shapeLikeList1(refilled);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inPlace));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&refilled));
+  std::mt19937 random(20);
+  const QString characters = QStringLiteral("0123456789.-NaIf");
+  const auto randomEntry = [&](int row) {
+    std::uniform_int_distribution<int> length(1, 7);
+    std::uniform_int_distribution<int> pick(0, int(characters.size()) - 1);
+    QString text;
+    for (int i = length(random); i > 0; --i) text += characters[pick(random)];
+    return text + QLatin1Char(' ') + QString::number(row);
+  };
+  const auto* delegate = qobject_cast<const RankingRowDelegate*>(inPlace.itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  for (int run = 0; run < 60; ++run) {
+    QStringList entries;
+    for (int row = 0; row < 4; ++row) entries.append(randomEntry(row));
+    entries.sort();
+    inPlace.ShowEntries(entries);
+    refilled.clear();
+    refilled.addItems(entries);
+    if (run % 3 == 2) {  // a click on an entry makes it current and selected
+      inPlace.setCurrentRow(run % 4);
+      refilled.setCurrentRow(run % 4);
+    }
+    QCoreApplication::processEvents();
+    expectLookTheSame(inPlace, refilled, entries.join(QLatin1Char('|')).toStdString());
+  }
+  EXPECT_GT(delegate->glyphEntries(), 0);  // the glyphs drew some of them
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultAndList1Fonts, RankingListGlyphs, testing::Values(0, 7));
 
 // A list that counts its layout passes.
 class CountingList : public RankingList {

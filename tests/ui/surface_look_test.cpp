@@ -12,6 +12,7 @@
 #include "drawing/surface_colors.h"
 #include "model/network.h"
 #include "shown_form.h"
+#include "surface_state.h"
 #include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
@@ -111,7 +112,8 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
   const Look look = GetParam();
   QGuiApplication::setLayoutDirection(look.direction);
   const SurfaceSnapshot snapshot = xorSnapshot(kXorLearnt);
-  SurfaceWindow window([&] { return snapshot; });
+  SurfaceState state(snapshot);
+  SurfaceWindow window(state.session, state.sheet, state.changes);
   const QFont first = window.font();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -212,7 +214,8 @@ TEST(SurfaceLookAlone, TheScaleAndEachMapReadTheSameInEitherDirection) {
   const SurfaceSnapshot snapshot = xorSnapshot(kXorLearnt);
   const auto pictures = [&](Qt::LayoutDirection direction) {
     QGuiApplication::setLayoutDirection(direction);
-    SurfaceWindow window([&] { return snapshot; });
+    SurfaceState state(snapshot);
+    SurfaceWindow window(state.session, state.sheet, state.changes);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(900, 600);
@@ -241,7 +244,8 @@ TEST(SurfaceLookAlone, TheScaleAndEachMapReadTheSameInEitherDirection) {
 TEST(SurfaceLookAlone, TheReadOutHasRoomForEveryLineOfLongNumbers) {
   SurfaceParameters p{-6395437151.255, 4.65, 2, -0.25, 3, -6.5, 123456789.125, -1.5, -0.75};
   const SurfaceSnapshot snapshot = xorSnapshot(p);
-  SurfaceWindow window([&] { return snapshot; });
+  SurfaceState state(snapshot);
+  SurfaceWindow window(state.session, state.sheet, state.changes);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.resize(1, 1);  // the least size

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "drawing/surface_colors.h"
+#include "surface_state.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_window.h"
 
@@ -219,18 +220,14 @@ TEST(SurfacePictures, EveryPixelHasTheColourOfAnIndependentForwardPassWithinASte
 // The window's first maps are drawn once, on the renderer's thread; until they come each map
 // says that it is being computed.
 TEST(SurfaceWindowMaps, TheFirstShowDrawsTheMapsOnceAndSaysSoUntilTheyCome) {
-  int reads = 0;
-  SurfaceWindow window([&] {
-    ++reads;
-    SurfaceSnapshot snapshot = jobOf(1, 0.5).snapshot;
-    return snapshot;
-  });
+  SurfaceState state(jobOf(1, 0.5).snapshot);
+  SurfaceWindow window(state.session, state.sheet, state.changes);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(waitFor([&] { return window.upToDate(); }));
   QTest::qWait(100);
   EXPECT_EQ(window.framesShown(), 1);
-  EXPECT_GT(reads, 0);
+  EXPECT_GT(window.looks(), 0);
   // A view without maps yet shows its square with the words in it.
   SurfaceMapView empty(NodeId::Output, true);
   empty.resize(300, 300);
@@ -250,12 +247,12 @@ TEST(SurfaceWindowMaps, TheFirstShowDrawsTheMapsOnceAndSaysSoUntilTheyCome) {
 
 // A burst of changes in the window ends with the last state's maps on screen.
 TEST(SurfaceWindowMaps, ABurstOfChangesEndsWithTheLastStatesMapsOnScreen) {
-  double tag = 0;
-  SurfaceWindow window([&] { return jobOf(1, tag).snapshot; });
+  SurfaceState state(jobOf(1, 0).snapshot);
+  SurfaceWindow window(state.session, state.sheet, state.changes);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   for (int i = 1; i <= 30; ++i) {
-    tag = i * 0.1;
+    state.set(jobOf(1, i * 0.1).snapshot);
     EXPECT_TRUE(window.poll());
   }
   ASSERT_TRUE(waitFor([&] { return window.upToDate(); }));

@@ -27,6 +27,7 @@
 #include "main_window_state.h"
 #include "save_obstacles.h"
 #include "shown_form.h"
+#include "ui/history/undo_history.h"
 #include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/surface/surface_map_view.h"
@@ -66,6 +67,17 @@ struct SurfaceFixture : ShownFormFixture {
   void setNetwork(const SurfaceParameters& p) {
     form.session().net = fixtures::makeNetwork(p);
     form.ShowWeights();
+  }
+  // The maps of the present network and table at the window's present sizes.
+  SurfaceJob presentJob(const SurfaceWindow* surface) const {
+    SurfaceJob job;
+    job.snapshot.parameters = CopyParameters(form.session().net);
+    job.snapshot.cells = form.sheet().Cells();
+    job.ratio = surface->devicePixelRatioF();
+    for (const NodeInfo& node : kNodes) {
+      job.sides[std::size_t(node.id)] = surface->map(node.id)->deviceSide();
+    }
+    return job;
   }
   // The view's pixels, in device pixels, and where its map's square lies in them.
   static QImage shot(SurfaceMapView* view) { return view->grab().toImage(); }
@@ -258,6 +270,147 @@ TEST_F(SurfaceFixture, TheMapsFollowEveryChangeOfTheNetworkOrTheTable) {
     EXPECT_FALSE(output->image() == before);
     EXPECT_TRUE(surface->upToDate());
   }
+}
+
+// Counts the timer events that reach an object or any object under it, while it lives.
+class TimerEvents : public QObject {
+ public:
+  explicit TimerEvents(const QObject& watched) : m_watched(watched) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  int count() const { return m_count; }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::Timer) return false;
+    for (const QObject* o = receiver; o != nullptr; o = o->parent()) {
+      if (o == &m_watched) {
+        ++m_count;
+        break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QObject& m_watched;
+  int m_count = 0;
+};
+
+// While nothing changes the window does nothing: no look at the state, no timer, no maps. A
+// change is looked at within a frame, a burst of changes in one look, and the maps then shown
+// are those of the last state; hidden, it looks at nothing until it is shown again.
+TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  auto* lookTimer = surface->findChild<QTimer*>("surfaceLookTimer");
+  ASSERT_NE(lookTimer, nullptr);
+  {
+    const long long looks = surface->looks();
+    const long long frames = surface->framesShown();
+    const TimerEvents timers(*surface);
+    QTest::qWait(1000);
+    EXPECT_EQ(surface->looks(), looks);
+    EXPECT_EQ(surface->framesShown(), frames);
+    EXPECT_EQ(timers.count(), 0);
+    EXPECT_FALSE(lookTimer->isActive());
+  }
+  // Each change a hidden line of its own: x1 = a tenth more at every change.
+  int line = 0;
+  const auto change = [&] {
+    SurfaceParameters p{};
+    p[Index(Parameter::Hidden1Bias)] = -0.1 * (++line % 10);
+    p[Index(Parameter::Hidden1Weight1)] = 1;
+    p[Index(Parameter::OutputWeight1)] = 4;
+    p[Index(Parameter::OutputBias)] = -2;
+    setNetwork(p);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  // Every kind of change, each told by the main window itself: the test never looks for the
+  // window here.
+  const std::vector<Case> cases{
+      {"a change shown by ShowWeights", change},
+      {"fifty changes in a row",
+       [&] {
+         for (int i = 0; i < 50; ++i) change();
+       }},
+      {"Halve Net, which shows nothing in the main window",
+       [&] { control<QPushButton>("Command3")->click(); }},
+      {"a training run", [&] { control<QPushButton>("btnTrain")->click(); }},
+      {"a drag", [&] { drag(form, "sldOutput_2", 31); }},
+      {"Reset Weights", [&] { control<QPushButton>("btnReset")->click(); }},
+      {"a preset", [&] { control<QPushButton>("btnNXOR")->click(); }},
+      {"a typed cell",
+       [&] {
+         QLineEdit* cell = control<QLineEdit>("TrainData_2");
+         cell->selectAll();
+         QTest::keyClicks(cell, "x");
+       }},
+      {"an undo", [&] { form.undoHistory().undo(); }},
+      {"a redo", [&] { form.undoHistory().redo(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::qWait(2 * surface->frameInterval());
+    const long long looks = surface->looks();
+    c.act();
+    // Looked at already (in a run's yield), or due within a frame.
+    if (surface->looks() == looks) {
+      ASSERT_TRUE(lookTimer->isActive());
+      EXPECT_LE(lookTimer->remainingTime(), surface->frameInterval());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->looks() > looks; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->upToDate(); }, 20000));
+    QTest::qWait(2 * surface->frameInterval());
+    EXPECT_EQ(surface->looks(), looks + 1);
+    const SurfaceImages want = RenderSurface(presentJob(surface));
+    for (const NodeInfo& node : kNodes) {
+      EXPECT_TRUE(surface->map(node.id)->image() == want.maps[std::size_t(node.id)]) << node.name;
+    }
+  }
+  // Hidden, it follows nothing; shown again, it shows the state as it is then.
+  surface->close();
+  const long long looks = surface->looks();
+  change();
+  EXPECT_FALSE(lookTimer->isActive());
+  QTest::qWait(2 * surface->frameInterval());
+  EXPECT_EQ(surface->looks(), looks);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  const SurfaceImages want = RenderSurface(presentJob(surface));
+  EXPECT_TRUE(surface->map(NodeId::Output)->image() == want.maps[std::size_t(NodeId::Output)]);
+}
+
+// Continuous training changes the network every millisecond: the window looks at it once per
+// frame at most, and shows the last state once it stops.
+TEST_F(SurfaceFixture, DuringContinuousTrainingItLooksAtTheStateOncePerFrameAtMost) {
+  SurfaceWindow* surface = open();
+  ASSERT_NE(surface, nullptr);
+  settle(surface);
+  QTest::qWait(2 * surface->frameInterval());  // so that the first run is looked at at once
+  const long long looks = surface->looks();
+  const long long runs = form.session().runsCompleted;
+  auto* continuous = control<QPushButton>("continuous");
+  QElapsedTimer clock;
+  clock.start();
+  continuous->click();
+  QTest::qWait(300);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.session().runsCompleted > runs + 1; }, 10000));
+  continuous->click();
+  const qint64 elapsed = clock.elapsed();
+  const long long during = surface->looks() - looks;
+  EXPECT_GE(during, 1);
+  EXPECT_LE(during, elapsed / surface->frameInterval() + 1) << elapsed << " ms";
+  settle(surface);
+  const SurfaceImages want = RenderSurface(presentJob(surface));
+  EXPECT_TRUE(surface->map(NodeId::Output)->image() == want.maps[std::size_t(NodeId::Output)]);
 }
 
 TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse) {

@@ -10,6 +10,7 @@
 #include "commands/commands.h"
 #include "ui/desktop/system_colors.h"
 #include "ui/main_window/layout_table.h"
+#include "ui/main_window/placed_layout.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
 #include "ui/widgets/read_outs.h"
@@ -274,6 +275,7 @@ QPushButton* FormControls::presetButton(Preset preset) const {
 
 FormControls BuildForm(QWidget& form) {
   FormControls controls;
+  new PlacedLayout(&form);  // the controls stand where the table puts them
   for (const ControlEntry& entry : LayoutTable()) {
     QWidget* widget = createControl(form, controls, entry);
     widget->setObjectName(objectNameOf(entry));

@@ -73,8 +73,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
   m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this,
-                                              *m_learning, *m_undo);
-  m_sheet.SetListener([this](const SheetChange& change) { m_mirror->show(change); });
+                                              *m_learning, *m_undo, m_changes);
+  m_sheet.SetListener([this](const SheetChange& change) {
+    m_mirror->show(change);
+    m_changes.tellSheet(change);
+  });
   connectEvents();
   startUp();
 }
@@ -107,7 +110,10 @@ void MainForm::connectEvents() {
     ResetWeightsCommand(m_session, *this);
     m_learning->restarted();
   });
-  command(c.halveButton, [this] { HalveNetCommand(m_session); });
+  command(c.halveButton, [this] {
+    HalveNetCommand(m_session);  // which shows nothing here, but the views follow it
+    m_changes.tellNetwork();
+  });
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     connect(c.presetButton(preset), &QPushButton::clicked, this, [this, preset] {
       m_undo->record(QStringLiteral("the %1 table").arg(ToQString(PresetName(preset))),
@@ -181,6 +187,8 @@ void MainForm::ShowWeights() {
   }
   m_showingWeights = false;
   m_breakdown->refresh();
+  // Every change of the weights and biases is shown here, but Halve Net's.
+  m_changes.tellNetwork();
 }
 
 void MainForm::DrawNetwork() {

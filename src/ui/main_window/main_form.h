@@ -37,6 +37,7 @@
 #include "ui/desktop/periodic_timer.h"
 #include "ui/desktop/window_gone_filter.h"
 #include "ui/main_window/form_controls.h"
+#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 
@@ -65,6 +66,9 @@ class MainForm : public QWidget, public Panel {
   // The texts that are the window's state; the widgets show them.
   Sheet& sheet() { return m_sheet; }
   const Sheet& sheet() const { return m_sheet; }
+
+  // Tells the views of every change of the network and of the sheet.
+  const StateChanges& changes() const { return m_changes; }
 
   // What follows the runs for the learning window.
   LearningFollower& learning() const { return *m_learning; }
@@ -108,6 +112,7 @@ class MainForm : public QWidget, public Panel {
 
   Session m_session;
   Sheet m_sheet;
+  StateChanges m_changes;  // outlives every view that follows it
   bool m_closing = false;
   bool m_showingWeights = false;  // positions set by ShowWeights never reach the network
 

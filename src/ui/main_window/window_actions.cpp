@@ -25,8 +25,13 @@ namespace quillmere {
 
 WindowActions::WindowActions(QWidget& window, const FormControls& controls, Session& session,
                              Sheet& sheet, Panel& panel, LearningFollower& follower,
-                             UndoHistory& undo)
-    : m_window(window), m_session(session), m_sheet(sheet), m_panel(panel), m_learning(follower) {
+                             UndoHistory& undo, const StateChanges& changes)
+    : m_window(window),
+      m_session(session),
+      m_sheet(sheet),
+      m_panel(panel),
+      m_learning(follower),
+      m_changes(changes) {
   addUndoActions(undo);
   struct Binding {
     QPushButton* button;
@@ -210,13 +215,8 @@ void WindowActions::toggleLab() {
 
 void WindowActions::toggleSurface() {
   if (!m_surface) {
-    // A copy of the nine numbers and the twelve cell texts is all the window ever gets.
-    m_surface = std::make_unique<SurfaceWindow>([this] {
-      SurfaceSnapshot snapshot;
-      snapshot.parameters = CopyParameters(m_session.net);
-      for (int i = 0; i < 12; ++i) snapshot.cells[std::size_t(i)] = m_sheet.Cell(i);
-      return snapshot;
-    });
+    // It reads the network and the table, and follows the news of their changes.
+    m_surface = std::make_unique<SurfaceWindow>(m_session, m_sheet, m_changes);
     connect(m_surface.get(), &SurfaceWindow::shownChanged, m_surfaceAction, &QAction::setChecked);
     // Its native window cannot be shown again: the next Ctrl+D makes a new window. The old one
     // is deleted once the events under way have been handled (a batch started from it may be

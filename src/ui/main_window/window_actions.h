@@ -16,6 +16,7 @@ class LearningFollower;
 class Panel;
 class ReportTransfer;
 class Sheet;
+class StateChanges;
 class SurfaceWindow;
 class UndoHistory;
 struct FormControls;
@@ -33,10 +34,11 @@ class WindowActions : public QObject {
 
  public:
   // Adds the actions to `window`, whose controls are `controls`; the report's transfers act on
-  // `session` and `sheet` with `panel` as their host, the other windows only read them; undo
-  // and redo act on `undo`.
+  // `session` and `sheet` with `panel` as their host, the other windows only read them and
+  // follow what `changes` tells; undo and redo act on `undo`.
   WindowActions(QWidget& window, const FormControls& controls, Session& session, Sheet& sheet,
-                Panel& panel, LearningFollower& follower, UndoHistory& undo);
+                Panel& panel, LearningFollower& follower, UndoHistory& undo,
+                const StateChanges& changes);
   ~WindowActions() override;
 
   // Opens the context menu at `globalPos`, without waiting for a choice, so that a batch or
@@ -69,6 +71,7 @@ class WindowActions : public QObject {
   const Sheet& m_sheet;
   const Panel& m_panel;
   LearningFollower& m_learning;
+  const StateChanges& m_changes;
   QList<QAction*> m_actions;  // in the order the context menu lists them
   QAction* m_continuousAction = nullptr;
   QAction* m_surfaceAction = nullptr;

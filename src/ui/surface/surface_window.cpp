@@ -11,9 +11,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "commands/session.h"
+#include "commands/sheet.h"
 #include "ui/desktop/atomic_file.h"
 #include "ui/desktop/refresh_interval.h"
 #include "ui/desktop/replace_question.h"
@@ -21,11 +25,12 @@
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
+#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
 
-// Never more looks at the source per second than this, whatever the screen: enough to follow
+// Never more looks at the state per second than this, whatever the screen: enough to follow
 // training, and a bound on what the view costs the training runs.
 constexpr double kMostFramesPerSecond = 60;
 
@@ -73,8 +78,9 @@ QLabel* wrappedText(const QString& text, const char* name, const char* accessibl
 
 }  // namespace
 
-SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_source(std::move(source)) {
+SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
+                             const StateChanges& changes, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_sheet(sheet) {
   setObjectName(QStringLiteral("surfaceWindow"));
   setWindowTitle(QStringLiteral("Quillmere: what the network computes"));
   setAccessibleName(windowTitle());
@@ -128,9 +134,24 @@ SurfaceWindow::SurfaceWindow(SurfaceSource source, QWidget* parent)
   map(NodeId::Output)->setFocus();  // the keyboard starts on the large map
 
   m_notice = new Notice(this);
-  m_timer.setTimerType(Qt::PreciseTimer);
-  m_timer.setInterval(frameIntervalFor(nullptr));
-  connect(&m_timer, &QTimer::timeout, this, &SurfaceWindow::poll);
+  m_frameInterval = frameIntervalFor(nullptr);
+  m_clock.start();
+  m_lookTimer = new QTimer(this);
+  m_lookTimer->setObjectName(QStringLiteral("surfaceLookTimer"));
+  m_lookTimer->setSingleShot(true);
+  m_lookTimer->setTimerType(Qt::PreciseTimer);
+  connect(m_lookTimer, &QTimer::timeout, this, [this] {
+    const qint64 late = m_clock.elapsed() - m_nextLook;
+    poll();
+    // The next look is due a frame after this one was, so that the looks keep the frames' beat;
+    // after one late by half a frame or more, a frame after now, so that no two come close.
+    if (late < m_frameInterval / 2) m_lastLook = m_nextLook;
+  });
+  connect(&changes, &StateChanges::networkChanged, this, &SurfaceWindow::stateChanged);
+  connect(&changes, &StateChanges::sheetChanged, this, [this](const SheetChange& change) {
+    // Of the sheet, the maps show the training cells alone.
+    if (change.parts.has(SheetPart::Cells)) stateChanged();
+  });
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
   connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
@@ -196,8 +217,26 @@ SurfaceJob SurfaceWindow::currentJob() const {
   return job;
 }
 
+void SurfaceWindow::stateChanged() {
+  // Hidden, it reads the state afresh when it is shown again.
+  if (!isVisible() || m_lookTimer->isActive()) return;
+  // A frame after the last look, or at once after a quiet spell.
+  const qint64 now = m_clock.elapsed();
+  m_nextLook = m_looks == 0 ? now : std::max(now, m_lastLook + m_frameInterval);
+  m_lookTimer->start(int(m_nextLook - now));
+}
+
+SurfaceSnapshot SurfaceWindow::readState() const {
+  SurfaceSnapshot state;
+  state.parameters = CopyParameters(m_session.net);
+  state.cells = m_sheet.Cells();
+  return state;
+}
+
 bool SurfaceWindow::poll() {
-  SurfaceSnapshot now = m_source();
+  ++m_looks;
+  m_lastLook = m_clock.elapsed();
+  SurfaceSnapshot now = readState();
   if (!m_read || !now.sameAs(m_snapshot)) {
     m_snapshot = std::move(now);
     m_rows = ReadSurfaceRows(m_snapshot.cells);
@@ -249,7 +288,7 @@ void SurfaceWindow::updateReadOut() {
   if (m_readOut->text() != text) {
     m_readOut->setText(text);
     m_readOut->setAccessibleDescription(text);
-    fitWrappedTexts();
+    fitWrappedText(m_readOut);  // the other texts keep their heights
   }
 }
 
@@ -281,9 +320,11 @@ void SurfaceWindow::scaleFont() {
 }
 
 void SurfaceWindow::fitWrappedTexts() {
-  for (QLabel* label : {m_key, m_readOut, m_keys}) {
-    label->setFixedHeight(wrappedHeight(label, label->width()));
-  }
+  for (QLabel* label : {m_key, m_readOut, m_keys}) fitWrappedText(label);
+}
+
+void SurfaceWindow::fitWrappedText(QLabel* label) {
+  label->setFixedHeight(wrappedHeight(label, label->width()));
 }
 
 int SurfaceWindow::wrappedHeight(QLabel* label, int width) const {
@@ -304,8 +345,7 @@ void SurfaceWindow::tell(const QString& text, int timeout) {
 
 void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  m_timer.setInterval(frameIntervalFor(screen()));
-  m_timer.start();
+  m_frameInterval = frameIntervalFor(screen());
   // The wrapped texts have just taken their heights for the window's width: the maps take their
   // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
   fitWrappedTexts();
@@ -318,7 +358,7 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
 
 void SurfaceWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  m_timer.stop();
+  m_lookTimer->stop();
   Q_EMIT shownChanged(false);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "ui/desktop/image_saver.h"
@@ -13,45 +12,54 @@
 
 class QFileDialog;
 class QLabel;
+class QTimer;
 
 namespace quillmere {
 
 class HiddenSpaceView;
 class Notice;
+class Sheet;
+class StateChanges;
 class SurfaceLegend;
 class SurfaceMapView;
-
-// Where the window gets what it shows: a copy of the nine numbers and of the twelve cell texts,
-// made when asked. It is the window's only way to the program's state, and it only reads.
-using SurfaceSource = std::function<SurfaceSnapshot()>;
+struct Session;
 
 // "What the network computes": three maps of the input plane, the output node's large, the two
 // hidden nodes' small beside it, the rows in the hidden plane, a colour scale with a key to the
 // points and lines, a read-out with the sums at a point and a line with the window's keys.
 // Laid out by Qt's layouts from a least size up; its texts grow with the window, within limits.
 //
-// While it is shown it asks its source once per screen refresh (at most 60 times a second)
-// whether anything changed; only then are the maps drawn again, on the renderer's thread, and
-// shown when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a
-// typed cell show within a frame or two, and the main window's thread only pays for the copy.
+// It reads the network and the training table and never writes them. While it is shown, a
+// change of either that it is told of makes it look at them once at the end of the frame of its
+// screen (at most 60 times a second): a change after a quiet spell at once, the changes of a
+// batch or of continuous training once a frame together. When the nine numbers or the twelve
+// cells differ from what it shows, the maps are drawn again on the renderer's thread and shown
+// when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a typed
+// cell show within a frame or two, and while nothing changes the window does nothing at all.
 class SurfaceWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SurfaceWindow(SurfaceSource source, QWidget* parent = nullptr);
+  // Shows `session`'s network on `sheet`'s training table, following what `changes` tells.
+  SurfaceWindow(const Session& session, const Sheet& sheet, const StateChanges& changes,
+                QWidget* parent = nullptr);
   ~SurfaceWindow() override;
 
   SurfaceMapView* map(NodeId node) const;
   HiddenSpaceView* hiddenSpace() const { return m_space; }
 
-  // Reads the source; when it or a map's size changed, asks for new maps and returns true.
+  // Reads the network and the table now; when they or a map's size changed, asks for new maps
+  // and returns true.
   bool poll();
+  // How many times it has read them.
+  long long looks() const { return m_looks; }
   // True when the maps on show are those of the last state read.
   bool upToDate() const;
   // How many sets of maps have been shown.
   long long framesShown() const { return m_framesShown; }
-  // The time between two looks at the source, in milliseconds.
-  int frameInterval() const { return m_timer.interval(); }
+  // The time between two looks at the state while it changes, in milliseconds: a frame of the
+  // screen it was shown on.
+  int frameInterval() const { return m_frameInterval; }
 
   // The four maps with the colour scale, its key and the axes, as Ctrl+S saves them and Ctrl+C
   // copies.
@@ -76,6 +84,9 @@ class SurfaceWindow : public QWidget {
 
  private:
   void createActions();
+  // The state changed: a look at it is due at the end of the frame, unless one is due already.
+  void stateChanged();
+  SurfaceSnapshot readState() const;
   SurfaceJob currentJob() const;
   void showMaps(const SurfaceImages& images);
   void updateTexts();
@@ -84,6 +95,7 @@ class SurfaceWindow : public QWidget {
   void scaleFont();
   // Each wrapped text as high as its lines at its present width.
   void fitWrappedTexts();
+  void fitWrappedText(QLabel* label);
   // How high a wrapped text is at `width`.
   int wrappedHeight(QLabel* label, int width) const;
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
@@ -94,13 +106,20 @@ class SurfaceWindow : public QWidget {
   void tellSaved(const QString& path, const FileWrite& write);
   void copyImage();
 
-  SurfaceSource m_source;
+  const Session& m_session;
+  const Sheet& m_sheet;
   SurfaceSnapshot m_snapshot;
   std::array<SurfaceRow, 4> m_rows{};
   bool m_read = false;  // m_snapshot holds a state read from the source
   std::optional<SurfaceJob> m_requested;
   std::optional<SurfaceJob> m_shown;
   long long m_framesShown = 0;
+  long long m_looks = 0;
+  int m_frameInterval = 0;        // milliseconds, for the screen it was last shown on
+  QElapsedTimer m_clock;          // the looks' times, in milliseconds since the window was made
+  qint64 m_lastLook = 0;          // when the last look was due
+  qint64 m_nextLook = 0;          // when the look the timer waits for is due
+  QTimer* m_lookTimer = nullptr;  // runs only while a look is due
 
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};
@@ -113,7 +132,6 @@ class SurfaceWindow : public QWidget {
   QSize m_baseSize;          // the first size
   double m_fontScale = 1;
   Notice* m_notice = nullptr;
-  QTimer m_timer;
   SurfaceRenderer m_renderer;
   QPointer<QFileDialog> m_saveDialog;
   ImageSaver m_saver;

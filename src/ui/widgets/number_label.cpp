@@ -27,7 +27,10 @@ int glyphSlot(QChar c) {
 
 }  // namespace
 
-NumberLabel::NumberLabel(QWidget* parent) : QLabel(parent) {}
+NumberLabel::NumberLabel(QWidget* parent) : QLabel(parent) {
+  // Its texts are numbers and names, never markup: no new text is searched for tags.
+  setTextFormat(Qt::PlainText);
+}
 
 void NumberLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) m_prepared = false;

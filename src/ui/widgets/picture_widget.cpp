@@ -409,28 +409,54 @@ void PictureWidget::updateInside() {
 
 namespace {
 
+// True when the `bytes` at `a` and `b` are the same; a line of a square of 8 pixels is compared
+// as four words, without a call.
+bool sameBytes(const QRgb* a, const QRgb* b, std::size_t bytes) {
+  if (bytes != 4 * sizeof(std::uint64_t)) return std::memcmp(a, b, bytes) == 0;
+  std::uint64_t x[4];
+  std::uint64_t y[4];
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // The squares of `tile` pixels (cut at the edges) in which `now` differs from `before`, which
 // has the same size and format: one rectangle per run of such squares in a band of squares.
 QRegion differingTiles(const QImage& now, const QImage& before, int tile) {
   std::vector<QRect> rects;
   const int w = now.width();
   const int h = now.height();
+  const int tiles = (w + tile - 1) / tile;
+  // Rows are reached through their start and the line length, found once: a band of squares
+  // is compared line by line, and a square already known to differ is not compared again.
+  const uchar* nowBits = now.constBits();
+  const uchar* beforeBits = before.constBits();
+  const qsizetype nowLine = now.bytesPerLine();
+  const qsizetype beforeLine = before.bytesPerLine();
+  const std::size_t fullBytes = std::size_t(tile) * sizeof(QRgb);
+  const std::size_t lastBytes = std::size_t(w - (tiles - 1) * tile) * sizeof(QRgb);
+  std::vector<char> differs(std::size_t(tiles) + 1);
   for (int top = 0; top < h; top += tile) {
     const int rows = std::min(tile, h - top);
-    int runStart = -1;
-    for (int left = 0; left <= w; left += tile) {
-      bool differs = false;
-      if (left < w) {
-        const std::size_t bytes = std::size_t(std::min(tile, w - left)) * sizeof(QRgb);
-        for (int y = top; y < top + rows && !differs; ++y) {
-          const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y)) + left;
-          const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + left;
-          differs = std::memcmp(a, b, bytes) != 0;
+    std::fill(differs.begin(), differs.end(), 0);
+    int left = tiles;  // squares of the band not yet known to differ
+    for (int y = top; y < top + rows && left > 0; ++y) {
+      const auto* a = reinterpret_cast<const QRgb*>(nowBits + y * nowLine);
+      const auto* b = reinterpret_cast<const QRgb*>(beforeBits + y * beforeLine);
+      for (int t = 0; t < tiles; ++t) {
+        if (differs[std::size_t(t)]) continue;
+        const std::size_t bytes = t + 1 < tiles ? fullBytes : lastBytes;
+        if (!sameBytes(a + t * tile, b + t * tile, bytes)) {
+          differs[std::size_t(t)] = 1;
+          --left;
         }
       }
-      if (differs && runStart < 0) runStart = left;
-      if (!differs && runStart >= 0) {
-        rects.emplace_back(runStart, top, std::min(left, w) - runStart, rows);
+    }
+    int runStart = -1;
+    for (int t = 0; t <= tiles; ++t) {
+      if (differs[std::size_t(t)] && runStart < 0) runStart = t;
+      if (!differs[std::size_t(t)] && runStart >= 0) {
+        rects.emplace_back(runStart * tile, top, std::min(t * tile, w) - runStart * tile, rows);
         runStart = -1;
       }
     }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ui/widgets/ranking_row_delegate.h"
+
 namespace quillmere {
 namespace {
 
@@ -18,7 +20,9 @@ constexpr char16_t kEntryCharacters[] = u"0123456789.- NaIf";
 
 }  // namespace
 
-RankingList::RankingList(QWidget* parent) : QListWidget(parent) {}
+RankingList::RankingList(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new RankingRowDelegate(this));
+}
 
 void RankingList::ShowEntries(const QStringList& entries) {
   // Items of one size are as wide as the list, or as an entry that is wider: with every entry
