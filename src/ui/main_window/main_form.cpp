@@ -31,7 +31,7 @@
 #include "ui/main_window/window_actions.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
-#include "ui/widgets/read_out_filter.h"
+#include "ui/main_window/read_out_filter.h"
 #include "ui/widgets/read_outs.h"
 #include "ui/widgets/weight_scroll_bar.h"
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/read_out_filter.h"
+#include "ui/main_window/read_out_filter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
