@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct TickCase {
   int most;
   std::vector<std::string> expected;
 };
+
+// A case prints as its axis, so the test's name stays the same from build to build.
+void PrintTo(const TickCase& c, std::ostream* os) {
+  *os << c.lo << " to " << c.hi << ", at most " << c.most;
+}
 
 class LinearAxis : public testing::TestWithParam<TickCase> {};
 
