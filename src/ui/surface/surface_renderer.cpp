@@ -1,10 +1,15 @@
 #include "ui/surface/surface_renderer.h"
 
-#include <QMetaObject>
 
 namespace quillmere {
 
-SurfaceRenderer::SurfaceRenderer(QObject* parent) : QObject(parent), m_thread([this] { run(); }) {}
+SurfaceRenderer::SurfaceRenderer(QObject* parent) : QObject(parent) {
+  // The maps pass from the thread to the owner under the mutex; the queued signal only says that
+  // they are there, so nothing the thread made is read outside the mutex.
+  connect(this, &SurfaceRenderer::finished, this, &SurfaceRenderer::deliver,
+          Qt::QueuedConnection);
+  m_thread = std::thread([this] { run(); });
+}
 
 SurfaceRenderer::~SurfaceRenderer() {
   {
@@ -54,11 +59,23 @@ void SurfaceRenderer::run() {
     std::optional<SurfaceImages> images = RenderSurface(job, scratch, m_progress.get());
     abandoned = !images;
     if (!images) continue;
-    // Delivered through the owner's event queue; dropped with it if the owner is gone first.
-    QMetaObject::invokeMethod(
-        this, [this, images = std::move(*images)] { Q_EMIT rendered(images); },
-        Qt::QueuedConnection);
+    // Told through the owner's event queue; the news is dropped with it if the owner is gone
+    // first. Maps not yet delivered when newer ones are finished are never shown.
+    {
+      const std::lock_guard lock(m_mutex);
+      m_finished = std::move(*images);
+    }
+    Q_EMIT finished();
   }
+}
+
+void SurfaceRenderer::deliver() {
+  std::optional<SurfaceImages> images;
+  {
+    const std::lock_guard lock(m_mutex);
+    images.swap(m_finished);
+  }
+  if (images) Q_EMIT rendered(*images);
 }
 
 }  // namespace quillmere

@@ -39,14 +39,19 @@ class SurfaceRenderer : public QObject {
 
  Q_SIGNALS:
   void rendered(const SurfaceImages& images);
+  // The thread has finished maps (emitted on the thread, received on the owner's).
+  void finished();
 
  private:
   void run();
+  // Emits rendered() with the maps the thread finished last, if they are not out yet.
+  void deliver();
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::optional<SurfaceJob> m_waiting;
   std::array<QImage, 3> m_spare;  // handed back by recycle(), taken by the thread
+  std::optional<SurfaceImages> m_finished;  // the newest maps, until they are delivered
   bool m_stopping = false;
   bool m_drawing = false;     // the thread is drawing
   bool m_mayAbandon = false;  // ... and a newer request may abandon that drawing
