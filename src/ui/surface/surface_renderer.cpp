@@ -1,13 +1,11 @@
 #include "ui/surface/surface_renderer.h"
 
-
 namespace quillmere {
 
 SurfaceRenderer::SurfaceRenderer(QObject* parent) : QObject(parent) {
   // The maps pass from the thread to the owner under the mutex; the queued signal only says that
   // they are there, so nothing the thread made is read outside the mutex.
-  connect(this, &SurfaceRenderer::finished, this, &SurfaceRenderer::deliver,
-          Qt::QueuedConnection);
+  connect(this, &SurfaceRenderer::finished, this, &SurfaceRenderer::deliver, Qt::QueuedConnection);
   m_thread = std::thread([this] { run(); });
 }
 
@@ -60,22 +58,26 @@ void SurfaceRenderer::run() {
     abandoned = !images;
     if (!images) continue;
     // Told through the owner's event queue; the news is dropped with it if the owner is gone
-    // first. Maps not yet delivered when newer ones are finished are never shown.
+    // first.
     {
       const std::lock_guard lock(m_mutex);
-      m_finished = std::move(*images);
+      m_finished.push_back(std::move(*images));
     }
     Q_EMIT finished();
   }
 }
 
 void SurfaceRenderer::deliver() {
+  // Each set of maps is delivered from an event of its own, as a queued call would deliver it:
+  // a receiver may close the window in between.
   std::optional<SurfaceImages> images;
   {
     const std::lock_guard lock(m_mutex);
-    images.swap(m_finished);
+    if (m_finished.empty()) return;
+    images = std::move(m_finished.front());
+    m_finished.erase(m_finished.begin());
   }
-  if (images) Q_EMIT rendered(*images);
+  Q_EMIT rendered(*images);
 }
 
 }  // namespace quillmere

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "ui/surface/surface_pictures.h"
 
@@ -44,14 +45,14 @@ class SurfaceRenderer : public QObject {
 
  private:
   void run();
-  // Emits rendered() with the maps the thread finished last, if they are not out yet.
+  // Emits rendered() with the oldest of the maps finished and not yet delivered.
   void deliver();
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::optional<SurfaceJob> m_waiting;
-  std::array<QImage, 3> m_spare;  // handed back by recycle(), taken by the thread
-  std::optional<SurfaceImages> m_finished;  // the newest maps, until they are delivered
+  std::array<QImage, 3> m_spare;          // handed back by recycle(), taken by the thread
+  std::vector<SurfaceImages> m_finished;  // maps finished and not yet delivered, oldest first
   bool m_stopping = false;
   bool m_drawing = false;     // the thread is drawing
   bool m_mayAbandon = false;  // ... and a newer request may abandon that drawing
