@@ -15,6 +15,7 @@
 #include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/learning/step_view.h"
+#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
@@ -87,6 +88,22 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
       [&] { return window->counterText() == "0 runs since the start \u00b7 XOR"; }, 5000));
 }
 
+TEST_F(LearningFixture, APresetOrATypedCellRenamesTheProblemBeforeTheNextRun) {
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window->counterText() == "1 run since the start \u00b7 XOR"; }, 5000));
+  control<QPushButton>("btnAND")->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window->counterText() == "1 run since the start \u00b7 AND"; }, 5000))
+      << window->counterText().toStdString();
+  control<QLineEdit>("TrainData_2")->setText("0.5");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window->counterText() == "1 run since the start \u00b7 your own table"; }, 5000))
+      << window->counterText().toStdString();
+}
+
 TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainClicksWould) {
   LearningWindow* window = open();
   ASSERT_NE(window, nullptr);
@@ -134,7 +151,8 @@ TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
   fixtures::StringPanel panel;
   Session session;
   UndoHistory undo(session, panel.sheet, panel, [] {});
-  LearningFollower follower(session, panel.sheet, panel, timer, form, undo);
+  StateChanges changes;
+  LearningFollower follower(session, panel.sheet, panel, timer, form, undo, changes);
   for (auto [pace, interval] :
        {std::pair{100, 10}, std::pair{10, 100}, std::pair{1, 1000}, std::pair{0, 1}}) {
     follower.setPace(pace);

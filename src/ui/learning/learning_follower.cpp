@@ -12,6 +12,7 @@
 #include "ui/desktop/periodic_timer.h"
 #include "ui/history/undo_history.h"
 #include "ui/learning/learning_window.h"
+#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
@@ -32,7 +33,7 @@ std::string problemOf(const Sheet& sheet) {
 
 LearningFollower::LearningFollower(Session& session, Sheet& sheet, Panel& panel,
                                    PeriodicTimer& continuousTimer, QWidget& mainWindow,
-                                   UndoHistory& undo)
+                                   UndoHistory& undo, const StateChanges& changes)
     : m_session(session),
       m_sheet(sheet),
       m_panel(panel),
@@ -42,6 +43,13 @@ LearningFollower::LearningFollower(Session& session, Sheet& sheet, Panel& panel,
   m_frame.setSingleShot(true);
   m_frame.setInterval(kFrameMs);
   connect(&m_frame, &QTimer::timeout, this, &LearningFollower::refreshWindow);
+  // A preset or a typed cell renames the problem, also before the next run.
+  connect(&changes, &StateChanges::sheetChanged, this, [this](const SheetChange& change) {
+    if (change.parts.has(SheetPart::Cells) && m_window && m_window->isVisible() &&
+        !m_frame.isActive()) {
+      m_frame.start();
+    }
+  });
   m_stepsTimer.setSingleShot(true);
   connect(&m_stepsTimer, &QTimer::timeout, this, &LearningFollower::refreshSteps);
 }

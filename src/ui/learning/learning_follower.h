@@ -18,6 +18,7 @@ namespace quillmere {
 
 class LearningWindow;
 class PeriodicTimer;
+class StateChanges;
 class UndoHistory;
 
 // Follows the main window's training for the learning window: counts the runs since the
@@ -32,9 +33,10 @@ class LearningFollower : public QObject {
   // Most runs "Train until learnt" makes before it gives up.
   static constexpr int kUntilCap = 10000;
 
-  // "Train until learnt" and a step by hand are each one change of `undo`.
+  // "Train until learnt" and a step by hand are each one change of `undo`; `changes` tells of
+  // a new table, whose problem the window names within a frame.
   LearningFollower(Session& session, Sheet& sheet, Panel& panel, PeriodicTimer& continuousTimer,
-                   QWidget& mainWindow, UndoHistory& undo);
+                   QWidget& mainWindow, UndoHistory& undo, const StateChanges& changes);
   ~LearningFollower() override;
 
   // A training run has ended: its largest error is the total-error text, its mean MeanError.

@@ -27,11 +27,11 @@
 #include "ui/main_window/background_image.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/layout_table.h"
+#include "ui/main_window/read_out_filter.h"
 #include "ui/main_window/sheet_mirror.h"
 #include "ui/main_window/window_actions.h"
 #include "ui/widgets/picture_widget.h"
 #include "ui/widgets/ranking_list.h"
-#include "ui/main_window/read_out_filter.h"
 #include "ui/widgets/read_outs.h"
 #include "ui/widgets/weight_scroll_bar.h"
 
@@ -69,7 +69,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
                                                  *m_controls.rowErrors[0], m_sheet, m_session.net);
   m_mirror = new SheetMirror(*this, m_controls, m_sheet, *m_breakdown, *m_undo);
   m_learning = std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this,
-                                                  *m_undo);
+                                                  *m_undo, m_changes);
   new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
   m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this,
