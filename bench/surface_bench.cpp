@@ -33,6 +33,8 @@ namespace {
 
 using namespace quillmere;
 
+using bench::continuousSpan;
+using bench::ContinuousSpan;
 using bench::settle;
 
 // What the window draws after the program's start: its weights and the XOR table.
@@ -232,6 +234,20 @@ void BM_SurfaceValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceValues)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Continuous training over one span with other windows closed and then open: the counters both
+// benchmarks of open windows report.
+void reportOpenAndClosed(benchmark::State& state, const ContinuousSpan& closed,
+                         const ContinuousSpan& open, double viewFramesPerSecond,
+                         const quillmere::bench::BusyCores& loops) {
+  state.counters["closed_runs_per_s"] = closed.runsPerSecond;
+  state.counters["open_runs_per_s"] = open.runsPerSecond;
+  state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
+  state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
+  state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
+  state.counters["view_frames_per_s"] = viewFramesPerSecond;
+  state.counters["busy_threads"] = loops.threads();
+}
+
 // Continuous training's runs per second with the window closed, then open, over the same span
 // each, alternating, in one process, and what each run costs the window's thread (its processor
 // time over the runs). Argument 1 runs a busy loop on every other core meanwhile.
@@ -240,44 +256,20 @@ void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
   const quillmere::bench::BusyCores loops(state.range(0) != 0);
   MainForm form;
   settle(form);
-  QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
-  struct Span {
-    double runsPerSecond = 0;
-    double threadUsPerRun = 0;  // the window thread's processor time per run
-  };
-  const auto span = [&] {
-    const long long before = form.session().runsCompleted;
-    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
-    continuous->click();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kSpanMs)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    continuous->click();
-    const double runs = double(form.session().runsCompleted - before);
-    const double cpu = quillmere::bench::ThreadCpuSeconds() - cpuBefore;
-    return Span{runs * 1000.0 / double(clock.elapsed()), runs > 0 ? cpu * 1e6 / runs : 0};
-  };
   const auto toggleView = [&] {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   };
   for (auto _ : state) {
-    const Span closed = span();
+    const ContinuousSpan closed = continuousSpan(form, kSpanMs);
     toggleView();
     SurfaceWindow* view = form.surfaceWindow();
     const long long framesBefore = view->framesShown();
-    const Span open = span();
+    const ContinuousSpan open = continuousSpan(form, kSpanMs);
     const long long frames = view->framesShown() - framesBefore;
     toggleView();
-    state.counters["closed_runs_per_s"] = closed.runsPerSecond;
-    state.counters["open_runs_per_s"] = open.runsPerSecond;
-    state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
-    state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
-    state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
+    reportOpenAndClosed(state, closed, open, double(frames) * 1000.0 / kSpanMs, loops);
     state.counters["thread_ratio"] = open.threadUsPerRun / closed.threadUsPerRun;
-    state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
-    state.counters["busy_threads"] = loops.threads();
   }
 }
 BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
@@ -297,38 +289,21 @@ void BM_ContinuousWithBothViewsOpenAndClosed(benchmark::State& state) {
   const quillmere::bench::BusyCores loops(state.range(0) != 0);
   MainForm form;
   settle(form);
-  struct Span {
-    double runsPerSecond = 0;
-    double threadUsPerRun = 0;
-  };
-  const auto measure = [&] {
-    const long long before = form.session().runsCompleted;
-    const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
-    const double rate = bench::continuousRate(form, kSpanMs);
-    const auto runs = double(form.session().runsCompleted - before);
-    return Span{rate, (quillmere::bench::ThreadCpuSeconds() - cpuBefore) / runs * 1e6};
-  };
   const auto toggleViews = [&] {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
     form.learning().toggleWindow();  // as Ctrl+L does
   };
   for (auto _ : state) {
-    const Span closed = measure();
+    const ContinuousSpan closed = continuousSpan(form, kSpanMs);
     toggleViews();
     settle(*form.surfaceWindow());
     settle(*form.learning().window());
     const long long framesBefore = form.surfaceWindow()->framesShown();
-    const Span open = measure();
+    const ContinuousSpan open = continuousSpan(form, kSpanMs);
     const long long frames = form.surfaceWindow()->framesShown() - framesBefore;
     toggleViews();
-    state.counters["closed_runs_per_s"] = closed.runsPerSecond;
-    state.counters["open_runs_per_s"] = open.runsPerSecond;
-    state.counters["ratio"] = open.runsPerSecond / closed.runsPerSecond;
-    state.counters["closed_thread_us_per_run"] = closed.threadUsPerRun;
-    state.counters["open_thread_us_per_run"] = open.threadUsPerRun;
-    state.counters["view_frames_per_s"] = double(frames) * 1000.0 / kSpanMs;
-    state.counters["busy_threads"] = loops.threads();
+    reportOpenAndClosed(state, closed, open, double(frames) * 1000.0 / kSpanMs, loops);
   }
 }
 BENCHMARK(BM_ContinuousWithBothViewsOpenAndClosed)

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the benchmarks of the windows share: letting a window settle, and continuous training's
-// rate over a span of time.
+// rate and cost over a span of time.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QWidget>
 
+#include "pace_probes.h"
 #include "ui/main_window/main_form.h"
 
 namespace quillmere::bench {
@@ -29,6 +30,21 @@ inline double continuousRate(MainForm& form, int spanMs) {
   while (clock.elapsed() < spanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   continuous->click();
   return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
+}
+
+// Continuous training over one span: its runs per second and the window thread's processor time
+// per run.
+struct ContinuousSpan {
+  double runsPerSecond = 0;
+  double threadUsPerRun = 0;
+};
+
+inline ContinuousSpan continuousSpan(MainForm& form, int spanMs) {
+  const long long before = form.session().runsCompleted;
+  const double cpuBefore = ThreadCpuSeconds();
+  const double rate = continuousRate(form, spanMs);
+  const auto runs = double(form.session().runsCompleted - before);
+  return {rate, runs > 0 ? (ThreadCpuSeconds() - cpuBefore) / runs * 1e6 : 0};
 }
 
 }  // namespace quillmere::bench

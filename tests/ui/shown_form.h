@@ -16,6 +16,7 @@
 #include "fixtures/network_fixtures.h"
 #include "form_texts.h"
 #include "ui/main_window/main_form.h"
+#include "ui/surface/surface_window.h"
 
 // Failure messages show a QString as its text.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -43,6 +44,17 @@ struct ShownFormFixture : ::testing::Test {
     T* widget = form.findChild<T*>(name);
     EXPECT_NE(widget, nullptr) << name.toStdString();
     return widget;
+  }
+
+  // Opens the window of what the network computes as the user does: Ctrl+D where the keyboard is.
+  SurfaceWindow* openSurface() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    SurfaceWindow* surface = form.surfaceWindow();
+    EXPECT_NE(surface, nullptr);
+    if (surface) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(surface));
+    }
+    return surface;
   }
 
   // Takes any tooltip off the screen at once, so the next one is shown afresh.

@@ -266,13 +266,7 @@ TEST(SurfaceLookAlone, TheReadOutHasRoomForEveryLineOfLongNumbers) {
 
 struct LookFixture : ShownFormFixture {
   SurfaceWindow* open() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-    SurfaceWindow* surface = form.surfaceWindow();
-    EXPECT_NE(surface, nullptr);
-    if (surface) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(surface));
-    }
-    return surface;
+    return openSurface();
   }
   static void settle(SurfaceWindow* surface) { settleMaps(*surface); }
   void setNetwork(const SurfaceParameters& p) {

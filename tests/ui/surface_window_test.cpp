@@ -47,13 +47,7 @@ int blue(QRgb c) {
 struct SurfaceFixture : ShownFormFixture {
   // Opens the view as the user does: Ctrl+D in the main window.
   SurfaceWindow* open() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-    SurfaceWindow* surface = form.surfaceWindow();
-    EXPECT_NE(surface, nullptr);
-    if (surface) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(surface));
-    }
-    return surface;
+    return openSurface();
   }
   // Lets the view's own timer notice the present state and its thread draw it.
   static void settle(SurfaceWindow* surface) {
