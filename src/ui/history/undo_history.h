@@ -54,7 +54,6 @@ class UndoHistory : public QObject {
   // The step before cannot take any more merging changes (its cell was left).
   void seal() { m_sealed = true; }
 
-  bool changeOpen() const { return m_depth > 0; }
   // Forgets every step: what the window starts with is nothing to undo.
   void forget();
 
