@@ -1,9 +1,10 @@
-// The window during a batch and during continuous training shows, at every run, exactly what the
-// commands write: beside it runs a mirror, the same session driven by the same commands through a
-// panel that keeps plain strings, a list filled by clearing and inserting, and picture areas that
-// are drawn on directly, as the window did before it painted at the screen's rate. At each run's
-// yield, and after the last run, every text, the list, every scroll position and both pictures'
-// images must be the same in both.
+// The window during a batch shows, at every run, and during continuous training at every frame,
+// exactly what the commands write: beside it runs a mirror, the same session driven by the same
+// commands through a panel that keeps plain strings, a list filled by clearing and inserting, and
+// picture areas that are drawn on directly, as the window did before it painted at the screen's
+// rate. At each run's yield (during continuous training: wherever the window brings its widgets
+// up to date), and after the last run, every text, the list, every scroll position and both
+// pictures' images must be the same in both.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -25,7 +27,9 @@
 #include "fixtures/string_panel.h"
 #include "form_texts.h"
 #include "text/number_text.h"
+#include "ui/desktop/refresh_interval.h"
 #include "ui/main_window/main_form.h"
+#include "ui/main_window/paced_views.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
@@ -197,11 +201,28 @@ TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
   EXPECT_TRUE(firstDifference.empty());
 }
 
-TEST_F(PacedWindowFixture, ContinuousTrainingShowsEveryTickAsTheCommandsWriteIt) {
+// While continuous training runs, the widgets follow once a frame: wherever the window brings
+// them up to date, at the end of a tick and as training stops, they show exactly what the
+// commands wrote up to there, and between two such moments at least a frame of the screen passes.
+TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   // From the AND table, which is learnt soon: the ticks then move on to random presets.
   click("btnAND");
   ApplyPreset(mirror->sheet, Preset::And);
+  mirror->onYield = nullptr;  // mid-run the window shows the last tick shown, not this one
   form.onYield = [this] { ContinuousTick(mirror->session, mirror->sheet, *mirror); };
+  const double frameMs = RefreshIntervalMs(form.screen());
+  QElapsedTimer sinceShown;
+  double shortestGapMs = 1e9;
+  long long shows = 0;
+  QObject::connect(&form.pacedViews(), &PacedViews::shown, &form, [&] {
+    ++shows;
+    // Stopping shows at once, however soon after the last show.
+    if (sinceShown.isValid() && form.ContinuousTimerEnabled()) {
+      shortestGapMs = std::min(shortestGapMs, double(sinceShown.nsecsElapsed()) / 1e6);
+    }
+    sinceShown.start();
+    compare("where the views were shown, after run");
+  });
   click("continuous");
   // Until two tables have been learnt and new presets drawn, a thousand ticks or so.
   QElapsedTimer clock;
@@ -209,11 +230,16 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEveryTickAsTheCommandsWriteIt)
   while (mirror->presses < 2 && clock.elapsed() < 120000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
+  const long long showsWhileRunning = shows;
   click("continuous");
   form.onYield = nullptr;
   EXPECT_GE(mirror->presses, 2) << "the tables were not learnt in two minutes";
   EXPECT_EQ(mirror->session.ticksCompleted, form.session().ticksCompleted);
-  EXPECT_EQ(compared, form.session().runsCompleted);
+  EXPECT_GE(showsWhileRunning, 2) << "the views did not follow the training";
+  EXPECT_LT(showsWhileRunning, form.session().ticksCompleted) << "the views followed every tick";
+  EXPECT_GE(shortestGapMs, frameMs) << "two shows within a frame";
+  EXPECT_EQ(shows, showsWhileRunning + 1) << "stopping did not show where training stopped";
+  EXPECT_EQ(form.pacedViews().due(), 0u);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(ShownCell(form, i), mirror->sheet.Cell(i)) << "TrainData_" << i;
   }

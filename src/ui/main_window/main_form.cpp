@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "commands/commands.h"
 #include "commands/ranking.h"
@@ -27,6 +29,7 @@
 #include "ui/main_window/background_image.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/layout_table.h"
+#include "ui/main_window/paced_views.h"
 #include "ui/main_window/read_out_filter.h"
 #include "ui/main_window/sheet_mirror.h"
 #include "ui/main_window/window_actions.h"
@@ -67,10 +70,13 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_undo = std::make_unique<UndoHistory>(m_session, m_sheet, *this, [this] { stopRuns(); });
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
                                                  *m_controls.rowErrors[0], m_sheet, m_session.net);
-  m_mirror = new SheetMirror(*this, m_controls, m_sheet, *m_breakdown, *m_undo);
+  // Repaints at most once per frame of the screen, the last one always.
+  const FramePacer* pacer = new FramePacer(*this);
+  m_views = new PacedViews(
+      *this, [this](unsigned parts) { showViews(parts); }, [pacer] { return pacer->intervalMs(); });
+  m_mirror = new SheetMirror(*this, m_controls, m_sheet, *m_breakdown, *m_undo, *m_views);
   m_learning = std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this,
                                                   *m_undo, m_changes);
-  new FramePacer(*this);  // repaints at most once per frame of the screen, the last one always
   new ReadOutFilter(this, m_controls, m_session.net, m_sheet);
   m_actions = std::make_unique<WindowActions>(*this, m_controls, m_session, m_sheet, *this,
                                               *m_learning, *m_undo, m_changes);
@@ -104,6 +110,8 @@ void MainForm::connectEvents() {
     m_undo->record(QStringLiteral("continuous training"), [this] {
       if (ContinuousTick(m_session, m_sheet, *this)) m_breakdown->continuousStopped();
     });
+    // A tick's end is where the views may show it; a tick refused inside another is none.
+    if (!m_session.tickUnderWay) m_views->tickEnded();
   });
   command(c.resetButton, [this] {
     m_breakdown->resetting();
@@ -169,39 +177,68 @@ void MainForm::weightDragged(Parameter p, int position) {
 // --- Panel ---------------------------------------------------------------------------------
 
 void MainForm::ShowWeights() {
-  m_showingWeights = true;
-  // The six weights, then the three biases: positions first, then labels. A position outside
-  // the bar's range is skipped and that thumb stays where it was; the label is still written.
-  for (auto [first, last] : {std::pair{0, 6}, std::pair{6, 9}}) {
-    for (int i = first; i < last; ++i) {
-      const ParameterInfo& p = kParameters[std::size_t(i)];
-      if (const auto position = WeightPosition(ValueOf(m_session.net, p.id))) {
-        m_controls.weight(p.id).bar->setValue(*position);
-      }
-    }
-    for (int i = first; i < last; ++i) {
-      const ParameterInfo& p = kParameters[std::size_t(i)];
-      m_controls.weight(p.id).label->setText(
-          ToQString(FormatFixed(ValueOf(m_session.net, p.id), 3)));
-    }
+  for (std::size_t i = 0; i < kParameters.size(); ++i) {
+    const double value = ValueOf(m_session.net, kParameters[i].id);
+    m_weightsShown[i] = value;
+    // A position outside the bar's range is skipped and that thumb stays where it was.
+    if (const auto position = WeightPosition(value)) m_positionsDue[i] = *position;
   }
-  m_showingWeights = false;
+  m_views->changed(PacedViews::Weights);
   m_breakdown->refresh();
   // Every change of the weights and biases is shown here, but Halve Net's.
   m_changes.tellNetwork();
 }
 
+void MainForm::showViews(unsigned parts) {
+  if ((parts & PacedViews::Weights) != 0) showWeightViews();
+  if ((parts & PacedViews::SheetTexts) != 0) m_mirror->showHeld();
+  if ((parts & PacedViews::Diagram) != 0) {
+    // Drawn as a recording first: a diagram the same as the one on show costs nothing.
+    PictureWidget& picture = *m_controls.diagram;
+    PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
+    quillmere::DrawNetwork(drawing, m_session.net);
+    picture.ShowDrawing(std::move(drawing));
+  }
+  if ((parts & PacedViews::Chart) != 0) drawChart();
+}
+
+void MainForm::showWeightViews() {
+  m_showingWeights = true;
+  // The six weights, then the three biases: positions first, then labels.
+  for (auto [first, last] : {std::pair{0, 6}, std::pair{6, 9}}) {
+    for (int i = first; i < last; ++i) {
+      const auto at = std::size_t(i);
+      if (const std::optional<int> position = std::exchange(m_positionsDue[at], std::nullopt)) {
+        m_controls.weight(kParameters[at].id).bar->setValue(*position);
+      }
+    }
+    for (int i = first; i < last; ++i) {
+      const auto at = std::size_t(i);
+      m_controls.weight(kParameters[at].id)
+          .label->setText(ToQString(FormatFixed(m_weightsShown[at], 3)));
+    }
+  }
+  m_showingWeights = false;
+}
+
 void MainForm::DrawNetwork() {
-  // Drawn as a recording first: a diagram the same as the one on show costs nothing.
-  PictureWidget& picture = *m_controls.diagram;
-  PictureRecording drawing(picture.InnerWidth(), picture.InnerHeight());
-  quillmere::DrawNetwork(drawing, m_session.net);
-  picture.ShowDrawing(std::move(drawing));
+  m_views->changed(PacedViews::Diagram);
 }
 
 void MainForm::DrawError() {
-  quillmere::DrawError(*m_controls.chart, ReadShownNumber(m_sheet.TotalError()),
-                       m_session.MeanError);
+  // Each run scrolls the chart by a column and draws the new one: columns beyond its width
+  // would scroll out unseen.
+  const auto width = std::size_t(std::max(m_controls.chart->InnerWidth(), 1.0f));
+  if (m_chartDue.size() >= width) m_chartDue.erase(m_chartDue.begin());
+  m_chartDue.push_back({ReadShownNumber(m_sheet.TotalError()), m_session.MeanError});
+  m_views->changed(PacedViews::Chart);
+}
+
+void MainForm::drawChart() {
+  for (const ChartColumn& column : m_chartDue) {
+    quillmere::DrawError(*m_controls.chart, column.totalError, column.meanError);
+  }
+  m_chartDue.clear();
 }
 
 bool MainForm::Yield() {
@@ -235,6 +272,8 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
     m_tmrContinuous.stop();
   }
   const bool running = m_tmrContinuous.isActive();
+  // Stopped, the widgets show where it stopped before anything else happens.
+  m_views->hold(running);
   // A stretch of continuous training from start to stop is one change.
   if (running && !wasRunning) m_undo->open(QStringLiteral("continuous training"));
   if (wasRunning && !running) m_undo->close();
@@ -292,6 +331,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   // Whatever is under way stops where it is: every run checks this flag after its yield.
   m_closing = true;
   m_tmrContinuous.stop();
+  m_views->hold(false);
   m_actions->closeSurface();
   m_actions->closeLab();
   m_learning->closeWindow();

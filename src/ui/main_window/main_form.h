@@ -42,6 +42,7 @@
 namespace quillmere {
 
 class LearningFollower;
+class PacedViews;
 class SurfaceWindow;
 class WindowActions;
 class BreakdownWatch;
@@ -76,6 +77,10 @@ class MainForm : public QWidget, public Panel {
   // The changes made, to undo and redo.
   UndoHistory& undoHistory() const { return *m_undo; }
 
+  // What the widgets are brought up to date by: at once, or once a frame while continuous
+  // training runs.
+  PacedViews& pacedViews() const { return *m_views; }
+
   // True once the window has been closed; every run stops at its next yield.
   bool isClosing() const { return m_closing; }
 
@@ -109,6 +114,16 @@ class MainForm : public QWidget, public Panel {
   void weightDragged(Parameter p, int position);
   // Stops continuous training and any batch at their next yield.
   void stopRuns();
+  // Brings the views in `parts` (PacedViews::Part) up to date.
+  void showViews(unsigned parts);
+  void showWeightViews();
+  void drawChart();
+
+  // A run's column of the error chart, to be drawn.
+  struct ChartColumn {
+    double totalError = 0;
+    float meanError = 0;
+  };
 
   Session m_session;
   Sheet m_sheet;
@@ -126,7 +141,13 @@ class MainForm : public QWidget, public Panel {
   std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
   std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
   SheetMirror* m_mirror = nullptr;               // the sheet in the widgets
-  bool m_batchTookFocus = false;                 // Command1 had the focus as its batch began
+  PacedViews* m_views = nullptr;                 // when the widgets follow
+  // What the views still have to show: the weights as ShowWeights last found them, the last
+  // position each bar was given since the views were shown, and the chart's columns.
+  std::array<double, 9> m_weightsShown{};
+  std::array<std::optional<int>, 9> m_positionsDue{};
+  std::vector<ChartColumn> m_chartDue;
+  bool m_batchTookFocus = false;  // Command1 had the focus as its batch began
 };
 
 }  // namespace quillmere

@@ -3,23 +3,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <utility>
 
 #include "ui/history/undo_history.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/form_controls.h"
+#include "ui/main_window/paced_views.h"
 #include "ui/widgets/ranking_list.h"
 #include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 
 SheetMirror::SheetMirror(QWidget& window, const FormControls& controls, Sheet& sheet,
-                         BreakdownWatch& breakdown, UndoHistory& undo)
+                         BreakdownWatch& breakdown, UndoHistory& undo, PacedViews& views)
     : QObject(&window),
       m_window(window),
       m_controls(controls),
       m_sheet(sheet),
       m_breakdown(breakdown),
-      m_undo(undo) {
+      m_undo(undo),
+      m_views(views) {
   for (int i = 0; i < 12; ++i) {
     QLineEdit* cell = controls.cells[std::size_t(i)];
     connect(cell, &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });
@@ -47,22 +50,45 @@ void SheetMirror::show(const SheetChange& change) {
       ShowNotANumber(*m_controls.cells[at], marked, m_window.palette().color(QPalette::Base));
     });
   }
+  SheetParts numbers;
+  for (SheetPart part :
+       {SheetPart::RowErrors, SheetPart::TotalError, SheetPart::LearnRate, SheetPart::Ranking}) {
+    if (parts.has(part)) numbers |= part;
+  }
+  if (numbers.empty()) return;
+  if (m_views.holding()) {
+    m_held |= numbers;
+    m_views.changed(PacedViews::SheetTexts);
+  } else {
+    // A sheet put back as a whole shows its ranking at once, whatever it holds.
+    showNumbers({numbers, change.index}, parts == SheetParts::All());
+  }
+  if (parts.has(SheetPart::TotalError)) m_breakdown.errorWritten(m_sheet.TotalError());
+}
+
+void SheetMirror::showHeld() {
+  const SheetParts held = std::exchange(m_held, SheetParts{});
+  if (!held.empty()) showNumbers({held, -1}, false);
+}
+
+void SheetMirror::showNumbers(const SheetChange& change, bool whole) {
+  const SheetParts parts = change.parts;
   if (parts.has(SheetPart::RowErrors)) {
-    each(4, [this](int row) {
-      m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
-    });
+    for (int row = 0; row < 4; ++row) {
+      if (change.index < 0 || change.index == row) {
+        m_controls.rowErrors[std::size_t(row)]->setText(ToQString(m_sheet.RowError(row)));
+      }
+    }
   }
   if (parts.has(SheetPart::TotalError)) {
     m_controls.totalError->setText(ToQString(m_sheet.TotalError()));
-    m_breakdown.errorWritten(m_sheet.TotalError());
   }
   if (parts.has(SheetPart::LearnRate)) {
     m_controls.learnRate->setText(ToQString(m_sheet.LearnRate()));
   }
   if (parts.has(SheetPart::Ranking)) {
     // A run ranks all four rows before any event can see List1: it shows them once they are in.
-    // A sheet put back as a whole shows its ranking at once, whatever it holds.
-    if (m_sheet.Ranking().size() == 4 || change.parts == SheetParts::All()) {
+    if (m_sheet.Ranking().size() == 4 || whole) {
       showRanking();
     } else {
       m_rankingShown = false;
