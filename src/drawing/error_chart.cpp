@@ -14,14 +14,9 @@ constexpr float kPointScale = 45.0f;  // pixels per unit of MeanError
 constexpr double kColorLimit = 1.1;
 constexpr Color kPointColor = Color::Rgb(255, 255, 255);
 
-}  // namespace
-
-void DrawError(PictureArea& tPic, double totalError, float meanError) {
-  ScrollPictureLeft(tPic);
-
-  const float w = tPic.InnerWidth();
+// Paints the chart's column `x` for one run, as DrawError paints its last column.
+void DrawColumn(PictureArea& tPic, int x, double totalError, float meanError) {
   const float h = tPic.InnerHeight();
-  const int x = ToPixel(w - 1.0f);
   const int bottom = std::max(ToPixel(h), -1);
 
   const bool aboveScale = std::isnan(totalError) || totalError == INFINITY;
@@ -41,6 +36,24 @@ void DrawError(PictureArea& tPic, double totalError, float meanError) {
   const float pointRow = h - meanError * kPointScale;
   if (!std::isnan(pointRow)) {
     tPic.DrawPoint(x, ToWholeNumber(pointRow, -1, bottom, -1), kPointColor);
+  }
+}
+
+}  // namespace
+
+void DrawError(PictureArea& tPic, double totalError, float meanError) {
+  ScrollPictureLeft(tPic);
+  DrawColumn(tPic, ToPixel(tPic.InnerWidth() - 1.0f), totalError, meanError);
+}
+
+void DrawErrorColumns(PictureArea& tPic, const std::vector<ErrorColumn>& columns) {
+  const int count = static_cast<int>(columns.size());
+  if (count == 1) return DrawError(tPic, columns[0].totalError, columns[0].meanError);
+  tPic.ScrollLeftBy(count);
+  const int last = ToPixel(tPic.InnerWidth() - 1.0f);
+  for (int i = 0; i < count; ++i) {
+    const ErrorColumn& column = columns[static_cast<std::size_t>(i)];
+    DrawColumn(tPic, last - (count - 1 - i), column.totalError, column.meanError);
   }
 }
 

@@ -46,6 +46,10 @@ class PictureArea {
   virtual void DrawPoint(int x, int y, Color color) = 0;
   // Moves every pixel one column to the left; column 0 is lost, the last column keeps its pixels.
   virtual void ScrollLeft() = 0;
+  // The same as `columns` ScrollLeft calls in a row; an area may do it at once.
+  virtual void ScrollLeftBy(int columns) {
+    for (int i = 0; i < columns; ++i) ScrollLeft();
+  }
 };
 
 }  // namespace quillmere

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "drawing/error_chart.h"
+
 namespace quillmere {
 namespace {
 
@@ -427,6 +429,53 @@ TEST_F(PictureWidgetTest, ScrollLeftMovesEveryColumnAndKeepsTheLastOne) {
       const int from = std::min(x + 2, kW - 1);
       ASSERT_EQ(pixel(x, y), qRgb(from, y, 7)) << "pixel " << x << "," << y;
     }
+  }
+}
+
+TEST_F(PictureWidgetTest, ScrollingByManyColumnsIsThatManySingleScrolls) {
+  auto colourOf = [](int x, int y) { return Color::Rgb(std::uint8_t(x), std::uint8_t(y), 7); };
+  for (int columns : {0, 1, 2, 7, kW - 2, kW - 1, kW, kW + 5}) {
+    SCOPED_TRACE(testing::Message() << columns << " columns");
+    PictureWidget single;
+    single.resize(widget.size());
+    for (PictureWidget* area : {&widget, &single}) {
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) area->DrawPoint(x, y, colourOf(x, y));
+      }
+    }
+    widget.ScrollLeftBy(columns);
+    for (int i = 0; i < columns; ++i) single.ScrollLeft();
+    EXPECT_EQ(widget.image(), single.image());
+  }
+}
+
+// The chart's columns of many runs drawn at once are the columns drawn run by run, whatever the
+// numbers: on the scale, beyond it either way, not a number, infinite, with no point.
+TEST_F(PictureWidgetTest, ChartColumnsDrawnTogetherAreTheColumnsDrawnOneByOne) {
+  const std::vector<ErrorColumn> kinds = {
+      {0.0, 0.0f}, {0.37, 0.2f},     {1.05, 0.9f}, {1.5, 1.7f},       {-0.3, -0.1f},
+      {NAN, 0.5f}, {INFINITY, 0.3f}, {0.2, NAN},   {-INFINITY, 0.1f}, {0.5, INFINITY}};
+  for (std::size_t count : {std::size_t(1), std::size_t(2), std::size_t(10), std::size_t(kW - 1),
+                            std::size_t(kW), std::size_t(kW + 7)}) {
+    SCOPED_TRACE(testing::Message() << count << " columns");
+    std::vector<ErrorColumn> columns;
+    for (std::size_t i = 0; i < count; ++i) {
+      ErrorColumn column = kinds[(i * 7) % kinds.size()];
+      if (std::isfinite(column.totalError)) column.totalError += 0.013 * double(i % 5);
+      columns.push_back(column);
+    }
+    PictureWidget together;
+    PictureWidget oneByOne;
+    for (PictureWidget* area : {&together, &oneByOne}) {
+      area->resize(widget.size());
+      area->Clear();
+      for (int x = 0; x < kW; x += 3) area->DrawLine(x, 0, x, kH - 1, kBlueColor);  // earlier runs
+    }
+    DrawErrorColumns(together, columns);
+    for (const ErrorColumn& column : columns) {
+      DrawError(oneByOne, column.totalError, column.meanError);
+    }
+    EXPECT_EQ(together.image(), oneByOne.image());
   }
 }
 

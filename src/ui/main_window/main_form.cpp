@@ -230,14 +230,12 @@ void MainForm::DrawError() {
   // would scroll out unseen.
   const auto width = std::size_t(std::max(m_controls.chart->InnerWidth(), 1.0f));
   if (m_chartDue.size() >= width) m_chartDue.erase(m_chartDue.begin());
-  m_chartDue.push_back({ReadShownNumber(m_sheet.TotalError()), m_session.MeanError});
+  m_chartDue.push_back(ErrorColumn{ReadShownNumber(m_sheet.TotalError()), m_session.MeanError});
   m_views->changed(PacedViews::Chart);
 }
 
 void MainForm::drawChart() {
-  for (const ChartColumn& column : m_chartDue) {
-    quillmere::DrawError(*m_controls.chart, column.totalError, column.meanError);
-  }
+  DrawErrorColumns(*m_controls.chart, m_chartDue);
   m_chartDue.clear();
 }
 

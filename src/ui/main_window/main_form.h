@@ -33,6 +33,7 @@
 #include "commands/panel.h"
 #include "commands/session.h"
 #include "commands/sheet.h"
+#include "drawing/error_chart.h"
 #include "ui/desktop/key_repeat_filter.h"
 #include "ui/desktop/periodic_timer.h"
 #include "ui/desktop/window_gone_filter.h"
@@ -119,12 +120,6 @@ class MainForm : public QWidget, public Panel {
   void showWeightViews();
   void drawChart();
 
-  // A run's column of the error chart, to be drawn.
-  struct ChartColumn {
-    double totalError = 0;
-    float meanError = 0;
-  };
-
   Session m_session;
   Sheet m_sheet;
   StateChanges m_changes;  // outlives every view that follows it
@@ -146,7 +141,7 @@ class MainForm : public QWidget, public Panel {
   // position each bar was given since the views were shown, and the chart's columns.
   std::array<double, 9> m_weightsShown{};
   std::array<std::optional<int>, 9> m_positionsDue{};
-  std::vector<ChartColumn> m_chartDue;
+  std::vector<ErrorColumn> m_chartDue;
   bool m_batchTookFocus = false;  // Command1 had the focus as its batch began
 };
 

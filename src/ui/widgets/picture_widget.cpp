@@ -308,13 +308,22 @@ void PictureWidget::DrawPoint(int x, int y, Color color) {
 }
 
 void PictureWidget::ScrollLeft() {
+  ScrollLeftBy(1);
+}
+
+void PictureWidget::ScrollLeftBy(int columns) {
   replayShown();
   QImage& pixels = canvas();
   const int w = pixels.width();
-  if (w < 2) return;
+  if (w < 2 || columns <= 0) return;
+  // Each single scroll keeps the last column, so after n of them column x holds what column
+  // min(x + n, w - 1) held.
+  const int moved = std::min(columns, w - 1);
   for (int y = 0; y < pixels.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-    std::memmove(line, line + 1, std::size_t(w - 1) * sizeof(QRgb));
+    const QRgb last = line[w - 1];
+    std::memmove(line, line + moved, std::size_t(w - moved) * sizeof(QRgb));
+    std::fill(line + (w - moved), line + (w - 1), last);
   }
   m_drawn = false;  // the pixels moved: only the image holds them now
   m_strokes.clear();

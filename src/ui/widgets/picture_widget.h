@@ -46,6 +46,7 @@ class PictureWidget : public QWidget, public PictureArea {
   void DrawCircle(int cx, int cy, int radius, std::optional<Color> color = {}) override;
   void DrawPoint(int x, int y, Color color) override;
   void ScrollLeft() override;
+  void ScrollLeftBy(int columns) override;
 
   // Shows `drawing`, recorded on an area of this inside's size, by replaying it here; when the
   // inside already shows exactly what the replay would draw, nothing is done and nothing is
