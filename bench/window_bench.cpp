@@ -1,8 +1,8 @@
 // The program with its real window: one training run, a run during a batch beside the same run
 // without a window, continuous training beside a bare 1 ms timer (idle and on a busy machine)
-// with the ticks lost and the CPU shares of the program and of the X server, what a frame of
-// continuous training repaints, and "Train 400 times". Runs under any Qt platform (offscreen, or
-// xcb in Xvfb).
+// with the ticks lost and the CPU shares of the program and of the X server, the event loop's own
+// cost of a tick, what a frame of continuous training repaints, and "Train 400 times". Runs under
+// any Qt platform (offscreen, or xcb in Xvfb).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -203,6 +203,44 @@ BENCHMARK(BM_ContinuousVersusBareTimer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The floor under continuous training's cost per run: the same window open and shown, and the
+// same 1 ms timer in the same event loop, whose ticks do nothing (argument 0) or only what a run's
+// yield does, handle the events waiting (argument 1). The window thread's CPU time per tick is
+// what waking for a tick costs before any training, showing or painting.
+void BM_EventLoopFloor(benchmark::State& state) {
+  constexpr int kSpanMs = 5000;
+  const bool yields = state.range(0) != 0;
+  MainForm form;
+  settle(form);
+  quillmere::PeriodicTimer timer;
+  timer.setInterval(1);
+  long long ticks = 0;
+  QObject::connect(&timer, &quillmere::PeriodicTimer::timeout, &form, [&] {
+    ++ticks;
+    if (yields) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  });
+  for (auto _ : state) {
+    ticks = 0;
+    const double threadBefore = quillmere::bench::ThreadCpuSeconds();
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSpanMs)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    timer.stop();
+    const double threadSeconds = quillmere::bench::ThreadCpuSeconds() - threadBefore;
+    state.counters["ticks_per_s"] = double(ticks) * 1000.0 / double(clock.elapsed());
+    state.counters["window_thread_us_per_tick"] = threadSeconds / double(ticks) * 1e6;
+  }
+}
+BENCHMARK(BM_EventLoopFloor)
+    ->ArgName("yield")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // What a frame of continuous training repaints: the frames per second and the area of each
 // frame's region (the paint events' regions of the window and its controls, united), against the

@@ -14,7 +14,10 @@
 // picError, reads the total error's text back as the next learning rate plus 0.3 and tells the
 // window the run has ended. Every write to the sheet reaches lblNetOut, lblTotError,
 // lblLearnRate, List1 and the cells at once (sheet_mirror.h), so the widgets always show what
-// the sheet holds; a text typed into a cell goes into the sheet as it is typed. Every change the
+// the sheet holds; a text typed into a cell goes into the sheet as it is typed. While continuous
+// training runs, the weights' labels and bars, those texts, List1 and both pictures follow once
+// a frame instead, at the end of a tick, and at once when it stops (paced_views.h): the screen
+// shows one state a frame, and the session and the sheet hold every state. Every change the
 // user makes of the network or the table is a step of the undo history (undo_history.h).
 //
 // The controls come from the layout table (form_controls.h); the tooltips of the value labels, the
