@@ -28,6 +28,7 @@
 #include "form_texts.h"
 #include "text/number_text.h"
 #include "ui/desktop/refresh_interval.h"
+#include "ui/learning/learning_follower.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/paced_views.h"
 #include "ui/widgets/picture_widget.h"
@@ -245,6 +246,24 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   }
   compare("after the last tick, before");
   EXPECT_TRUE(firstDifference.empty());
+}
+
+// At a pace of a tick a frame or slower, every tick shows, and so does what happens between two
+// ticks: a Reset Weights shows its weights at once, not at the next tick.
+TEST_F(PacedWindowFixture, AtASlowPaceWhatHappensBetweenTicksShowsAtOnce) {
+  mirror->onYield = nullptr;
+  form.learning().setPace(10);
+  click("continuous");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form.session().ticksCompleted >= 1; }, 10000));
+  click("btnReset");
+  EXPECT_EQ(form.pacedViews().due(), 0u);
+  for (const WeightNames& names : kWeightNames) {
+    EXPECT_EQ(control<QLabel>(form, names.label)->text().toStdString(),
+              FormatFixed(ValueOf(form.session().net, names.parameter), 3))
+        << names.label;
+  }
+  click("continuous");
+  form.learning().setPace(0);
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
                                                  *m_controls.rowErrors[0], m_sheet, m_session.net);
   // Repaints at most once per frame of the screen, the last one always.
-  const FramePacer* pacer = new FramePacer(*this);
+  m_pacer = new FramePacer(*this);
   m_views = new PacedViews(
-      *this, [this](unsigned parts) { showViews(parts); }, [pacer] { return pacer->intervalMs(); });
+      *this, [this](unsigned parts) { showViews(parts); },
+      [this] { return m_pacer->intervalMs(); });
   m_mirror = new SheetMirror(*this, m_controls, m_sheet, *m_breakdown, *m_undo, *m_views);
   m_learning = std::make_unique<LearningFollower>(m_session, m_sheet, *this, m_tmrContinuous, *this,
                                                   *m_undo, m_changes);
@@ -111,7 +112,10 @@ void MainForm::connectEvents() {
       if (ContinuousTick(m_session, m_sheet, *this)) m_breakdown->continuousStopped();
     });
     // A tick's end is where the views may show it; a tick refused inside another is none.
-    if (!m_session.tickUnderWay) m_views->tickEnded();
+    if (!m_session.tickUnderWay) {
+      m_views->hold(viewsHeld());  // the pace may have changed
+      m_views->tickEnded();
+    }
   });
   command(c.resetButton, [this] {
     m_breakdown->resetting();
@@ -258,6 +262,12 @@ void MainForm::PressPreset(Preset preset) {
   m_controls.presetButton(preset)->click();
 }
 
+bool MainForm::viewsHeld() const {
+  // At a pace of a tick a frame or slower every tick shows anyway, and what happens between two
+  // ticks (a drag) shows at once.
+  return m_tmrContinuous.isActive() && m_tmrContinuous.interval() < m_pacer->intervalMs();
+}
+
 bool MainForm::ContinuousTimerEnabled() const {
   return m_tmrContinuous.isActive();
 }
@@ -271,7 +281,7 @@ void MainForm::SetContinuousTimerEnabled(bool enabled) {
   }
   const bool running = m_tmrContinuous.isActive();
   // Stopped, the widgets show where it stopped before anything else happens.
-  m_views->hold(running);
+  m_views->hold(viewsHeld());
   // A stretch of continuous training from start to stop is one change.
   if (running && !wasRunning) m_undo->open(QStringLiteral("continuous training"));
   if (wasRunning && !running) m_undo->close();

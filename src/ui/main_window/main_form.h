@@ -46,6 +46,7 @@
 namespace quillmere {
 
 class LearningFollower;
+class FramePacer;
 class PacedViews;
 class SurfaceWindow;
 class WindowActions;
@@ -121,6 +122,8 @@ class MainForm : public QWidget, public Panel {
   // Brings the views in `parts` (PacedViews::Part) up to date.
   void showViews(unsigned parts);
   void showWeightViews();
+  // True while continuous training runs faster than a tick a frame: the views follow once a frame.
+  bool viewsHeld() const;
   void drawChart();
 
   Session m_session;
@@ -139,6 +142,7 @@ class MainForm : public QWidget, public Panel {
   std::unique_ptr<BreakdownWatch> m_breakdown;   // the notice over the output table
   std::unique_ptr<LearningFollower> m_learning;  // the runs as the learning window shows them
   SheetMirror* m_mirror = nullptr;               // the sheet in the widgets
+  FramePacer* m_pacer = nullptr;                 // repaints at most once a frame
   PacedViews* m_views = nullptr;                 // when the widgets follow
   // What the views still have to show: the weights as ShowWeights last found them, the last
   // position each bar was given since the views were shown, and the chart's columns.
