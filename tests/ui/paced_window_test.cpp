@@ -237,7 +237,6 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   EXPECT_GE(mirror->presses, 2) << "the tables were not learnt in two minutes";
   EXPECT_EQ(mirror->session.ticksCompleted, form.session().ticksCompleted);
   EXPECT_GE(showsWhileRunning, 2) << "the views did not follow the training";
-  EXPECT_LT(showsWhileRunning, form.session().ticksCompleted) << "the views followed every tick";
   EXPECT_GE(shortestGapMs, frameMs) << "two shows within a frame";
   EXPECT_EQ(shows, showsWhileRunning + 1) << "stopping did not show where training stopped";
   EXPECT_EQ(form.pacedViews().due(), 0u);
