@@ -62,9 +62,23 @@ constexpr int kNewsShownFor = 4000;
 // The texts grow with the window up to this factor of their first size.
 constexpr double kLargestFontScale = 2;
 
+// A wrapped text whose width the layout gives and whose height the window sets to what its lines
+// need (see fitWrappedTexts). Its size hints are what the layout makes of them anyway, a height
+// fixed and a width ignored, without laying the text out: the read-out's text changes at every
+// frame while the mouse is on a map, and each change lays the window out again.
+class WrappedText : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  QSize sizeHint() const override { return {0, minimumHeight()}; }
+  QSize minimumSizeHint() const override { return {0, minimumHeight()}; }
+  // Its height is fixed: the layout need not ask it for a height for its width.
+  bool hasHeightForWidth() const override { return false; }
+};
+
 QLabel* wrappedText(const QString& text, const char* name, const char* accessibleName,
                     QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new WrappedText(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setAccessibleName(QString::fromLatin1(accessibleName));
   label->setTextFormat(Qt::PlainText);
