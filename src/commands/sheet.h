@@ -36,6 +36,10 @@ class SheetParts {
     return *this;
   }
   friend constexpr SheetParts operator|(SheetParts a, SheetParts b) { return a |= b; }
+  // The parts in both.
+  friend constexpr SheetParts operator&(SheetParts a, SheetParts b) {
+    return SheetParts(static_cast<std::uint8_t>(a.m_bits & b.m_bits));
+  }
   friend constexpr bool operator==(SheetParts, SheetParts) = default;
 
  private:

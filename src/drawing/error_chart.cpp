@@ -48,7 +48,6 @@ void DrawError(PictureArea& tPic, double totalError, float meanError) {
 
 void DrawErrorColumns(PictureArea& tPic, const std::vector<ErrorColumn>& columns) {
   const int count = static_cast<int>(columns.size());
-  if (count == 1) return DrawError(tPic, columns[0].totalError, columns[0].meanError);
   tPic.ScrollLeftBy(count);
   const int last = ToPixel(tPic.InnerWidth() - 1.0f);
   for (int i = 0; i < count; ++i) {

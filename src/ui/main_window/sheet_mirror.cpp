@@ -50,11 +50,9 @@ void SheetMirror::show(const SheetChange& change) {
       ShowNotANumber(*m_controls.cells[at], marked, m_window.palette().color(QPalette::Base));
     });
   }
-  SheetParts numbers;
-  for (SheetPart part :
-       {SheetPart::RowErrors, SheetPart::TotalError, SheetPart::LearnRate, SheetPart::Ranking}) {
-    if (parts.has(part)) numbers |= part;
-  }
+  constexpr SheetParts kNumbers = SheetParts(SheetPart::RowErrors) | SheetPart::TotalError |
+                                  SheetPart::LearnRate | SheetPart::Ranking;
+  const SheetParts numbers = parts & kNumbers;
   if (numbers.empty()) return;
   if (m_views.holding()) {
     m_held |= numbers;
