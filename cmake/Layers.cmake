@@ -2,7 +2,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Warnings.cmake)
 
 # The toolkit-free layers of src/, each using only those before it; the window (ui) comes last
 # and only when it is built. src/ and tests/ each have a folder per layer.
-set(QUILLMERE_LAYERS model text commands drawing learning lab)
+set(QUILLMERE_LAYERS model files text commands drawing learning lab)
 
 # quillmere_layer(layer SOURCES source... [DEPENDS target...] [STRICT_FLOAT]): the library of one
 # layer of src/, quillmere_<layer> with the alias quillmere::<layer>. Its headers are included
