@@ -16,6 +16,20 @@ namespace quillmere {
 // total-error text, and their mean into MeanError.
 void TestCommand(Session& s, Sheet& sheet);
 
+// What the Test command measures: each row's error, 2 x |target - output| in single precision,
+// and the largest of them (not a number when any row's is not).
+struct RowErrors {
+  std::array<float, 4> rows{};
+  float largest = 0;
+};
+
+// The Test command's measure of the network at the four logical inputs against the targets; it
+// leaves each node's Output as Evaluate does.
+RowErrors MeasureRows(Network& net, const std::array<double, 4>& targets);
+
+// The four targets as the Test command reads them: each target cell's leading number, 0 if none.
+std::array<double, 4> TestTargets(const std::array<std::string, 12>& cells);
+
 // One training run: rate 4 if none is set, Test, rank the rows in the ranking, 32 steps on the
 // worst row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, the next rate
 // from the total-error text plus 0.3, and RunEnded. False once the program is closing: the run

@@ -104,14 +104,14 @@ int makeTemporary(const std::string& folder, const std::string& name, std::strin
 
 }  // namespace
 
-AtomicWriter::AtomicWriter(const std::string& path, bool standardOutput)
-    : m_target(FindWriteTarget(path, standardOutput)) {
+AtomicWriter::AtomicWriter(const std::string& path, bool streams)
+    : m_target(FindWriteTarget(path, streams)) {
   switch (m_target.kind) {
     case WriteTarget::Kind::Refused:
       m_problem = m_target.problem;
       return;
-    case WriteTarget::Kind::StandardOutput:
-      m_fd = STDOUT_FILENO;
+    case WriteTarget::Kind::Descriptor:
+      m_fd = m_target.descriptor;
       return;
     case WriteTarget::Kind::Absent:
     case WriteTarget::Kind::Regular:
@@ -136,7 +136,7 @@ void AtomicWriter::fail(std::string problem) {
 }
 
 void AtomicWriter::removeTemporary() {
-  if (m_fd >= 0 && m_fd != STDOUT_FILENO) ::close(m_fd);
+  if (m_fd >= 0 && m_target.kind != WriteTarget::Kind::Descriptor) ::close(m_fd);
   m_fd = -1;
   if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
   m_temporary.clear();
@@ -185,7 +185,7 @@ WriteOutcome AtomicWriter::finish() {
     return outcome;
   }
   if (ok()) flushBuffer();
-  if (ok() && m_target.kind == WriteTarget::Kind::StandardOutput) {
+  if (ok() && m_target.kind == WriteTarget::Kind::Descriptor) {
     m_finished = true;
     m_fd = -1;
     return outcome;
@@ -227,9 +227,8 @@ WriteOutcome AtomicWriter::finish() {
   return outcome;
 }
 
-WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                 bool standardOutput) {
-  AtomicWriter writer(path, standardOutput);
+WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes, bool streams) {
+  AtomicWriter writer(path, streams);
   writer.write(bytes);
   return writer.finish();
 }

@@ -24,10 +24,11 @@ struct WriteOutcome {
 // Any failure, or a writer dropped unfinished, leaves the old file as it was and no temporary
 // file behind. Links at the path are written through to where they point; a target that is not a
 // regular file (a FIFO, a device, a folder, or a link to one) is refused before anything is made.
-// With `standardOutput`, "-" and /dev/stdout write straight to the standard output.
+// With `streams`, "-" and /dev/stdout write straight to the standard output, and /dev/fd/N to the
+// stream N the program has open (see FindWriteTarget).
 class AtomicWriter {
  public:
-  explicit AtomicWriter(const std::string& path, bool standardOutput = false);
+  explicit AtomicWriter(const std::string& path, bool streams = false);
   ~AtomicWriter();
 
   AtomicWriter(const AtomicWriter&) = delete;
@@ -56,7 +57,7 @@ class AtomicWriter {
   void removeTemporary();
 
   WriteTarget m_target;
-  std::string m_temporary;  // the temporary file's path; empty for the standard output
+  std::string m_temporary;  // the temporary file's path; empty for a stream
   int m_fd = -1;
   std::string m_buffer;
   std::string m_problem;
@@ -66,6 +67,6 @@ class AtomicWriter {
 
 // The whole of `bytes` written to `path` as AtomicWriter writes it.
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                 bool standardOutput = false);
+                                 bool streams = false);
 
 }  // namespace quillmere

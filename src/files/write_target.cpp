@@ -1,9 +1,13 @@
 #include "files/write_target.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -25,6 +29,20 @@ WriteTarget refused(std::string path, std::string problem) {
   target.path = std::move(path);
   target.problem = std::move(problem);
   return target;
+}
+
+// The stream a name stands for: "-" and /dev/stdout the standard output, /dev/fd/N and
+// /proc/self/fd/N stream N.
+std::optional<int> StreamOf(const std::string& name) {
+  if (name == "-" || name == "/dev/stdout") return 1;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!name.starts_with(folder) || name.size() == folder.size()) continue;
+    int fd = 0;
+    const char* end = name.data() + name.size();
+    const auto [at, error] = std::from_chars(name.data() + folder.size(), end, fd);
+    if (error == std::errc() && at == end && fd >= 0) return fd;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,12 +72,16 @@ std::string SystemWords(int error) {
   return std::generic_category().message(error);
 }
 
-WriteTarget FindWriteTarget(const std::string& given, bool standardOutput) {
-  if (standardOutput && (given == "-" || given == "/dev/stdout")) {
-    WriteTarget target;
-    target.kind = WriteTarget::Kind::StandardOutput;
-    target.path = given;
-    return target;
+WriteTarget FindWriteTarget(const std::string& given, bool streams) {
+  if (streams) {
+    if (const std::optional<int> fd = StreamOf(given)) {
+      if (::fcntl(*fd, F_GETFL) == -1) return refused(given, "the program has no such stream open");
+      WriteTarget target;
+      target.kind = WriteTarget::Kind::Descriptor;
+      target.path = given;
+      target.descriptor = *fd;
+      return target;
+    }
   }
   if (given.empty()) return refused(given, "no file name is given");
   std::string path = given;

@@ -17,9 +17,11 @@ constexpr std::uint32_t kAxisColour = 0x404040;
 
 // Ten bins per decade, equally wide on the logarithmic axis: the edges are 10^(k/10) rounded to
 // whole runs, each at least one above the one before (1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, ...).
-std::vector<long long> Edges(long long maxRuns) {
+// Up to 10^18, the last power of ten a long long holds, whatever the cap.
+std::vector<long long> Edges(long long cap) {
+  constexpr int kLastStep = 180;
   std::vector<long long> edges{1};
-  for (int k = 1; edges.back() <= maxRuns; ++k) {
+  for (int k = 1; edges.back() <= cap && k <= kLastStep; ++k) {
     const auto edge = static_cast<long long>(std::llround(std::pow(10.0, k / 10.0)));
     if (edge > edges.back()) edges.push_back(edge);
   }
@@ -57,36 +59,41 @@ std::string Colour(std::uint32_t rgb) {
 
 }  // namespace
 
-Histogram MakeHistogram(const LabResults& results, long long maxRuns) {
+Histogram MakeHistogram(const std::map<long long, std::uint64_t>& learnt, std::uint64_t unlearnt,
+                        long long cap, std::string axis) {
   Histogram histogram;
-  const std::vector<long long> edges = Edges(std::max(1LL, maxRuns));
+  histogram.axis = std::move(axis);
+  histogram.unlearnt = static_cast<std::size_t>(unlearnt);
+  const std::vector<long long> edges = Edges(std::max(1LL, cap));
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     histogram.bars.push_back({edges[i], edges[i + 1], 0});
   }
-  for (const StartResult& start : results.starts) {
-    if (!start.learnt) {
-      ++histogram.unlearnt;
-      continue;
-    }
-    for (HistogramBar& bar : histogram.bars) {
-      if (start.runs >= bar.low && start.runs < bar.high) ++bar.count;
-    }
+  for (const auto& [value, count] : learnt) {
+    const auto above = std::upper_bound(edges.begin(), edges.end(), value);
+    if (above == edges.begin() || above == edges.end()) continue;  // beyond the axis
+    histogram.bars[static_cast<std::size_t>(above - edges.begin() - 1)].count +=
+        static_cast<std::size_t>(count);
   }
   return histogram;
 }
 
-PlotScene HistogramScene(const std::vector<HistogramPanel>& panels) {
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns) {
+  const std::size_t shown = std::max<std::size_t>(1, panels.size());
+  if (columns == 0 || columns > shown) columns = shown;
+  const std::size_t rows = (shown + columns - 1) / columns;
   PlotScene scene;
-  scene.width = kPanelWidth * double(std::max<std::size_t>(1, panels.size()));
-  scene.height = kPanelHeight;
+  scene.width = kPanelWidth * double(columns);
+  scene.height = kPanelHeight * double(rows);
   scene.rects.push_back({0, 0, scene.width, scene.height, 0xFFFFFF});
   for (std::size_t p = 0; p < panels.size(); ++p) {
     const Histogram& h = panels[p].histogram;
-    const double x0 = kPanelWidth * double(p) + kLeft;
-    const double y0 = kPanelHeight - kBottom;  // the count axis' 0
+    const double left = kPanelWidth * double(p % columns);
+    const double top0 = kPanelHeight * double(p / columns);
+    const double x0 = left + kLeft;
+    const double y0 = top0 + kPanelHeight - kBottom;  // the count axis' 0
     const double plotWidth = kPanelWidth - kLeft - kRight - kUnlearntWidth - kGap;
     const double plotHeight = kPanelHeight - kTop - kBottom;
-    scene.texts.push_back({kPanelWidth * (double(p) + 0.5), 22, panels[p].title, 0, 13});
+    scene.texts.push_back({left + kPanelWidth / 2, top0 + 22, panels[p].title, 0, 13});
 
     std::size_t top = std::max<std::size_t>(1, h.unlearnt);
     for (const HistogramBar& bar : h.bars) top = std::max(top, bar.count);
@@ -114,14 +121,16 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels) {
 
     scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
     scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
+    constexpr long long kLastTick = 1'000'000'000'000'000'000;
     for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
       scene.lines.push_back({xOf(tick), y0, xOf(tick), y0 + 4, kAxisColour});
       scene.texts.push_back({xOf(tick), y0 + 16, std::to_string(tick), 0, 10});
+      if (tick == kLastTick) break;
     }
-    scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, "runs to learn", 0, 11});
+    scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
     scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
     scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(top), 1, 10});
-    scene.texts.push_back({x0 - 6, kTop - 8, "starts", 1, 10});
+    scene.texts.push_back({x0 - 6, top0 + kTop - 8, "starts", 1, 10});
   }
   return scene;
 }

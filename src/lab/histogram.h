@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,13 @@ struct HistogramBar {
 struct Histogram {
   std::vector<HistogramBar> bars;
   std::size_t unlearnt = 0;
+  std::string axis = "runs to learn";  // what the bins count
 };
 
-Histogram MakeHistogram(const LabResults& results, long long maxRuns);
+// The learnt starts' counts (value -> starts) in bins up to the cap, beside the starts not
+// learnt; `axis` names what the values count ("runs to learn", "steps to learn").
+Histogram MakeHistogram(const std::map<long long, std::uint64_t>& learnt, std::uint64_t unlearnt,
+                        long long cap, std::string axis);
 
 // A picture as plain shapes, in pixels from the top left, so that a file writer and a window
 // draw the same: filled rectangles, lines one pixel wide, and texts.
@@ -54,9 +59,10 @@ struct HistogramPanel {
   Histogram histogram;
 };
 
-// The panels side by side: bars in blue, the starts not learnt in red, a logarithmic run axis
-// marked at every power of ten, a count axis marked at 0 and its top.
-PlotScene HistogramScene(const std::vector<HistogramPanel>& panels);
+// The panels side by side, `columns` to a row (0 for all in one row): bars in blue, the starts not
+// learnt in red, a logarithmic axis marked at every power of ten, a count axis marked at 0 and
+// its top.
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns = 0);
 
 // The scene as an SVG document.
 std::string SceneSvg(const PlotScene& scene);

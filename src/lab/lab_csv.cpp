@@ -5,8 +5,10 @@
 
 namespace quillmere {
 
-std::string CsvHeader() {
-  std::string header = "start,learnt,runs,largest_error,class";
+std::string CsvHeader(const StartPlan& plan) {
+  std::string header = "start,learnt,";
+  header += Info(plan.rule.rule).unit;
+  header += ",steps,largest_error,class";
   for (const ParameterInfo& p : kParameters) {
     header += ',';
     header += p.name;
@@ -14,17 +16,20 @@ std::string CsvHeader() {
   return header + '\n';
 }
 
-std::string CsvLine(const StartResult& result) {
-  std::string line = std::to_string(result.index);
-  line += result.learnt ? ",1," : ",0,";
-  line += std::to_string(result.runs);
+std::string CsvLine(const StartPlan& plan, const StartOutcome& outcome) {
+  std::string line = std::to_string(outcome.index);
+  line += outcome.learnt ? ",1," : ",0,";
+  line += std::to_string(outcome.units);
   line += ',';
-  line += result.shown.totalError;
+  line += std::to_string(outcome.steps);
   line += ',';
-  line += FailureClassName(result.failure);
+  line += outcome.errorText;
+  line += ',';
+  line += FailureClassName(outcome.failure);
+  const std::array<double, kParameterCount> start = DrawStart(plan, outcome.index);
   for (const ParameterInfo& p : kParameters) {
     line += ',';
-    line += RoundTripText(result.start[Index(p.id)]);
+    line += RoundTripText(start[Index(p.id)]);
   }
   return line + '\n';
 }

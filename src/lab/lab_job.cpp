@@ -1,5 +1,6 @@
 #include "lab/lab_job.h"
 
+#include <new>
 #include <utility>
 
 namespace quillmere {
@@ -35,12 +36,19 @@ void LabJob::work() {
       const std::lock_guard lock(m_mutex);
       m_done = before + done;
     };
-    LabResults results = RunLab(plan, control);
+    LabResults results;
+    try {
+      results = RunLab(plan, control);
+    } catch (const std::bad_alloc&) {
+      const std::lock_guard lock(m_mutex);
+      m_problem = "there was not enough memory for this run";
+      break;
+    }
     const bool complete = results.complete;
     before += results.planned;
     {
       const std::lock_guard lock(m_mutex);
-      m_done = before - results.planned + results.starts.size();
+      m_done = before - results.planned + results.finished;
       m_results.push_back(std::move(results));
     }
     if (!complete) break;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,12 @@ class LabJob {
   // True once every plan has ended, finished or cancelled.
   bool finished() const { return m_finished.load(std::memory_order_acquire); }
 
+  // Why the plans ended early, when a run ran out of memory; empty otherwise. Once finished.
+  std::string problem() const {
+    const std::lock_guard lock(m_mutex);
+    return m_problem;
+  }
+
   // Waits for the thread, then hands over the results, one per plan that was started, in the
   // order of the plans: a cancelled plan's are incomplete, and the plans after it are missing.
   std::vector<LabResults> takeResults();
@@ -51,6 +58,7 @@ class LabJob {
   mutable std::mutex m_mutex;  // guards the two below
   std::size_t m_done = 0;      // the starts done
   std::vector<LabResults> m_results;
+  std::string m_problem;
   std::thread m_thread;  // last: it starts once everything above is ready
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string_view>
 
 #include "commands/commands.h"
+#include "files/regular_file.h"
+#include "files/write_target.h"
 #include "lab/lab_panel.h"
 #include "text/number_text.h"
 #include "text/report.h"
@@ -32,8 +32,23 @@ std::optional<Shard> ReadShard(std::string_view text) {
   if (slash == std::string_view::npos) return std::nullopt;
   const auto part = ReadCount<std::uint64_t>(text.substr(0, slash), 1);
   const auto parts = ReadCount<std::uint64_t>(text.substr(slash + 1), 1);
-  if (!part || !parts || *part > *parts) return std::nullopt;
+  if (!part || !parts || *part > *parts || *parts > kMaxStarts) return std::nullopt;
   return Shard{*part, *parts};
+}
+
+std::optional<std::vector<Rule>> ReadRules(std::string_view text) {
+  std::vector<Rule> rules;
+  for (const RuleInfo& rule : kRules) {
+    if (text == "all" || text == rule.name) rules.push_back(rule.rule);
+  }
+  if (rules.empty()) return std::nullopt;
+  return rules;
+}
+
+std::string RuleNames() {
+  std::string names;
+  for (const RuleInfo& rule : kRules) names += std::string(rule.name) + ", ";
+  return names + "or all";
 }
 
 std::optional<std::vector<Preset>> ReadPresets(std::string_view text) {
@@ -74,9 +89,13 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    static constexpr std::array<std::string_view, 11> kValued{
-        "--preset",  "--table", "--starts", "--seed",     "--max-runs", "--range",
-        "--threads", "--shard", "--csv",    "--failures", "--plot"};
+    if (name == "--clear-failures") {
+      o.clearFailures = true;
+      continue;
+    }
+    static constexpr std::array<std::string_view, 14> kValued{
+        "--preset",   "--table", "--rule",    "--eta",   "--momentum", "--starts",   "--seed",
+        "--max-runs", "--range", "--threads", "--shard", "--csv",      "--failures", "--plot"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       return {std::nullopt, "unknown option: " + arguments[i]};
     }
@@ -85,14 +104,26 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     const std::string& v = *value;
-    auto bad = [&](std::string_view wanted) {
-      return LabOptionsReading{std::nullopt, name + " " + v + ": " + std::string(wanted)};
+    auto bad = [&](const std::string& wanted) {
+      return LabOptionsReading{std::nullopt, name + " " + v + ": " + wanted};
     };
     if (name == "--preset") {
       const auto presets = ReadPresets(v);
       if (!presets) return bad("not AND, OR, XOR, NXOR or all");
       o.presets = *presets;
       presetGiven = true;
+    } else if (name == "--rule") {
+      const auto rules = ReadRules(v);
+      if (!rules) return bad("not " + RuleNames());
+      o.rules = *rules;
+    } else if (name == "--eta") {
+      const auto x = ReadStrictNumber(v);
+      if (!x || !(*x > 0) || *x > 100) return bad("a number above 0 and at most 100 is needed");
+      o.eta = *x;
+    } else if (name == "--momentum") {
+      const auto x = ReadStrictNumber(v);
+      if (!x || !(*x >= 0) || !(*x < 1)) return bad("a number from 0 to below 1 is needed");
+      o.momentum = *x;
     } else if (name == "--table") {
       if (v.empty()) return bad("a report file is needed");
       o.table = v;
@@ -106,7 +137,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       o.seed = *n;
     } else if (name == "--max-runs") {
       const auto n = ReadCount<long long>(v, 1);
-      if (!n) return bad("a whole number of at least 1 is needed");
+      if (!n || *n > kMostRuns) return bad("a whole number from 1 to 1000000000 is needed");
       o.maxRuns = *n;
     } else if (name == "--range") {
       const auto x = ReadStrictNumber(v);
@@ -118,7 +149,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
       o.threads = *n;
     } else if (name == "--shard") {
       const auto shard = ReadShard(v);
-      if (!shard) return bad("K/M with K from 1 to M is needed");
+      if (!shard) return bad("K/M with K from 1 to M and M at most 100000000 is needed");
       o.shard = *shard;
     } else if (name == "--csv") {
       if (v.empty()) return bad("a file name is needed");
@@ -139,54 +170,74 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
 }
 
 TableReading ReadTableFromReport(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    return {std::nullopt, path + ": cannot be read: not a file"};
+  const FileReading file = ReadRegularFile(path, kMaxReportBytes);
+  switch (file.status) {
+    case FileReading::Status::CannotOpen:
+    case FileReading::Status::CannotRead:
+      return {std::nullopt, path + ": cannot be read: " + file.reason};
+    case FileReading::Status::NotRegular:
+      return {std::nullopt, path + ": cannot be read: it is " + FileTypeWords(file.mode) +
+                                ", not a regular file"};
+    case FileReading::Status::TooLarge:
+      return {std::nullopt, path + ": is not a report: larger than a report can be"};
+    case FileReading::Status::Read:
+      break;
   }
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxReportBytes) {
-    return {std::nullopt, path + ": is not a report: larger than a report can be"};
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file && !file.eof()) return {std::nullopt, path + ": cannot be read"};
-  const ReportReading reading = ReadReport(text);
+  const ReportReading reading = ReadReport(file.bytes);
   if (!reading.contents) {
     return {std::nullopt, path + ": is not a report: " + DescribeReportError(reading.error)};
   }
   return {reading.contents->shown.cells, ""};
 }
 
-std::string PresetFileName(const std::string& path, Preset preset) {
+std::string JobFileName(const std::string& path, const std::vector<std::string>& names) {
+  if (names.empty() || path == "-" || path == "/dev/stdout") return path;
   const std::filesystem::path given(path);
   std::filesystem::path name = given.stem();
-  name += "-";
-  name += std::string(PresetName(preset));
+  for (const std::string& part : names) name += "-" + part;
   name += given.extension();
   return (given.parent_path() / name).string();
 }
 
 std::string LabUsage() {
+  std::string rules;
+  for (const RuleInfo& rule : kRules) {
+    char line[160];
+    std::snprintf(line, sizeof line, "      %-18s %s\n", std::string(rule.name).c_str(),
+                  std::string(rule.words).c_str());
+    rules += line;
+  }
   return "Usage: quillmere-lab [OPTION]...\n"
          "Trains the network from many random starts and measures how often, and how fast, "
          "it learns.\n"
          "\n"
          "  --preset AND|OR|XOR|NXOR|all  the training table (default XOR); all runs the four\n"
          "  --table REPORT      the training table of a report file instead\n"
-         "  --starts N          how many starts (default 1000)\n"
-         "  --seed S            the seed every start's own seed comes from (default 1)\n"
-         "  --max-runs R        the most training runs of a start (default 10000)\n"
-         "  --range X           start values in [-X/2, X/2) (default 1)\n"
-         "  --threads T         worker threads (default: one per core)\n"
-         "  --shard K/M         only the starts K-1, K-1+M, K-1+2M, ...\n"
-         "  --csv FILE          one line per start\n"
-         "  --failures DIR      a report file per start not learnt\n"
+         "  --rule RULE|all     how the starts train (default window); all runs every rule:\n" +
+         rules +
+         "  --eta X             the learning rate of the rules that use one, above 0 and at\n"
+         "                      most 100 (default 0.7)\n"
+         "  --momentum A        their momentum, from 0 to below 1 (default 0)\n"
+         "  --starts N          how many starts, 1 to 100000000 (default 1000)\n"
+         "  --seed S            the seed every start's own seed comes from, 0 to\n"
+         "                      18446744073709551615 (default 1)\n"
+         "  --max-runs R        the cap: R of the window's runs, 1 to 1000000000 (default\n"
+         "                      10000); the other rules get the same work, R x 14 epochs\n"
+         "  --range X           start values in [-X/2, X/2), X above 0 and at most 1000000\n"
+         "                      (default 1)\n"
+         "  --threads T         worker threads, 1 to 1024 (default: one per core)\n"
+         "  --shard K/M         only the starts K-1, K-1+M, K-1+2M, ... (M at most 100000000)\n"
+         "  --csv FILE          one line per start; - or /dev/stdout for standard output\n"
+         "  --failures DIR      a report file per start not learnt, in a folder that holds\n"
+         "                      none of an earlier run\n"
+         "  --clear-failures    remove the report files of an earlier run from DIR first\n"
          "  --plot FILE         a histogram of the runs to learn, .png or .svg\n"
          "  -h, --help          show this and exit\n"
          "  -v, --version       show the version and exit\n"
          "\n"
-         "Exit status: 0 when done, 1 for a table or file that cannot be read or written,\n"
-         "2 for a bad option, 130 when stopped by Ctrl+C (what was done is written).\n";
+         "Exit status: 0 when done, 1 for a table or file that cannot be read or written (or\n"
+         "too little memory), 2 for a bad option, 130 when stopped by Ctrl+C and 143 by\n"
+         "SIGTERM (what was done is written).\n";
 }
 
 }  // namespace quillmere

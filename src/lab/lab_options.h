@@ -15,15 +15,19 @@ namespace quillmere {
 struct LabOptions {
   std::vector<Preset> presets{Preset::Xor};  // the four for --preset all
   std::string table;                         // --table REPORT; empty for a preset
+  std::vector<Rule> rules{Rule::Window};     // every rule for --rule all
+  double eta = 0.7;                          // the learning rate of the rules that use one
+  double momentum = 0.0;                     // the momentum of the rules that use one
   std::uint64_t starts = 1000;
   std::uint64_t seed = 1;
   long long maxRuns = 10000;
   float range = 1.0f;
   unsigned threads = 0;  // 0 for every core
   Shard shard;
-  std::string csv;
+  std::string csv;  // "-" or /dev/stdout for the standard output
   std::string failures;
-  std::string plot;  // ends in .png or .svg
+  bool clearFailures = false;  // the lab's own report files of an earlier run go first
+  std::string plot;            // ends in .png or .svg
   bool help = false;
   bool version = false;
 };
@@ -44,13 +48,14 @@ std::array<std::string, 12> PresetCells(Preset preset);
 // The training table of a report file, or why it cannot be read.
 struct TableReading {
   std::optional<std::array<std::string, 12>> cells;
-  std::string problem;  // "cannot be read", "is not a report: line 1 (...): ..."
+  std::string problem;  // "cannot be read: there is no such file", "is not a report: line 1 ..."
 };
 TableReading ReadTableFromReport(const std::string& path);
 
-// Where one preset's output goes when --preset all runs the four: the preset's name before the
-// extension ("runs.csv" -> "runs-XOR.csv", "fails" -> "fails-XOR").
-std::string PresetFileName(const std::string& path, Preset preset);
+// Where one table's or rule's output goes when several run: their names before the extension
+// ("runs.csv" with XOR -> "runs-XOR.csv", with XOR and online -> "runs-XOR-online.csv",
+// "fails" -> "fails-XOR"). The standard output stays itself.
+std::string JobFileName(const std::string& path, const std::vector<std::string>& names);
 
 // The usage text of --help.
 std::string LabUsage();

@@ -18,18 +18,17 @@ enum class Rule { Window, Online, Batch, FannIncremental, FannBatch, FannRprop, 
 // What the lab knows of a rule.
 struct RuleInfo {
   Rule rule;
-  std::string_view name;  // as --rule takes it: "window", "online", ...
-  std::string_view unit;  // what one unit of its training is called: "runs" or "epochs"
-  bool usesEta;           // whether --eta changes what it does
-  bool usesMomentum;      // whether --momentum changes what it does
+  std::string_view name;   // as --rule takes it: "window", "online", ...
+  std::string_view unit;   // what one unit of its training is called: "runs" or "epochs"
+  bool usesEta;            // whether --eta changes what it does
+  bool usesMomentum;       // whether --momentum changes what it does
   std::string_view words;  // the rule in a few words, for the help and the lab window
 };
 
 inline constexpr std::array<RuleInfo, 7> kRules{{
     {Rule::Window, "window", "runs", false, false,
      "Quillmere's Train command: ranked rows, 32 + 24 steps, the rate from the error"},
-    {Rule::Online, "online", "epochs", true, true,
-     "textbook back-propagation, one update per row"},
+    {Rule::Online, "online", "epochs", true, true, "textbook back-propagation, one update per row"},
     {Rule::Batch, "batch", "epochs", true, true,
      "textbook back-propagation, one update per pass over the rows"},
     {Rule::FannIncremental, "fann-incremental", "epochs", true, true,

@@ -5,42 +5,70 @@
 #include <cstdio>
 
 namespace quillmere {
+namespace {
 
-long long NearestRank(const std::vector<long long>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const double rank = std::ceil(p * static_cast<double>(sorted.size()));
-  const auto at = static_cast<std::size_t>(std::clamp(rank, 1.0, double(sorted.size())));
-  return sorted[at - 1];
+std::string NumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
 }
 
-LabSummary Summarize(const LabResults& results) {
+std::string SpreadLine(std::string_view what, const Spread& s) {
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "  %-15s min %lld, 25%% %lld, median %lld, 75%% %lld, 90%% %lld, 99%% %lld, "
+                "max %lld, mean %.1f\n",
+                std::string(what).c_str(), s.minimum, s.quartile1, s.median, s.quartile3,
+                s.percentile90, s.percentile99, s.maximum, s.mean);
+  return line;
+}
+
+}  // namespace
+
+long long NearestRank(const std::map<long long, std::uint64_t>& counts, double p) {
+  std::uint64_t total = 0;
+  for (const auto& [value, count] : counts) total += count;
+  if (total == 0) return 0;
+  const double rank =
+      std::clamp(std::ceil(p * static_cast<double>(total)), 1.0, static_cast<double>(total));
+  std::uint64_t seen = 0;
+  for (const auto& [value, count] : counts) {
+    seen += count;
+    if (static_cast<double>(seen) >= rank) return value;
+  }
+  return counts.rbegin()->first;
+}
+
+Spread SpreadOf(const std::map<long long, std::uint64_t>& counts) {
+  Spread s;
+  if (counts.empty()) return s;
+  s.minimum = counts.begin()->first;
+  s.quartile1 = NearestRank(counts, 0.25);
+  s.median = NearestRank(counts, 0.5);
+  s.quartile3 = NearestRank(counts, 0.75);
+  s.percentile90 = NearestRank(counts, 0.9);
+  s.percentile99 = NearestRank(counts, 0.99);
+  s.maximum = counts.rbegin()->first;
+  double sum = 0, total = 0;
+  for (const auto& [value, count] : counts) {
+    sum += static_cast<double>(value) * static_cast<double>(count);
+    total += static_cast<double>(count);
+  }
+  s.mean = sum / total;
+  return s;
+}
+
+LabSummary Summarize(const LabResults& results, std::string_view unit) {
   LabSummary summary;
-  summary.starts = results.starts.size();
+  summary.starts = results.finished;
   summary.planned = results.planned;
   summary.complete = results.complete;
-  std::vector<long long> runs;
-  for (const StartResult& start : results.starts) {
-    if (start.learnt) {
-      runs.push_back(start.runs);
-      continue;
-    }
-    for (std::size_t c = 0; c < kFailureClasses.size(); ++c) {
-      if (kFailureClasses[c] == start.failure) ++summary.classes[c];
-    }
-  }
-  std::sort(runs.begin(), runs.end());
-  summary.learnt = runs.size();
-  if (!runs.empty()) {
-    summary.minimum = runs.front();
-    summary.quartile1 = NearestRank(runs, 0.25);
-    summary.median = NearestRank(runs, 0.5);
-    summary.quartile3 = NearestRank(runs, 0.75);
-    summary.percentile90 = NearestRank(runs, 0.9);
-    summary.percentile99 = NearestRank(runs, 0.99);
-    summary.maximum = runs.back();
-    double sum = 0;
-    for (long long r : runs) sum += double(r);
-    summary.mean = sum / double(runs.size());
+  summary.learnt = static_cast<std::size_t>(results.tally.learnt);
+  summary.unit = unit;
+  summary.units = SpreadOf(results.tally.learntUnits);
+  summary.steps = SpreadOf(results.tally.learntSteps);
+  for (std::size_t c = 0; c < kFailureClasses.size(); ++c) {
+    summary.classes[c] = static_cast<std::size_t>(results.tally.classes[c]);
   }
   return summary;
 }
@@ -60,12 +88,8 @@ std::string SummaryText(const std::string& title, const LabSummary& s) {
   std::snprintf(line, sizeof line, "  learnt         %zu (%.2f %%)\n", s.learnt, percent);
   text += line;
   if (s.learnt) {
-    std::snprintf(line, sizeof line,
-                  "  runs to learn  min %lld, 25%% %lld, median %lld, 75%% %lld, 90%% %lld, "
-                  "99%% %lld, max %lld, mean %.1f\n",
-                  s.minimum, s.quartile1, s.median, s.quartile3, s.percentile90, s.percentile99,
-                  s.maximum, s.mean);
-    text += line;
+    text += SpreadLine(std::string(s.unit) + " to learn", s.units);
+    text += SpreadLine("steps to learn", s.steps);
   }
   text += "  not learnt    ";
   for (std::size_t c = 0; c < kFailureClasses.size(); ++c) {
@@ -74,6 +98,26 @@ std::string SummaryText(const std::string& title, const LabSummary& s) {
     text += line;
   }
   return text;
+}
+
+std::string SummaryTitle(const std::string& table, const LabPlan& plan) {
+  const RuleInfo& rule = Info(plan.start.rule.rule);
+  std::string title = table + ", " + std::string(rule.name) + " rule";
+  std::string settings;
+  if (rule.usesEta) settings = "eta " + NumberText(plan.start.rule.eta);
+  if (rule.usesMomentum) {
+    settings += (settings.empty() ? "" : ", ") + std::string("momentum ") +
+                NumberText(plan.start.rule.momentum);
+  }
+  if (!settings.empty()) title += " (" + settings + ")";
+  title += ": " + std::to_string(plan.starts) + " starts from seed " +
+           std::to_string(plan.start.seed) + ", at most " + std::to_string(UnitCap(plan.start)) +
+           " " + std::string(rule.unit) + ", range " +
+           NumberText(static_cast<double>(plan.start.range));
+  if (plan.shard.parts > 1) {
+    title += ", shard " + std::to_string(plan.shard.part) + "/" + std::to_string(plan.shard.parts);
+  }
+  return title;
 }
 
 }  // namespace quillmere

@@ -54,7 +54,11 @@ done
 run --table "$work/no-such-report.txt"
 expect "a missing table exits 1" test "$STATUS" -eq 1
 expect "a missing table says so" \
-  test "$ERR" = "quillmere-lab: $work/no-such-report.txt: cannot be read: not a file"
+  test "$ERR" = "quillmere-lab: $work/no-such-report.txt: cannot be read: there is no such file"
+mkfifo "$work/table-fifo"
+run --table "$work/table-fifo"
+expect "a FIFO as the table is refused at once" test "$STATUS" -eq 1 -a "$ERR" = \
+  "quillmere-lab: $work/table-fifo: cannot be read: it is a FIFO (named pipe), not a regular file"
 printf 'Quillmere report 2\n' >"$work/later.txt"
 run --table "$work/later.txt"
 expect "a table that is not a report exits 1" test "$STATUS" -eq 1
@@ -63,7 +67,7 @@ expect "it says where the report goes wrong" grep -q "is not a report: line 1 (t
 
 run --table "$report" --starts 20 --max-runs 50
 expect "a report's table trains" test "$STATUS" -eq 0
-expect "the summary names the report" grep -q "^$(basename "$report"): 20 starts from seed 1" \
+expect "the summary names the report" grep -q "^$(basename "$report"), window rule: 20 starts from seed 1" \
   "$work/out"
 expect "nothing on stderr when it is not a terminal" test -z "$ERR"
 
@@ -75,13 +79,24 @@ run "${common[@]}" --threads 8 --csv "$work/eight.csv"
 expect "one thread and eight give the same CSV" cmp -s "$work/one.csv" "$work/eight.csv"
 expect "the CSV has its header and a line per start" test "$(wc -l <"$work/one.csv")" -eq 61
 expect "the CSV's header" test "$(head -1 "$work/one.csv")" = \
-  "start,learnt,runs,largest_error,class,HN(1).Weight(1),HN(1).Weight(2),HN(2).Weight(1),HN(2).Weight(2),ON.Weight(1),ON.Weight(2),HN(1).Bias,HN(2).Bias,ON.Bias"
+  "start,learnt,runs,steps,largest_error,class,HN(1).Weight(1),HN(1).Weight(2),HN(2).Weight(1),HN(2).Weight(2),ON.Weight(1),ON.Weight(2),HN(1).Bias,HN(2).Bias,ON.Bias"
 unlearnt="$(awk -F, 'NR > 1 && $2 == 0' "$work/one.csv" | wc -l)"
 expect "some starts are learnt and some not" test "$unlearnt" -gt 0 -a "$unlearnt" -lt 60
 expect "a failure report per start not learnt" test "$(ls "$work/fails" | wc -l)" -eq "$unlearnt"
 first_failed="$(awk -F, 'NR > 1 && $2 == 0 { print $1; exit }' "$work/one.csv")"
-expect "the failure reports are reports" \
-  test "$(head -1 "$work/fails/start-$first_failed.txt")" = "Quillmere report 1"
+expect "a failure report says where it comes from" \
+  test "$(head -1 "$work/fails/start-$first_failed.txt")" = "# XOR start $first_failed of seed 5, from the lab"
+expect "the failure reports are reports" grep -q "^Quillmere report 1$" "$work/fails/start-$first_failed.txt"
+printf 'mine\n' >"$work/fails/notes.txt"
+run "${common[@]}" --failures "$work/fails"
+expect "a failure folder of an earlier run is refused" test "$STATUS" -eq 1
+expect "and says why" grep -q "holds $unlearnt report(s) of an earlier run" "$work/err"
+expect "before any training: no summary" test -z "$OUT"
+run "${common[@]}" --seed 6 --failures "$work/fails" --clear-failures --csv "$work/six.csv"
+expect "--clear-failures exits 0" test "$STATUS" -eq 0
+expect "the folder then holds this run's reports alone, and the user's own file" \
+  test "$(ls "$work/fails" | grep -c '^start-')" -eq "$(awk -F, 'NR > 1 && $2 == 0' "$work/six.csv" | wc -l)" \
+  -a "$(cat "$work/fails/notes.txt")" = mine
 
 for k in 1 2 3; do
   run "${common[@]}" --shard "$k/3" --csv "$work/shard$k.csv"
@@ -94,7 +109,7 @@ run --preset all --starts 4 --max-runs 30 --csv "$work/all.csv" --plot "$work/al
 expect "--preset all exits 0" test "$STATUS" -eq 0
 for preset in AND OR XOR NXOR; do
   expect "--preset all writes $preset's CSV" test -s "$work/all-$preset.csv"
-  expect "--preset all sums up $preset" grep -q "^$preset: 4 starts" "$work/out"
+  expect "--preset all sums up $preset" grep -q "^$preset, window rule: 4 starts" "$work/out"
 done
 expect "the SVG plot is SVG" grep -q "^<svg " "$work/all.svg"
 run --starts 8 --max-runs 300 --plot "$work/plot.png"
@@ -103,24 +118,84 @@ expect "the PNG plot is written" test "$(head -c 8 "$work/plot.png" | od -An -c 
 
 run --starts 2 --csv "$work/no-such-dir/x.csv"
 expect "a CSV that cannot be written exits 1" test "$STATUS" -eq 1
-expect "and says which" test "$ERR" = "quillmere-lab: $work/no-such-dir/x.csv: cannot be written"
+expect "and says which, and why" \
+  test "$ERR" = "quillmere-lab: $work/no-such-dir/x.csv: cannot be written: No such file or directory"
 
 # A CSV named through a symbolic link replaces the file the link points to and leaves the link; a
-# pipe is written into as it is, not replaced by a file.
+# dangling link makes the file it points to. Nothing planted beside the CSV is followed or touched.
 printf 'old\n' >"$work/real.csv"
 ln -s real.csv "$work/link.csv"
+printf 'not the lab\x27s\n' >"$work/victim.txt"
+ln -s victim.txt "$work/real.csv.part"
+printf 'mine\n' >"$work/link.csv.part"
 run --starts 3 --max-runs 20 --csv "$work/link.csv"
 expect "a CSV through a link exits 0" test "$STATUS" -eq 0
 expect "the link stays a link" test -L "$work/link.csv"
 expect "the file it points to holds the CSV" test "$(wc -l <"$work/real.csv")" -eq 4
+expect "a link planted at FILE.part is not followed" test "$(cat "$work/victim.txt")" = "not the lab's"
+expect "a user's FILE.part stays" test "$(cat "$work/link.csv.part")" = mine
+ln -s made-later.csv "$work/dangling.csv"
+run --starts 3 --max-runs 20 --csv "$work/dangling.csv"
+expect "a dangling link makes the file it points to" test -L "$work/dangling.csv" -a \
+  "$(wc -l <"$work/made-later.csv")" -eq 4
+printf 'kept\n' >"$work/private.csv"
+chmod 600 "$work/private.csv"
+run --starts 3 --max-runs 20 --csv "$work/private.csv"
+expect "a replaced CSV keeps its mode" test "$(stat -c %a "$work/private.csv")" = 600
+expect "no temporary file is left beside them" \
+  test -z "$(find "$work" -maxdepth 1 -name '.*' -newer "$work/victim.txt")"
+
+# What is not a regular file is refused before any training, with what it is.
 mkfifo "$work/pipe"
-timeout 20 cat "$work/pipe" >"$work/from-pipe" &
-reader=$!
-run --starts 3 --max-runs 20 --csv "$work/pipe"
-wait "$reader" || true
-expect "a CSV into a pipe exits 0" test "$STATUS" -eq 0
+ln -s /dev/null "$work/null-link"
+for target in "$work/pipe" /dev/null "$work/null-link" "$work"; do
+  run --starts 3 --max-runs 20 --csv "$target"
+  expect "--csv $target is refused" test "$STATUS" -eq 1 -a -z "$OUT"
+  expect "and says what it is" grep -q "cannot be written: is a .*, not a regular file" "$work/err"
+done
+run --starts 3 --max-runs 20 --plot "$work/null-link.svg"
+ln -sf /dev/null "$work/plot-link.png"
+run --starts 3 --max-runs 20 --plot "$work/plot-link.png"
+expect "a plot onto a device is refused" test "$STATUS" -eq 1
+expect "the device stays a device" test -c /dev/null
 expect "the pipe stays a pipe" test -p "$work/pipe"
-expect "what comes out of the pipe is the CSV" test "$(head -1 "$work/from-pipe" | cut -d, -f1)" = start
+
+# The standard output and a pipe the shell opens are written as they stand.
+run --starts 3 --max-runs 20 --csv -
+expect "--csv - writes the CSV, then the summary, on standard output" \
+  test "$(head -1 "$work/out" | cut -d, -f1)" = start -a "$(sed -n 5p "$work/out" | cut -d, -f1)" = "XOR"
+STATUS=0
+"$lab" --starts 3 --max-runs 20 --csv >(cat >"$work/from-pipe") >"$work/out" 2>"$work/err" || STATUS=$?
+sleep 0.5
+expect "--csv >(command) exits 0" test "$STATUS" -eq 0
+expect "what comes out of the pipe is the CSV" test "$(wc -l <"$work/from-pipe")" -eq 4
+
+# A standard output that does not take the summary fails the run.
+run --starts 3 --max-runs 20 >/dev/full
+STATUS=0
+"$lab" --starts 3 --max-runs 20 >/dev/full 2>"$work/err" || STATUS=$?
+ERR="$(cat "$work/err")"
+expect "a full standard output exits 1" test "$STATUS" -eq 1
+expect "and says the summary is lost" grep -q "the summary cannot be written" "$work/err"
+STATUS=0
+"$lab" --starts 3 --max-runs 20 >&- 2>"$work/err" || STATUS=$?
+ERR="$(cat "$work/err")"
+expect "a closed standard output exits 1" test "$STATUS" -eq 1
+expect "and says so" grep -q "standard output is closed" "$work/err"
+STATUS=0
+"$lab" --version >/dev/full 2>"$work/err" || STATUS=$?
+expect "--version onto a full device exits 1" test "$STATUS" -eq 1
+
+# Every number within its range; the ends of the ranges run.
+for bad in "--max-runs 9223372036854775807" "--max-runs 1000000001" "--eta 0" "--momentum 1" \
+  "--rule textbook" "--shard 1/100000001"; do
+  # shellcheck disable=SC2086  # the words are the options
+  run $bad --starts 1
+  expect "'$bad' exits 2" test "$STATUS" -eq 2
+done
+run --max-runs 1000000000 --starts 1 --preset OR --seed 18446744073709551615 --range 1000000 \
+  --threads 1024 --shard 1/100000000 --eta 100 --momentum 0.999999
+expect "the ends of every range are taken" test "$STATUS" -eq 0
 
 # On a terminal a progress line shows on stderr.
 if script -qec "\"$lab\" --starts 300 --max-runs 300 --threads 2" /dev/null >"$work/tty" 2>&1; then
@@ -128,7 +203,7 @@ if script -qec "\"$lab\" --starts 300 --max-runs 300 --threads 2" /dev/null >"$w
 else
   STATUS=$?
 fi
-expect "on a terminal it shows its progress" grep -q "XOR: [0-9]* of 300 starts" "$work/tty"
+expect "on a terminal it shows its progress" grep -q "XOR, window rule: [0-9]* of 300 starts" "$work/tty"
 
 # Ctrl+C: a run far too long to finish stops at once, writes what is done, exits 130.
 "$lab" --starts 1000000 --max-runs 300 --threads 2 --csv "$work/stopped.csv" >"$work/out" 2>"$work/err" &
@@ -147,6 +222,22 @@ expect "the CSV holds the starts that were done" test "$done_lines" -gt 0 -a "$d
 expect "in start order" test "$(tail -n +2 "$work/stopped.csv" | cut -d, -f1)" = \
   "$(tail -n +2 "$work/stopped.csv" | cut -d, -f1 | sort -n)"
 expect "the summary counts them" grep -q "starts         $done_lines$" "$work/out"
+
+# SIGTERM in the longest loop there is: a start of a billion runs, on a table whose target of
+# 1e300 blows the network up, so that it is never learnt. It ends within a second.
+sed -E '0,/^0( +0){2} +0\.1 /s//0    0        0        1e300 /' "$report" >"$work/never.txt"
+"$lab" --table "$work/never.txt" --starts 1 --max-runs 1000000000 --csv "$work/term.csv" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1
+started=$(date +%s%N)
+kill -TERM "$pid"
+STATUS=0
+wait "$pid" || STATUS=$?
+ended=$(date +%s%N)
+expect "SIGTERM exits 143" test "$STATUS" -eq 143
+expect "within a few seconds, even on a busy machine" test $(((ended - started) / 1000000)) -lt 5000
+expect "the CSV of no start finished is its header" test "$(wc -l <"$work/term.csv")" -eq 1
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

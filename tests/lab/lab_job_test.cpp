@@ -9,6 +9,7 @@
 
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
+#include "lab/summary.h"
 
 namespace quillmere {
 namespace {
@@ -23,10 +24,14 @@ LabPlan Plan(Preset preset, std::uint64_t starts, long long maxRuns) {
   return plan;
 }
 
-std::string Csv(const LabResults& results) {
-  std::string csv;
-  for (const StartResult& r : results.starts) csv += CsvLine(r);
-  return csv;
+// What a run keeps, as text: its summary and the lines of the starts it kept.
+std::string Kept(const LabPlan& plan, const LabResults& results) {
+  std::string kept = SummaryText("", Summarize(results));
+  for (const auto& failures : results.failures) {
+    for (const StartOutcome& r : failures) kept += CsvLine(plan.start, r);
+  }
+  for (const StartOutcome& r : results.slowest) kept += CsvLine(plan.start, r);
+  return kept;
 }
 
 void WaitUntilFinished(const LabJob& job) {
@@ -44,7 +49,7 @@ TEST(LabJob, RunsEachPlanAsRunLabDoes) {
   ASSERT_EQ(results.size(), 2u);
   for (std::size_t i = 0; i < plans.size(); ++i) {
     EXPECT_TRUE(results[i].complete);
-    EXPECT_EQ(Csv(results[i]), Csv(RunLab(plans[i])));
+    EXPECT_EQ(Kept(plans[i], results[i]), Kept(plans[i], RunLab(plans[i])));
   }
 }
 
@@ -62,10 +67,8 @@ TEST(LabJob, ACancelEndsTheRunWithWhatIsDone) {
   const std::vector<LabResults> results = job.takeResults();
   ASSERT_EQ(results.size(), 1u);  // the second plan never started
   EXPECT_FALSE(results[0].complete);
-  EXPECT_FALSE(results[0].starts.empty());
-  for (std::size_t i = 1; i < results[0].starts.size(); ++i) {
-    EXPECT_LT(results[0].starts[i - 1].index, results[0].starts[i].index);
-  }
+  EXPECT_GT(results[0].finished, 0u);
+  EXPECT_EQ(results[0].tally.learnt + results[0].tally.unlearnt, results[0].finished);
 }
 
 }  // namespace

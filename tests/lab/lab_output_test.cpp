@@ -3,116 +3,181 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "lab/histogram.h"
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/summary.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
 
-StartResult Learnt(std::uint64_t index, long long runs) {
-  StartResult r;
+StartOutcome Learnt(std::uint64_t index, long long runs) {
+  StartOutcome r;
   r.index = index;
   r.learnt = true;
-  r.runs = runs;
-  r.shown.totalError = ".0999";
+  r.units = runs;
+  r.steps = runs * kStepsPerRun;
+  r.errorText = ".0999";
   return r;
 }
 
-StartResult NotLearnt(std::uint64_t index, FailureClass failure) {
-  StartResult r;
+StartOutcome NotLearnt(std::uint64_t index, FailureClass failure) {
+  StartOutcome r;
   r.index = index;
-  r.runs = 500;
+  r.units = 500;
+  r.steps = 500 * kStepsPerRun;
   r.failure = failure;
-  r.shown.totalError = "1.0500";
+  r.errorText = "1.0500";
   return r;
+}
+
+LabResults ResultsOf(const std::vector<StartOutcome>& outcomes, std::size_t planned) {
+  LabResults results;
+  for (const StartOutcome& outcome : outcomes) results.add(outcome);
+  results.planned = planned;
+  results.complete = results.finished == planned;
+  return results;
+}
+
+std::map<long long, std::uint64_t> CountsOf(const std::vector<long long>& values) {
+  std::map<long long, std::uint64_t> counts;
+  for (long long v : values) ++counts[v];
+  return counts;
 }
 
 TEST(LabSummary, NearestRankPercentiles) {
-  const std::vector<long long> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const auto ten = CountsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   EXPECT_EQ(NearestRank(ten, 0.25), 3);
   EXPECT_EQ(NearestRank(ten, 0.5), 5);
   EXPECT_EQ(NearestRank(ten, 0.9), 9);
   EXPECT_EQ(NearestRank(ten, 0.99), 10);
   EXPECT_EQ(NearestRank(ten, 1.0), 10);
-  EXPECT_EQ(NearestRank({42}, 0.25), 42);
+  EXPECT_EQ(NearestRank(CountsOf({42}), 0.25), 42);
   EXPECT_EQ(NearestRank({}, 0.5), 0);
+  // Values that repeat count as often as they come: 1 1 1 5 5 9.
+  const auto repeats = CountsOf({5, 1, 9, 1, 5, 1});
+  EXPECT_EQ(NearestRank(repeats, 0.5), 1);
+  EXPECT_EQ(NearestRank(repeats, 0.51), 5);
+  EXPECT_EQ(NearestRank(repeats, 0.83), 5);
+  EXPECT_EQ(NearestRank(repeats, 0.9), 9);
 }
 
 TEST(LabSummary, FiguresOfLearntAndClassesOfTheOthers) {
-  LabResults results;
-  for (long long runs : {300, 100, 200, 400}) {
-    results.starts.push_back(Learnt(results.starts.size(), runs));
-  }
-  results.starts.push_back(NotLearnt(4, FailureClass::Plateau));
-  results.starts.push_back(NotLearnt(5, FailureClass::Plateau));
-  results.starts.push_back(NotLearnt(6, FailureClass::BlownUp));
-  results.planned = 10;
-  results.complete = false;
-  const LabSummary s = Summarize(results);
+  std::vector<StartOutcome> outcomes;
+  for (long long runs : {300, 100, 200, 400}) outcomes.push_back(Learnt(outcomes.size(), runs));
+  outcomes.push_back(NotLearnt(4, FailureClass::Plateau));
+  outcomes.push_back(NotLearnt(5, FailureClass::Plateau));
+  outcomes.push_back(NotLearnt(6, FailureClass::BlownUp));
+  const LabSummary s = Summarize(ResultsOf(outcomes, 10));
   EXPECT_EQ(s.starts, 7u);
   EXPECT_EQ(s.learnt, 4u);
   EXPECT_NEAR(s.learntPercent(), 400.0 / 7, 1e-12);
-  EXPECT_EQ(s.minimum, 100);
-  EXPECT_EQ(s.quartile1, 100);
-  EXPECT_EQ(s.median, 200);
-  EXPECT_EQ(s.quartile3, 300);
-  EXPECT_EQ(s.percentile90, 400);
-  EXPECT_EQ(s.maximum, 400);
-  EXPECT_EQ(s.mean, 250);
+  EXPECT_EQ(s.units.minimum, 100);
+  EXPECT_EQ(s.units.quartile1, 100);
+  EXPECT_EQ(s.units.median, 200);
+  EXPECT_EQ(s.units.quartile3, 300);
+  EXPECT_EQ(s.units.percentile90, 400);
+  EXPECT_EQ(s.units.maximum, 400);
+  EXPECT_EQ(s.units.mean, 250);
+  EXPECT_EQ(s.steps.median, 200 * kStepsPerRun);
   EXPECT_EQ(s.classes, (std::array<std::size_t, 5>{1, 0, 2, 0, 0}));
 
   const std::string text = SummaryText("XOR", s);
   EXPECT_NE(text.find("incomplete: stopped after 7 of 10 starts"), std::string::npos) << text;
   EXPECT_NE(text.find("learnt         4 (57.14 %)"), std::string::npos) << text;
-  EXPECT_NE(text.find("median 200"), std::string::npos) << text;
+  EXPECT_NE(text.find("runs to learn   min 100, 25% 100, median 200"), std::string::npos) << text;
+  EXPECT_NE(text.find("steps to learn  min 5600,"), std::string::npos) << text;
   EXPECT_NE(text.find("blown-up 1, saturated 0, plateau 2,"), std::string::npos) << text;
+  EXPECT_NE(SummaryText("XOR", Summarize(ResultsOf(outcomes, 7), "epochs"))
+                .find("epochs to learn min 100"),
+            std::string::npos);
 }
 
 TEST(LabSummary, AllButOneIsNotAHundredPerCent) {
-  LabResults results;
-  for (std::uint64_t i = 0; i < 9999; ++i) results.starts.push_back(Learnt(i, 10));
-  results.starts.push_back(NotLearnt(9999, FailureClass::Slow));
-  results.planned = 10000;
-  const std::string text = SummaryText("AND", Summarize(results));
+  std::vector<StartOutcome> outcomes;
+  for (std::uint64_t i = 0; i < 9999; ++i) outcomes.push_back(Learnt(i, 10));
+  outcomes.push_back(NotLearnt(9999, FailureClass::Slow));
+  const std::string text = SummaryText("AND", Summarize(ResultsOf(outcomes, 10000)));
   EXPECT_NE(text.find("learnt         9999 (99.99 %)"), std::string::npos) << text;
 }
 
 TEST(LabSummary, NothingLearntHasNoRunFigures) {
-  LabResults results;
-  results.starts.push_back(NotLearnt(0, FailureClass::Slow));
-  results.planned = 1;
-  const LabSummary s = Summarize(results);
+  const LabSummary s = Summarize(ResultsOf({NotLearnt(0, FailureClass::Slow)}, 1));
   EXPECT_EQ(s.learnt, 0u);
-  EXPECT_EQ(s.median, 0);
+  EXPECT_EQ(s.units.median, 0);
   const std::string text = SummaryText("AND", s);
   EXPECT_EQ(text.find("runs to learn"), std::string::npos) << text;
   EXPECT_EQ(text.find("incomplete"), std::string::npos) << text;
 }
 
+TEST(LabSummary, TheTitleNamesTheRuleAndTheSettingsItUses) {
+  LabPlan plan;
+  plan.starts = 1000;
+  plan.start.maxRuns = 10000;
+  EXPECT_EQ(SummaryTitle("XOR", plan),
+            "XOR, window rule: 1000 starts from seed 1, at most 10000 runs, range 1");
+  plan.start.rule = {Rule::Online, 0.25, 0.9};
+  plan.shard = {2, 4};
+  EXPECT_EQ(SummaryTitle("AND", plan),
+            "AND, online rule (eta 0.25, momentum 0.9): 1000 starts from seed 1, at most 140000 "
+            "epochs, range 1, shard 2/4");
+  plan.start.rule = {Rule::FannRprop, 0.25, 0.9};
+  plan.shard = {};
+  EXPECT_EQ(SummaryTitle("AND", plan),
+            "AND, fann-rprop rule: 1000 starts from seed 1, at most 140000 epochs, range 1");
+}
+
+TEST(LabResults, KeepTheFirstOfEachClassAndTheSlowestLearnt) {
+  LabResults results;
+  for (std::uint64_t i = 0; i < 3 * kKeptPerClass; ++i) {
+    results.add(i % 3 == 0 ? NotLearnt(i, FailureClass::Slow) : Learnt(i, long(i % 50)));
+  }
+  results.add(NotLearnt(3 * kKeptPerClass, FailureClass::Saturated));  // the one rare start
+  const auto& slow = results.failures[3];
+  ASSERT_EQ(slow.size(), kKeptPerClass);
+  EXPECT_EQ(slow.front().index, 0u);
+  EXPECT_EQ(slow.back().index, 3 * (kKeptPerClass - 1));
+  ASSERT_EQ(results.failures[1].size(), 1u);
+  EXPECT_EQ(results.failures[1][0].index, 3 * kKeptPerClass);
+  EXPECT_EQ(results.tally.classes[3], kKeptPerClass);
+  ASSERT_EQ(results.slowest.size(), kSlowestKept);
+  // The slowest first: 49 runs (i % 50 == 49) in start order, then 48, ...
+  EXPECT_EQ(results.slowest[0].units, 49);
+  EXPECT_EQ(results.slowest[0].index, 49u);
+  EXPECT_EQ(results.slowest[1].index, 149u);
+  for (std::size_t i = 1; i < results.slowest.size(); ++i) {
+    EXPECT_GE(results.slowest[i - 1].units, results.slowest[i].units);
+  }
+}
+
 TEST(LabCsv, HeaderAndLines) {
-  EXPECT_EQ(CsvHeader(),
-            "start,learnt,runs,largest_error,class,HN(1).Weight(1),HN(1).Weight(2),"
+  StartPlan plan;
+  EXPECT_EQ(CsvHeader(plan),
+            "start,learnt,runs,steps,largest_error,class,HN(1).Weight(1),HN(1).Weight(2),"
             "HN(2).Weight(1),HN(2).Weight(2),ON.Weight(1),ON.Weight(2),HN(1).Bias,HN(2).Bias,"
             "ON.Bias\n");
-  StartResult learnt = Learnt(12, 250);
-  learnt.start = {0.1, -0.30000000000000004, 0, -0.0, 1e-07, 0.5, -0.5, 0.25, 0.125};
-  EXPECT_EQ(CsvLine(learnt),
-            "12,1,250,.0999,,0.1,-0.30000000000000004,0,-0,1e-07,0.5,-0.5,0.25,0.125\n");
-  StartResult failed = NotLearnt(3, FailureClass::Saturated);
-  failed.start[8] = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(CsvLine(failed), "3,0,500,1.0500,saturated,0,0,0,0,0,0,0,0,NaN\n");
+  std::string values;
+  for (double v : DrawStart(plan, 12)) values += "," + RoundTripText(v);
+  EXPECT_EQ(CsvLine(plan, Learnt(12, 250)), "12,1,250,14000,.0999," + values + "\n");
+  StartOutcome failed = NotLearnt(12, FailureClass::Saturated);
+  failed.steps = 27000;
+  EXPECT_EQ(CsvLine(plan, failed), "12,0,500,27000,1.0500,saturated" + values + "\n");
+  plan.rule.rule = Rule::Batch;
+  EXPECT_EQ(CsvHeader(plan).substr(0, 27), "start,learnt,epochs,steps,l");
 }
 
 TEST(LabHistogram, TenBinsPerDecadeUpToTheCap) {
-  LabResults results;
+  std::vector<StartOutcome> outcomes;
   for (long long runs : {1, 1, 4, 7, 8, 12, 13, 99, 100, 1000}) {
-    results.starts.push_back(Learnt(results.starts.size(), runs));
+    outcomes.push_back(Learnt(outcomes.size(), runs));
   }
-  results.starts.push_back(NotLearnt(10, FailureClass::Slow));
-  const Histogram h = MakeHistogram(results, 1000);
+  outcomes.push_back(NotLearnt(10, FailureClass::Slow));
+  const LabResults results = ResultsOf(outcomes, outcomes.size());
+  const Histogram h =
+      MakeHistogram(results.tally.learntUnits, results.tally.unlearnt, 1000, "runs to learn");
   ASSERT_EQ(h.bars.size(), 28u);  // [1, 2) ... [8, 10), then ten bins per decade up to [1000, 1259)
   const std::vector<long long> firstEdges{1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, 32, 40, 50, 63};
   for (std::size_t i = 0; i + 1 < firstEdges.size(); ++i) {
@@ -139,11 +204,25 @@ TEST(LabHistogram, TenBinsPerDecadeUpToTheCap) {
   EXPECT_EQ(h.unlearnt, 1u);
 }
 
+TEST(LabHistogram, TheLargestCapsEndTheAxisAndItsTicks) {
+  // Caps far beyond any run end in the bin of 10^18, and the ticks end there too, without a
+  // loop that never ends or a tick that overflows.
+  for (long long cap : {kMostRuns * kStepsPerRun, std::numeric_limits<long long>::max()}) {
+    const std::map<long long, std::uint64_t> learnt{{1, 1}, {cap, 2}};
+    const Histogram h = MakeHistogram(learnt, 0, cap, "steps to learn");
+    ASSERT_FALSE(h.bars.empty());
+    EXPECT_LE(h.bars.back().high, 1'000'000'000'000'000'000);
+    const PlotScene scene = HistogramScene({{"wide", h}});
+    EXPECT_FALSE(scene.texts.empty());
+  }
+}
+
 TEST(LabHistogram, SvgHoldsTheTitleAndTheBars) {
-  LabResults results;
-  results.starts = {Learnt(0, 3), Learnt(1, 30), NotLearnt(2, FailureClass::Slow)};
-  const std::string svg = SceneSvg(
-      HistogramScene({{"XOR: 3 starts, seed 1, cap 100 <&>", MakeHistogram(results, 100)}}));
+  const LabResults results =
+      ResultsOf({Learnt(0, 3), Learnt(1, 30), NotLearnt(2, FailureClass::Slow)}, 3);
+  const std::string svg = SceneSvg(HistogramScene(
+      {{"XOR: 3 starts, seed 1, cap 100 <&>",
+        MakeHistogram(results.tally.learntUnits, results.tally.unlearnt, 100, "runs to learn")}}));
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("XOR: 3 starts, seed 1, cap 100 &lt;&amp;&gt;</text>"), std::string::npos);
   EXPECT_NE(svg.find("fill=\"#B2182B\""), std::string::npos);  // the unlearnt bar
@@ -165,6 +244,10 @@ TEST(LabOptions, Defaults) {
   EXPECT_EQ(r.options->range, 1.0f);
   EXPECT_EQ(r.options->threads, 0u);
   EXPECT_EQ(r.options->shard.parts, 1u);
+  EXPECT_EQ(r.options->rules, std::vector{Rule::Window});
+  EXPECT_EQ(r.options->eta, 0.7);
+  EXPECT_EQ(r.options->momentum, 0.0);
+  EXPECT_FALSE(r.options->clearFailures);
 }
 
 TEST(LabOptions, EveryOptionWithItsValue) {
@@ -186,6 +269,18 @@ TEST(LabOptions, EveryOptionWithItsValue) {
   EXPECT_EQ(o.failures, "f");
   EXPECT_EQ(o.plot, "p.svg");
   EXPECT_EQ(ParseLabOptions({"--preset", "all"}).options->presets.size(), 4u);
+  const LabOptionsReading rules =
+      ParseLabOptions({"--rule", "all", "--eta=0.25", "--momentum", "0.9", "--clear-failures",
+                       "--max-runs", "1000000000"});
+  ASSERT_TRUE(rules.options) << rules.error;
+  EXPECT_EQ(rules.options->rules.size(), kRules.size());
+  EXPECT_EQ(rules.options->rules.front(), Rule::Window);
+  EXPECT_EQ(rules.options->eta, 0.25);
+  EXPECT_EQ(rules.options->momentum, 0.9);
+  EXPECT_TRUE(rules.options->clearFailures);
+  EXPECT_EQ(rules.options->maxRuns, kMostRuns);
+  EXPECT_EQ(ParseLabOptions({"--rule", "fann-quickprop"}).options->rules,
+            std::vector{Rule::FannQuickprop});
 }
 
 TEST(LabOptions, BadOptionsSayWhatIsWrong) {
@@ -200,13 +295,36 @@ TEST(LabOptions, BadOptionsSayWhatIsWrong) {
        "--starts 100000001: a whole number from 1 to 100000000 is needed"},
       {{"--seed", "18446744073709551616"},
        "--seed 18446744073709551616: a whole number from 0 to 18446744073709551615 is needed"},
-      {{"--max-runs", "0"}, "--max-runs 0: a whole number of at least 1 is needed"},
+      {{"--max-runs", "0"}, "--max-runs 0: a whole number from 1 to 1000000000 is needed"},
+      {{"--max-runs", "1000000001"},
+       "--max-runs 1000000001: a whole number from 1 to 1000000000 is needed"},
+      {{"--max-runs", "9223372036854775807"},
+       "--max-runs 9223372036854775807: a whole number from 1 to 1000000000 is needed"},
+      {{"--max-runs", "9223372036854775808"},
+       "--max-runs 9223372036854775808: a whole number from 1 to 1000000000 is needed"},
+      {{"--rule", "textbook"},
+       "--rule textbook: not window, online, batch, fann-incremental, fann-batch, fann-rprop, "
+       "fann-quickprop, or all"},
+      {{"--rule", ""},
+       "--rule : not window, online, batch, fann-incremental, fann-batch, fann-rprop, "
+       "fann-quickprop, or all"},
+      {{"--eta", "0"}, "--eta 0: a number above 0 and at most 100 is needed"},
+      {{"--eta", "-0.5"}, "--eta -0.5: a number above 0 and at most 100 is needed"},
+      {{"--eta", "100.5"}, "--eta 100.5: a number above 0 and at most 100 is needed"},
+      {{"--eta", "nan"}, "--eta nan: a number above 0 and at most 100 is needed"},
+      {{"--eta", "1e400"}, "--eta 1e400: a number above 0 and at most 100 is needed"},
+      {{"--eta"}, "--eta needs a value"},
+      {{"--momentum", "1"}, "--momentum 1: a number from 0 to below 1 is needed"},
+      {{"--momentum", "-0.1"}, "--momentum -0.1: a number from 0 to below 1 is needed"},
+      {{"--momentum", "inf"}, "--momentum inf: a number from 0 to below 1 is needed"},
       {{"--range", "0"}, "--range 0: a number above 0 and at most 1000000 is needed"},
       {{"--range", "nan"}, "--range nan: a number above 0 and at most 1000000 is needed"},
       {{"--threads", "0"}, "--threads 0: a whole number from 1 to 1024 is needed"},
-      {{"--shard", "3/2"}, "--shard 3/2: K/M with K from 1 to M is needed"},
-      {{"--shard", "0/2"}, "--shard 0/2: K/M with K from 1 to M is needed"},
-      {{"--shard", "2"}, "--shard 2: K/M with K from 1 to M is needed"},
+      {{"--shard", "3/2"}, "--shard 3/2: K/M with K from 1 to M and M at most 100000000 is needed"},
+      {{"--shard", "0/2"}, "--shard 0/2: K/M with K from 1 to M and M at most 100000000 is needed"},
+      {{"--shard", "2"}, "--shard 2: K/M with K from 1 to M and M at most 100000000 is needed"},
+      {{"--shard", "1/100000001"},
+       "--shard 1/100000001: K/M with K from 1 to M and M at most 100000000 is needed"},
       {{"--preset", "xor"}, "--preset xor: not AND, OR, XOR, NXOR or all"},
       {{"--plot", "p.jpg"}, "--plot p.jpg: a file ending in .png or .svg is needed"},
       {{"--preset", "OR", "--table", "r.txt"}, "--preset and --table: choose one training table"},
@@ -219,8 +337,12 @@ TEST(LabOptions, BadOptionsSayWhatIsWrong) {
 }
 
 TEST(LabOptions, ThePresetsOutputsGetTheirNames) {
-  EXPECT_EQ(PresetFileName("out/runs.csv", Preset::Nxor), "out/runs-NXOR.csv");
-  EXPECT_EQ(PresetFileName("fails", Preset::And), "fails-AND");
+  EXPECT_EQ(JobFileName("out/runs.csv", {"NXOR"}), "out/runs-NXOR.csv");
+  EXPECT_EQ(JobFileName("fails", {"AND"}), "fails-AND");
+  EXPECT_EQ(JobFileName("runs.csv", {"XOR", "fann-rprop"}), "runs-XOR-fann-rprop.csv");
+  EXPECT_EQ(JobFileName("runs.csv", {}), "runs.csv");
+  EXPECT_EQ(JobFileName("-", {"XOR", "online"}), "-");
+  EXPECT_EQ(JobFileName("/dev/stdout", {"XOR"}), "/dev/stdout");
 }
 
 }  // namespace

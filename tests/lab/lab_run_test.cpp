@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -28,45 +29,81 @@ LabPlan Plan(std::uint64_t starts, unsigned threads) {
   return plan;
 }
 
-// Everything a start's result holds, as text: its CSV line and the texts it ends with.
-std::vector<std::string> Lines(const LabResults& results) {
+// A run with every start handed on: its results and each start's CSV line, in the order they came.
+struct Collected {
+  LabResults results;
+  std::vector<StartOutcome> outcomes;
   std::vector<std::string> lines;
-  for (const StartResult& r : results.starts) {
-    std::string line = CsvLine(r) + r.shown.learnRate;
-    for (const std::string& error : r.shown.rowErrors) line.append(" ").append(error);
-    for (double value : r.final) line.append(" ").append(RoundTripText(value));
-    lines.push_back(line);
-  }
-  return lines;
+};
+
+Collected Collect(const LabPlan& plan, LabControl control = {}) {
+  Collected c;
+  const auto caller = std::this_thread::get_id();
+  control.each = [&](const StartOutcome& outcome) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    c.outcomes.push_back(outcome);
+    c.lines.push_back(CsvLine(plan.start, outcome));
+  };
+  c.results = RunLab(plan, control);
+  return c;
 }
 
 TEST(LabRun, TheSameWhateverTheThreads) {
-  const LabResults one = RunLab(Plan(40, 1));
-  const LabResults eight = RunLab(Plan(40, 8));
-  ASSERT_EQ(one.starts.size(), 40u);
-  EXPECT_TRUE(one.complete);
-  EXPECT_EQ(Lines(one), Lines(eight));
-  for (std::size_t i = 0; i < one.starts.size(); ++i) EXPECT_EQ(one.starts[i].index, i);
-  const auto learnt = std::count_if(one.starts.begin(), one.starts.end(),
-                                    [](const StartResult& r) { return r.learnt; });
-  EXPECT_GT(learnt, 0);
-  EXPECT_LT(learnt, 40);
+  const Collected one = Collect(Plan(40, 1));
+  const Collected eight = Collect(Plan(40, 8));
+  ASSERT_EQ(one.outcomes.size(), 40u);
+  EXPECT_TRUE(one.results.complete);
+  EXPECT_EQ(one.lines, eight.lines);
+  for (std::size_t i = 0; i < one.outcomes.size(); ++i) EXPECT_EQ(one.outcomes[i].index, i);
+  EXPECT_GT(one.results.tally.learnt, 0u);
+  EXPECT_LT(one.results.tally.learnt, 40u);
+  // What a start's own run gives, the lab run hands on.
+  for (std::uint64_t i : {0u, 17u, 39u}) {
+    const auto alone = RunStart(Plan(40, 1).start, i);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(CsvLine(Plan(40, 1).start, alone->outcome), one.lines[i]);
+  }
+}
+
+TEST(LabRun, StartsComeInOrderWhenSomeTakeFarLongerThanOthers) {
+  // OR within 120 runs: some starts learn after 60 runs, others run to the cap, so the quick
+  // ones wait for a slow one before them; a receiver that is slow itself holds the workers back,
+  // not the order.
+  LabPlan plan = Plan(1500, 8);
+  plan.start.cells = PresetCells(Preset::Or);
+  plan.start.maxRuns = 120;
+  int delivered = 0;
+  LabControl control;
+  control.each = [&](const StartOutcome&) {
+    if (++delivered % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  const Collected c = Collect(plan, control);
+  ASSERT_EQ(c.outcomes.size(), 1500u);
+  for (std::size_t i = 0; i < c.outcomes.size(); ++i) ASSERT_EQ(c.outcomes[i].index, i);
+  EXPECT_GT(c.results.tally.learnt, 0u);
+  EXPECT_GT(c.results.tally.unlearnt, 0u);
+  LabPlan single = plan;
+  single.threads = 1;
+  EXPECT_EQ(c.lines, Collect(single).lines);
 }
 
 TEST(LabRun, ShardsMergedByStartAreTheWhole) {
-  const LabResults whole = RunLab(Plan(23, 3));
-  std::vector<StartResult> merged;
+  const Collected whole = Collect(Plan(23, 3));
+  std::vector<std::pair<std::uint64_t, std::string>> merged;
   for (std::uint64_t part = 1; part <= 3; ++part) {
     LabPlan plan = Plan(23, 2);
     plan.shard = {part, 3};
-    const LabResults shard = RunLab(plan);
-    EXPECT_EQ(shard.planned, part == 3 ? 7u : 8u);
-    for (const StartResult& r : shard.starts) EXPECT_EQ(r.index % 3, part - 1);
-    merged.insert(merged.end(), shard.starts.begin(), shard.starts.end());
+    const Collected shard = Collect(plan);
+    EXPECT_EQ(shard.results.planned, part == 3 ? 7u : 8u);
+    for (std::size_t i = 0; i < shard.outcomes.size(); ++i) {
+      EXPECT_EQ(shard.outcomes[i].index % 3, part - 1);
+      merged.emplace_back(shard.outcomes[i].index, shard.lines[i]);
+    }
   }
-  std::sort(merged.begin(), merged.end(),
-            [](const StartResult& a, const StartResult& b) { return a.index < b.index; });
-  EXPECT_EQ(Lines({merged, 23, true}), Lines(whole));
+  std::sort(merged.begin(), merged.end());
+  std::vector<std::string> lines;
+  for (const auto& [index, line] : merged) lines.push_back(line);
+  EXPECT_EQ(lines, whole.lines);
 }
 
 TEST(LabRun, ShardSizesAndStarts) {
@@ -123,13 +160,12 @@ TEST(LabRun, StopsWhenAskedAndKeepsWhatIsDone) {
     LabPlan plan = Plan(2000, threads);
     plan.start.maxRuns = 100000;
     plan.start.cells[2] = "0.5";
-    const LabResults results = RunLab(plan, control);
-    EXPECT_FALSE(results.complete) << threads;
-    EXPECT_EQ(results.planned, 2000u);
-    EXPECT_LT(results.starts.size(), 2000u);
-    for (std::size_t i = 1; i < results.starts.size(); ++i) {
-      EXPECT_LT(results.starts[i - 1].index, results.starts[i].index);
-    }
+    const Collected c = Collect(plan, control);
+    EXPECT_FALSE(c.results.complete) << threads;
+    EXPECT_EQ(c.results.planned, 2000u);
+    EXPECT_LT(c.outcomes.size(), 2000u);
+    EXPECT_EQ(c.results.finished, c.outcomes.size());
+    for (std::size_t i = 0; i < c.outcomes.size(); ++i) EXPECT_EQ(c.outcomes[i].index, i);
   }
 }
 
@@ -137,9 +173,9 @@ TEST(LabRun, AStopAlreadySetRunsNothing) {
   const std::atomic<bool> stop{true};
   LabControl control;
   control.stop = &stop;
-  const LabResults results = RunLab(Plan(10, 2), control);
-  EXPECT_FALSE(results.complete);
-  EXPECT_TRUE(results.starts.empty());
+  const Collected c = Collect(Plan(10, 2), control);
+  EXPECT_FALSE(c.results.complete);
+  EXPECT_TRUE(c.outcomes.empty());
 }
 
 }  // namespace

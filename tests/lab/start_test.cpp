@@ -6,9 +6,11 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "commands/commands.h"
+#include "commands/ranking.h"
 #include "commands/session.h"
 #include "fixtures/network_fixtures.h"
 #include "fixtures/string_panel.h"
@@ -108,8 +110,10 @@ TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
     ASSERT_TRUE(result);
     const Replay r = ReplayStart(plan, result->start);
     SCOPED_TRACE(index);
-    EXPECT_EQ(result->runs, static_cast<long long>(r.errors.size()));
-    EXPECT_EQ(result->learnt, r.errors.back() < kLearntBelow);
+    EXPECT_EQ(result->outcome.units, static_cast<long long>(r.errors.size()));
+    EXPECT_EQ(result->outcome.steps, result->outcome.units * kStepsPerRun);
+    EXPECT_EQ(result->outcome.learnt, r.errors.back() < kLearntBelow);
+    EXPECT_EQ(result->outcome.errorText, r.panel.sheet.TotalError());
     EXPECT_EQ(result->shown.totalError, r.panel.sheet.TotalError());
     EXPECT_EQ(result->shown.learnRate, r.panel.sheet.LearnRate());
     for (int row = 0; row < 4; ++row) {
@@ -123,8 +127,8 @@ TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
               std::bit_cast<std::uint64_t>(r.session.LearnRate));
     // Learnt at the first run below 0.1, not later: every earlier run read 0.1 or more.
     for (std::size_t run = 0; run + 1 < r.errors.size(); ++run) EXPECT_GE(r.errors[run], 0.1);
-    EXPECT_EQ(result->failure == FailureClass::None, result->learnt);
-    learnt += result->learnt;
+    EXPECT_EQ(result->outcome.failure == FailureClass::None, result->outcome.learnt);
+    learnt += result->outcome.learnt;
   }
   EXPECT_GT(learnt, 0);
   EXPECT_LT(learnt, 12);
@@ -136,9 +140,9 @@ TEST(LabStart, ANaNErrorIsNeverLearnt) {
   plan.cells[2] = "1e300";
   const auto result = RunStart(plan, 0);
   ASSERT_TRUE(result);
-  EXPECT_FALSE(result->learnt);
-  EXPECT_EQ(result->runs, 20);
-  EXPECT_EQ(result->failure, FailureClass::BlownUp);
+  EXPECT_FALSE(result->outcome.learnt);
+  EXPECT_EQ(result->outcome.units, 20);
+  EXPECT_EQ(result->outcome.failure, FailureClass::BlownUp);
 }
 
 TEST(LabStart, StopsBeforeItsNextRun) {
@@ -146,16 +150,80 @@ TEST(LabStart, StopsBeforeItsNextRun) {
   EXPECT_FALSE(RunStart(XorPlan(100), 0, &stop));
 }
 
-TEST(LabStart, ItsReportReadsBackAsTheStart) {
+TEST(LabStart, ItsReportReadsBackAsTheStartAndSaysWhereItComesFrom) {
   StartPlan plan = XorPlan(5);
   plan.cells[4] = " 1";  // a cell as typed, with its space, stays exactly so
+  plan.seed = 9;
   const auto result = RunStart(plan, 3);
   ASSERT_TRUE(result);
-  const ReportReading reading = ReadReport(StartReport(plan, *result));
+  const std::string report = StartReport("XOR", plan, result->outcome);
+  EXPECT_EQ(report.rfind("# XOR start 3 of seed 9, from the lab\n"
+                         "# range 1, cap 5 runs, rule window\n"
+                         "# not learnt (",
+                         0),
+            0u)
+      << report;
+  EXPECT_NE(report.find(") after 5 runs, 280 row updates; largest error " +
+                        result->outcome.errorText + "\n"),
+            std::string::npos)
+      << report;
+  const ReportReading reading = ReadReport(report);
   ASSERT_TRUE(reading.contents) << DescribeReportError(reading.error);
   EXPECT_EQ(Bits(reading.contents->parameters), Bits(result->start));
   EXPECT_EQ(reading.contents->shown.cells, plan.cells);
   EXPECT_EQ(reading.contents->learnRate, 0.0);
+}
+
+TEST(LabStart, ARowThatIsNotANumberGetsNoStepsAndTheFollowerSeesEveryRun) {
+  // Row 1's target is a word: whenever row 1 ranks among the two worst, its burst is not given.
+  StartPlan plan = XorPlan(30);
+  plan.cells[5] = "one";
+  std::vector<long long> steps;
+  const StartFollower follow = [&](long long s, double) { steps.push_back(s); };
+  const auto result = RunStart(plan, 0, nullptr, &follow);
+  ASSERT_TRUE(result);
+  ASSERT_EQ(steps.size(), std::size_t(result->outcome.units));
+  EXPECT_EQ(steps.back(), result->outcome.steps);
+  fixtures::StringPanel panel;
+  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
+  Session session;
+  session.net = fixtures::makeNetwork(result->start);
+  long long expected = 0;
+  for (std::size_t run = 0; run < steps.size(); ++run) {
+    TrainCommand(session, panel.sheet, panel);
+    for (int rank = 4; rank >= 3; --rank) {
+      if (RowOfRankingEntry(panel.sheet.RankingEntry(std::size_t(rank - 1))) != 1) {
+        expected += 8 * rank;
+      }
+    }
+    ASSERT_EQ(steps[run], expected) << run;
+  }
+  EXPECT_LT(result->outcome.steps, result->outcome.units * kStepsPerRun);
+}
+
+TEST(LabStart, TheShownErrorIsTheTotalErrorsTextReadBack) {
+  // Every rule but the window's judges its error by number; it must agree with the text the
+  // window would write and read back, ties and the edge of learnt included.
+  std::vector<float> values{0.0f,     0.09995f, 0.099949f, 0.09996f, 0.1f,
+                            0.10005f, 0.00005f, 0.00015f,  0.00025f, 1.05f,
+                            12.5f,    1e-8f,    123456.7f, 3.4e38f,  16777217.0f};
+  RandomSource random(5);
+  for (int i = 0; i < 20000; ++i) values.push_back(random.Next() * 2.0f);
+  for (int i = 0; i < 2000; ++i) values.push_back(std::ldexp(random.Next(), int(i % 80) - 40));
+  for (float v :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    values.push_back(v);
+  }
+  for (float v : values) {
+    const double text = ReadShownNumber(FormatError(v));
+    const double number = ShownError(v);
+    if (std::isnan(text)) {
+      EXPECT_TRUE(std::isnan(number)) << v;
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(number), std::bit_cast<std::uint64_t>(text))
+          << std::hexfloat << v << " " << FormatError(v);
+    }
+  }
 }
 
 }  // namespace

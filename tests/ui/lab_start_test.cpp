@@ -17,16 +17,16 @@ struct LabStartFixture : ShownFormFixture {
 
   // Opens the start's report as Ctrl+O does, then clicks Train `runs` times.
   void openAndTrain(const StartPlan& plan, const StartResult& result) {
-    const QString file = dir.filePath(QStringLiteral("start-%1.txt").arg(result.index));
+    const QString file = dir.filePath(QStringLiteral("start-%1.txt").arg(result.outcome.index));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray::fromStdString(StartReport(plan, result)));
+    out.write(QByteArray::fromStdString(StartReport("XOR", plan, result.outcome)));
     out.close();
     auto* transfer = form.findChild<ReportTransfer*>("reportTransfer");
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(transfer->openFile(file));
     auto* train = control<QPushButton>("btnTrain");
-    for (long long run = 0; run < result.runs; ++run) train->click();
+    for (long long run = 0; run < result.outcome.units; ++run) train->click();
   }
 
   void expectTheLabsTexts(const StartResult& result) {
@@ -60,10 +60,10 @@ TEST_F(LabStartFixture, AStartTheLabCouldNotTeachTrainsToTheSameTextsInTheWindow
   for (std::uint64_t index = 0; index < 20 && !failed; ++index) {
     auto result = RunStart(plan, index);
     ASSERT_TRUE(result);
-    if (!result->learnt) failed = std::move(result);
+    if (!result->outcome.learnt) failed = std::move(result);
   }
   ASSERT_TRUE(failed);
-  ASSERT_EQ(failed->runs, 230);
+  ASSERT_EQ(failed->outcome.units, 230);
   openAndTrain(plan, *failed);
   expectTheLabsTexts(*failed);
   EXPECT_GE(ReadShownNumber(failed->shown.totalError), kLearntBelow);
@@ -77,7 +77,7 @@ TEST_F(LabStartFixture, ALearntStartIsLearntAtTheSameRunInTheWindow) {
   plan.range = 3.0f;
   const auto result = RunStart(plan, 17);
   ASSERT_TRUE(result);
-  ASSERT_TRUE(result->learnt);
+  ASSERT_TRUE(result->outcome.learnt);
   openAndTrain(plan, *result);
   expectTheLabsTexts(*result);
   EXPECT_LT(ReadShownNumber(control<QLabel>("lblTotError")->text().toStdString()), kLearntBelow);

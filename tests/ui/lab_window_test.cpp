@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <bit>
+#include <optional>
 
 #include "commands/commands.h"
 #include "lab/lab_csv.h"
@@ -23,10 +24,23 @@ namespace {
 
 constexpr int kRunWaitMs = 60000;  // a small plan takes well under a second
 
-std::string Csv(const LabResults& results) {
-  std::string csv;
-  for (const StartResult& r : results.starts) csv += CsvLine(r);
-  return csv;
+// What a run keeps, as text: its summary and the lines of the starts it kept.
+std::string Kept(const LabPlan& plan, const LabResults& results) {
+  std::string kept = SummaryText("", Summarize(results));
+  for (const auto& failures : results.failures) {
+    for (const StartOutcome& r : failures) kept += CsvLine(plan.start, r);
+  }
+  for (const StartOutcome& r : results.slowest) kept += CsvLine(plan.start, r);
+  return kept;
+}
+
+// Every start of the plan, as RunLab hands them on.
+std::vector<StartOutcome> EveryStart(const LabPlan& plan) {
+  std::vector<StartOutcome> all;
+  LabControl control;
+  control.each = [&](const StartOutcome& outcome) { all.push_back(outcome); };
+  RunLab(plan, control);
+  return all;
 }
 
 struct LabWindowFixture : ShownFormFixture {
@@ -87,9 +101,10 @@ TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
   EXPECT_EQ(plan.starts, 40u);
   const LabResults expected = RunLab(plan);
   ASSERT_EQ(lab->results().size(), 1u);
-  EXPECT_EQ(Csv(lab->results()[0]), Csv(expected));
-  const std::string summary = SummaryText(
-      "your own table: 40 starts from seed 1, at most 230 runs, range 1", Summarize(expected));
+  EXPECT_EQ(Kept(plan, lab->results()[0]), Kept(plan, expected));
+  const std::string summary =
+      SummaryText("your own table, window rule: 40 starts from seed 1, at most 230 runs, range 1",
+                  Summarize(expected));
   EXPECT_EQ(summaryText(), QString::fromStdString(summary).trimmed());
   EXPECT_FALSE(summaryText().contains(QStringLiteral("incomplete")));
   EXPECT_FALSE(labControl<QLabel>("histogram")->pixmap().isNull());
@@ -97,9 +112,9 @@ TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
   // The list: every start not learnt, in start order, then the slowest learnt ones.
   std::vector<std::uint64_t> unlearnt;
   std::vector<long long> learntRuns;
-  for (const StartResult& r : expected.starts) {
+  for (const StartOutcome& r : EveryStart(plan)) {
     if (r.learnt) {
-      learntRuns.push_back(r.runs);
+      learntRuns.push_back(r.units);
     } else {
       unlearnt.push_back(r.index);
     }
@@ -137,7 +152,7 @@ TEST_F(LabWindowFixture, CancelStopsALargeRunAtOnceAndSaysItIsIncomplete) {
   EXPECT_TRUE(summaryText().contains(QStringLiteral("incomplete"))) << summaryText().toStdString();
   ASSERT_EQ(lab->results().size(), 1u);
   EXPECT_FALSE(lab->results()[0].complete);
-  EXPECT_LT(lab->results()[0].starts.size(), 1'000'000u);
+  EXPECT_LT(lab->results()[0].finished, 1'000'000u);
 }
 
 TEST_F(LabWindowFixture, ClosingTheLabEscOrTheProgramStopsTheRun) {
@@ -191,9 +206,9 @@ TEST_F(LabWindowFixture, CompareRunsTheFourPresetsWithTheSameSeed) {
     plan.start.seed = 5;
     plan.start.maxRuns = 250;
     plan.starts = 12;
-    EXPECT_EQ(Csv(lab->results()[p]), Csv(RunLab(plan))) << PresetName(presets[p]);
+    EXPECT_EQ(Kept(plan, lab->results()[p]), Kept(plan, RunLab(plan))) << PresetName(presets[p]);
     EXPECT_TRUE(summaryText().contains(
-        QStringLiteral("%1: 12 starts from seed 5, at most 250 runs, range 1")
+        QStringLiteral("%1, window rule: 12 starts from seed 5, at most 250 runs, range 1")
             .arg(QString::fromUtf8(PresetName(presets[p])))));
   }
   // The four histograms side by side are wider than one.
@@ -211,13 +226,14 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
   auto* list = labControl<QListWidget>("startList");
   ASSERT_GT(list->count(), 1);
   list->setCurrentRow(1);
-  const LabResults& results = lab->results()[0];
-  const StartResult* chosen = nullptr;
+  std::optional<StartResult> chosen;
   const QString text = list->item(1)->text();
-  for (const StartResult& r : results.starts) {
-    if (text.startsWith(QStringLiteral("XOR, start %1:").arg(r.index))) chosen = &r;
+  for (const StartOutcome& r : EveryStart(lab->plans()[0])) {
+    if (text.startsWith(QStringLiteral("XOR, start %1:").arg(r.index))) {
+      chosen = RunStart(lab->plans()[0].start, r.index);
+    }
   }
-  ASSERT_NE(chosen, nullptr) << text.toStdString();
+  ASSERT_TRUE(chosen) << text.toStdString();
   // Train the main window away from where the start begins, then open the start.
   for (int i = 0; i < 3; ++i) control<QPushButton>("btnTrain")->click();
   auto* open = labControl<QPushButton>("openStart");
@@ -232,7 +248,9 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(ShownCell(form, i), PresetCells(Preset::Xor)[std::size_t(i)]);
   // Trained there, it ends at the lab's texts.
-  for (long long run = 0; run < chosen->runs; ++run) control<QPushButton>("btnTrain")->click();
+  for (long long run = 0; run < chosen->outcome.units; ++run) {
+    control<QPushButton>("btnTrain")->click();
+  }
   EXPECT_EQ(control<QLabel>("lblTotError")->text().toStdString(), chosen->shown.totalError);
 }
 

@@ -1,5 +1,6 @@
 #include "lab/app/plot_picture.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -39,8 +40,12 @@ QImage PlotImage(const PlotScene& scene) {
   return image;
 }
 
-bool WritePlotPng(const PlotScene& scene, const std::string& path) {
-  return PlotImage(scene).save(QString::fromStdString(path), "PNG");
+std::string PlotPng(const PlotScene& scene) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  PlotImage(scene).save(&buffer, "PNG");
+  return bytes.toStdString();
 }
 
 }  // namespace quillmere

@@ -10,7 +10,7 @@ namespace quillmere {
 // The scene painted on white, one image pixel per scene pixel. Needs a QGuiApplication.
 QImage PlotImage(const PlotScene& scene);
 
-// Paints the scene into a PNG file; false when it cannot be written. Needs a QGuiApplication.
-bool WritePlotPng(const PlotScene& scene, const std::string& path);
+// The scene painted as a PNG file's bytes. Needs a QGuiApplication.
+std::string PlotPng(const PlotScene& scene);
 
 }  // namespace quillmere

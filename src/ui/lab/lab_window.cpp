@@ -36,28 +36,35 @@ constexpr std::array<Preset, 4> kComparedPresets{Preset::And, Preset::Or, Preset
 constexpr int kPlanRole = Qt::UserRole;
 constexpr int kStartRole = Qt::UserRole + 1;
 
-std::string RangeText(float range) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(range));
-  return text;
-}
-
 std::string TableName(const std::array<std::string, 12>& cells) {
   const auto preset = PresetOfTable(cells);
   return preset ? std::string(PresetName(*preset)) : std::string("your own table");
 }
 
-QString ItemText(const std::string& name, const StartResult& r) {
+QString ItemText(const std::string& name, const StartOutcome& r) {
   const QString table = QString::fromStdString(name);
   if (r.learnt) {
-    return QStringLiteral("%1, start %2: learnt after %3 runs").arg(table).arg(r.index).arg(r.runs);
+    return QStringLiteral("%1, start %2: learnt after %3 runs")
+        .arg(table)
+        .arg(r.index)
+        .arg(r.units);
   }
   return QStringLiteral("%1, start %2: not learnt within %3 runs (%4), largest error %5")
       .arg(table)
       .arg(r.index)
-      .arg(r.runs)
+      .arg(r.units)
       .arg(QString::fromUtf8(FailureClassName(r.failure)))
-      .arg(QString::fromStdString(r.shown.totalError));
+      .arg(QString::fromStdString(r.errorText));
+}
+
+// The starts not learnt that a run kept, of every class, in start order.
+std::vector<StartOutcome> Unlearnt(const LabResults& results, std::size_t most) {
+  std::vector<StartOutcome> all;
+  for (const auto& kept : results.failures) all.insert(all.end(), kept.begin(), kept.end());
+  std::sort(all.begin(), all.end(),
+            [](const StartOutcome& a, const StartOutcome& b) { return a.index < b.index; });
+  all.resize(std::min(all.size(), most));
+  return all;
 }
 
 }  // namespace
@@ -263,31 +270,21 @@ void LabWindow::showResults() {
     const LabPlan& plan = m_plans[p];
     const LabResults& results = m_results[p];
     const std::string& name = m_names[p];
-    const std::string title = name + ": " + std::to_string(plan.starts) + " starts from seed " +
-                              std::to_string(plan.start.seed) + ", at most " +
-                              std::to_string(plan.start.maxRuns) + " runs, range " +
-                              RangeText(plan.start.range);
-    summaries += SummaryText(title, Summarize(results));
+    summaries += SummaryText(SummaryTitle(name, plan), Summarize(results));
     panels.push_back({name + ": " + std::to_string(plan.starts) + " starts, seed " +
                           std::to_string(plan.start.seed) + ", cap " +
                           std::to_string(plan.start.maxRuns),
-                      MakeHistogram(results, plan.start.maxRuns)});
+                      MakeHistogram(results.tally.learntUnits, results.tally.unlearnt,
+                                    plan.start.maxRuns, "runs to learn")});
 
     // The starts not learnt in start order, then the slowest learnt ones, slowest first.
-    std::vector<std::size_t> unlearnt, learnt;
-    for (std::size_t i = 0; i < results.starts.size(); ++i) {
-      (results.starts[i].learnt ? learnt : unlearnt).push_back(i);
-    }
-    std::stable_sort(learnt.begin(), learnt.end(), [&](std::size_t a, std::size_t b) {
-      return results.starts[a].runs > results.starts[b].runs;
-    });
-    unlearnt.resize(std::min<std::size_t>(unlearnt.size(), kListedUnlearnt));
-    learnt.resize(std::min<std::size_t>(learnt.size(), kListedSlowest));
-    for (const auto* chosen : {&unlearnt, &learnt}) {
-      for (std::size_t i : *chosen) {
-        auto* item = new QListWidgetItem(ItemText(name, results.starts[i]), m_list);
+    std::vector<StartOutcome> slowest = results.slowest;
+    slowest.resize(std::min<std::size_t>(slowest.size(), kListedSlowest));
+    for (const auto& chosen : {Unlearnt(results, kListedUnlearnt), slowest}) {
+      for (const StartOutcome& outcome : chosen) {
+        auto* item = new QListWidgetItem(ItemText(name, outcome), m_list);
         item->setData(kPlanRole, static_cast<qulonglong>(p));
-        item->setData(kStartRole, static_cast<qulonglong>(i));
+        item->setData(kStartRole, static_cast<qulonglong>(outcome.index));
       }
     }
   }
@@ -303,9 +300,9 @@ void LabWindow::showResults() {
 void LabWindow::openItem(QListWidgetItem* item) {
   if (item == nullptr) return;
   const auto p = static_cast<std::size_t>(item->data(kPlanRole).toULongLong());
-  const auto i = static_cast<std::size_t>(item->data(kStartRole).toULongLong());
-  if (p >= m_results.size() || i >= m_results[p].starts.size()) return;
-  m_opener(StartContents(m_plans[p].start, m_results[p].starts[i]));
+  const auto index = static_cast<std::uint64_t>(item->data(kStartRole).toULongLong());
+  if (p >= m_plans.size()) return;
+  m_opener(StartContents(m_plans[p].start, index));
 }
 
 void LabWindow::showEvent(QShowEvent* event) {
