@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "commands/commands.h"
 #include "commands/session.h"
+#include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/lab_run.h"
 #include "string_panel.h"
@@ -82,6 +84,47 @@ void BM_Lab(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(plan.starts));
   state.counters["cpu_ms_per_start"] = 1e3 * (ProcessCpuSeconds() - cpuBefore) / starts;
 }
+
+// The process's resident memory now, in bytes.
+double ResidentBytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib * 1024;
+}
+
+// What a run of many starts keeps: every start trained one run (so that the starts are many and
+// quick) and handed on as a CSV line, as quillmere-lab writes them. The memory the run adds at its
+// peak, sampled at each progress report and at the end, must not grow with the starts: a bound
+// of 64 MB for any number of them, which the benchmark checks.
+void BM_LabMemory(benchmark::State& state) {
+  constexpr double kBoundBytes = 64.0 * 1024 * 1024;
+  LabPlan plan = XorPlan(static_cast<std::uint64_t>(state.range(0)), 0);
+  plan.start.maxRuns = 1;
+  double added = 0;
+  for (auto _ : state) {
+    const double before = ResidentBytes();
+    double peak = before;
+    std::size_t bytes = 0;
+    LabControl control;
+    control.each = [&](const StartOutcome& outcome) { bytes += CsvLine(plan.start, outcome).size(); };
+    control.progress = [&](std::size_t, std::size_t) { peak = std::max(peak, ResidentBytes()); };
+    LabResults results = RunLab(plan, control);
+    peak = std::max(peak, ResidentBytes());
+    benchmark::DoNotOptimize(results);
+    benchmark::DoNotOptimize(bytes);
+    added = std::max(added, peak - before);
+  }
+  state.counters["added_MB"] = added / (1024 * 1024);
+  state.counters["bytes_per_start"] = added / double(plan.starts);
+  if (added > kBoundBytes) state.SkipWithError("the run's memory grew beyond 64 MB");
+}
+BENCHMARK(BM_LabMemory)->Arg(20'000)->Arg(2'000'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 1, 2, 4, ... up to the cores the process may run on, and that count itself.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
