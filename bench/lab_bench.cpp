@@ -112,7 +112,9 @@ void BM_LabMemory(benchmark::State& state) {
     double peak = before;
     std::size_t bytes = 0;
     LabControl control;
-    control.each = [&](const StartOutcome& outcome) { bytes += CsvLine(plan.start, outcome).size(); };
+    control.each = [&](const StartOutcome& outcome) {
+      bytes += CsvLine(plan.start, outcome).size();
+    };
     control.progress = [&](std::size_t, std::size_t) { peak = std::max(peak, ResidentBytes()); };
     LabResults results = RunLab(plan, control);
     peak = std::max(peak, ResidentBytes());
@@ -124,7 +126,12 @@ void BM_LabMemory(benchmark::State& state) {
   state.counters["bytes_per_start"] = added / double(plan.starts);
   if (added > kBoundBytes) state.SkipWithError("the run's memory grew beyond 64 MB");
 }
-BENCHMARK(BM_LabMemory)->Arg(20'000)->Arg(2'000'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LabMemory)
+    ->Arg(20'000)
+    ->Arg(2'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // 1, 2, 4, ... up to the cores the process may run on, and that count itself.
 void ThreadCounts(benchmark::internal::Benchmark* b) {

@@ -59,6 +59,22 @@ std::optional<std::vector<Preset>> ReadPresets(std::string_view text) {
   return std::nullopt;
 }
 
+// An argument as a message can show it on one line: control characters as \xNN.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -97,7 +113,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
         "--preset",   "--table", "--rule",    "--eta",   "--momentum", "--starts",   "--seed",
         "--max-runs", "--range", "--threads", "--shard", "--csv",      "--failures", "--plot"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
-      return {std::nullopt, "unknown option: " + arguments[i]};
+      return {std::nullopt, "unknown option: " + Printable(arguments[i])};
     }
     if (!value) {
       if (i + 1 >= arguments.size()) return {std::nullopt, name + " needs a value"};
@@ -105,7 +121,7 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
     }
     const std::string& v = *value;
     auto bad = [&](const std::string& wanted) {
-      return LabOptionsReading{std::nullopt, name + " " + v + ": " + wanted};
+      return LabOptionsReading{std::nullopt, name + " " + Printable(v) + ": " + wanted};
     };
     if (name == "--preset") {
       const auto presets = ReadPresets(v);

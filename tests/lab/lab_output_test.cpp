@@ -286,6 +286,9 @@ TEST(LabOptions, EveryOptionWithItsValue) {
 TEST(LabOptions, BadOptionsSayWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--frobnicate"}, "unknown option: --frobnicate"},
+      {{"--a\nb"}, "unknown option: --a\\x0Ab"},
+      {{"--starts", "1\n2\x1b"},
+       "--starts 1\\x0A2\\x1B: a whole number from 1 to 100000000 is needed"},
       {{"extra"}, "unknown option: extra"},
       {{"--starts"}, "--starts needs a value"},
       {{"--starts", "0"}, "--starts 0: a whole number from 1 to 100000000 is needed"},
