@@ -245,9 +245,14 @@ void LabWindow::finish() {
   // Once cancelled, every start stops before its next run: the thread ends at once.
   m_results = m_job->takeResults();
   m_progress->setValue(static_cast<int>(m_job->progress().done));
+  const std::string problem = m_job->problem();
   m_job.reset();
   m_follow.stop();
   showResults();
+  if (!problem.empty()) {
+    m_summary->setText(QStringLiteral("The run stopped: %1.\n\n%2")
+                           .arg(QString::fromStdString(problem), m_summary->text()));
+  }
   setRunning(false);
   Q_EMIT runEnded();
 }
