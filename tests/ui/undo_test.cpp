@@ -229,17 +229,18 @@ TEST_F(UndoFixture, KeysOnOneWeightBarAreOneStepAndAChangeThatChangesNothingIsNo
   EXPECT_FALSE(form.undoHistory().canUndo());
 }
 
-TEST_F(UndoFixture, AThousandStepsAreKept) {
+TEST_F(UndoFixture, AThousandStepsAreKeptAndTheOldestGoFirst) {
   const std::string first = report();
   std::vector<std::string> reports{first};
-  const int steps = UndoHistory::kSteps;
-  ASSERT_GE(steps, 1000);
+  ASSERT_GE(UndoHistory::kSteps, 1000);
+  const int steps = UndoHistory::kSteps + 5;
   for (int step = 0; step < steps; ++step) {
     control<QLineEdit>("TrainData_2")->setText(QString::number(step));
     form.undoHistory().seal();
     reports.push_back(report());
   }
-  for (int step = steps; step-- > 0;) {
+  EXPECT_EQ(form.undoHistory().steps(), UndoHistory::kSteps);
+  for (int step = steps; step-- > steps - UndoHistory::kSteps;) {
     form.undoHistory().undo();
     ASSERT_EQ(report(), reports[std::size_t(step)]) << step;
   }
