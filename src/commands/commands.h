@@ -45,8 +45,10 @@ void ContinuousClick(Panel& panel);
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of Command1: 400 training runs, with the button disabled meanwhile; fewer when
-// batchStopAsked is set during one of them (undo does that).
-void BatchClick(Session& s, Sheet& sheet, Panel& panel);
+// batchStopAsked is set during one of them (undo does that), and none after a run that leaves
+// the network broken down (a weight or a bias NaN or infinite). Then the runs it made, that one
+// included; nothing when it did not stop for a breakdown.
+std::optional<int> BatchClick(Session& s, Sheet& sheet, Panel& panel);
 
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.
 void ResetWeightsCommand(Session& s, Panel& panel);

@@ -42,16 +42,24 @@ bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   return stop;
 }
 
-void BatchClick(Session& s, Sheet& sheet, Panel& panel) {
-  if (s.batchUnderWay) return;  // the disabled button keeps a second batch out; so does this
+std::optional<int> BatchClick(Session& s, Sheet& sheet, Panel& panel) {
+  // The disabled button keeps a second batch out; so does this.
+  if (s.batchUnderWay) return std::nullopt;
   s.batchUnderWay = true;
   s.batchStopAsked = false;
   panel.SetBatchEnabled(false);
+  std::optional<int> brokenAfter;
   for (int run = 0; run < kBatchRuns && !s.batchStopAsked; ++run) {
     if (!TrainCommand(s, sheet, panel)) break;
+    // As continuous training does: the runs after it could only spin on NaN.
+    if (!IsFinite(s.net)) {
+      brokenAfter = run + 1;
+      break;
+    }
   }
   panel.SetBatchEnabled(true);
   s.batchUnderWay = false;
+  return brokenAfter;
 }
 
 }  // namespace quillmere

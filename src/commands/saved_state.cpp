@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 
 namespace quillmere {
 namespace {
@@ -16,7 +17,24 @@ bool SameNode(const NodeRecord& a, const NodeRecord& b) {
          SameBits(a.Delta, b.Delta);
 }
 
+// The storage a text takes beside its string: none for a text short enough to live inside it.
+std::size_t storageOf(const std::string& text) {
+  static const std::size_t kInside = std::string().capacity();
+  return text.capacity() > kInside ? text.capacity() + 1 : 0;
+}
+
 }  // namespace
+
+std::size_t SavedStateBytes(const SavedState& state) {
+  const Sheet& sheet = state.sheet;
+  std::size_t bytes = sizeof(SavedState);
+  for (const std::string& cell : sheet.Cells()) bytes += storageOf(cell);
+  for (const std::string& error : sheet.RowErrors()) bytes += storageOf(error);
+  bytes += storageOf(sheet.TotalError()) + storageOf(sheet.LearnRate());
+  bytes += sheet.Ranking().capacity() * sizeof(std::string);
+  for (const std::string& entry : sheet.Ranking()) bytes += storageOf(entry);
+  return bytes;
+}
 
 SavedState SaveState(const Session& s, const Sheet& sheet) {
   return SavedState{s.net, s.LearnRate, s.MeanError, sheet};

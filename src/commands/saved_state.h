@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "commands/panel.h"
 #include "commands/session.h"
 #include "commands/sheet.h"
@@ -19,6 +21,10 @@ struct SavedState {
 
 // The state as it is now.
 SavedState SaveState(const Session& s, const Sheet& sheet);
+
+// The bytes the state takes: its own record and the storage of every text it holds (a long
+// text's, a short one lives in its string), at the capacity each has.
+std::size_t SavedStateBytes(const SavedState& state);
 
 // Whether the two hold the same bits: a NaN is the same as the same NaN, -0 differs from 0.
 bool SameState(const SavedState& a, const SavedState& b);

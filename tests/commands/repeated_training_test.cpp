@@ -167,6 +167,48 @@ TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFo
   EXPECT_TRUE(panel.batchEnabled);
 }
 
+TEST(BatchClick, StopsAfterTheRunThatLeavesTheNetworkBrokenAndSaysAfterHowMany) {
+  struct Case {
+    const char* what;
+    int brokenIn;  // the run whose yield breaks the network
+    Parameter broken;
+    double value;
+  };
+  for (const Case& c :
+       {Case{"a NaN weight in the first run", 1, Parameter::Hidden1Weight1, kNaN},
+        Case{"an infinite bias", 37, Parameter::OutputBias, kInf},
+        Case{"a negative infinite weight in the last run", 400, Parameter::OutputWeight2, -kInf}}) {
+    Session session;
+    FakePanel panel;
+    ApplyPreset(panel.sheet, Preset::Xor);
+    int yields = 0;
+    bool alwaysDisabled = true;
+    panel.onYield = [&] {
+      alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
+      if (++yields == c.brokenIn) ValueOf(session.net, c.broken) = c.value;
+      return true;
+    };
+    EXPECT_EQ(BatchClick(session, panel.sheet, panel), c.brokenIn) << c.what;
+    EXPECT_EQ(panel.count("DrawError"), c.brokenIn) << c.what;  // that run went to its end
+    EXPECT_TRUE(alwaysDisabled) << c.what;
+    EXPECT_TRUE(panel.batchEnabled) << c.what;
+    EXPECT_FALSE(session.batchUnderWay) << c.what;
+  }
+  // A finite network runs all 400 and says nothing; so does a batch that undo stops.
+  Session session;
+  FakePanel panel;
+  ApplyPreset(panel.sheet, Preset::Xor);
+  EXPECT_EQ(BatchClick(session, panel.sheet, panel), std::nullopt);
+  EXPECT_EQ(panel.count("DrawError"), 400);
+  int yields = 0;
+  panel.onYield = [&] {
+    if (++yields == 5) session.batchStopAsked = true;
+    return true;
+  };
+  EXPECT_EQ(BatchClick(session, panel.sheet, panel), std::nullopt);
+  EXPECT_EQ(panel.count("DrawError"), 405);
+}
+
 TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
   int yields = 0;
   panel.onYield = [&] { return ++yields < 10; };

@@ -4,12 +4,15 @@
 # with exit status 0, also while the window of what the network computes is open. Destroying
 # only a second window (that one, or the window of how it learns), also during a batch started
 # from it, leaves the program running, and its key (Ctrl+D, Ctrl+L) shows that window again.
+# The lab window destroyed during a long run stops the run, as closing it does: the lab's threads
+# end, and Ctrl+Shift+L shows a new lab window. Each window's key closes the new window again.
 #
 # usage: destroyed_window.sh PROGRAM [LIMIT]
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 app=$1
 limit=${2:-1}
 surface_title="Quillmere: what the network computes"
+lab_title="Quillmere: the lab"
 
 # destroy_and_check WHEN WINDOW: destroys WINDOW and waits for the program's end.
 destroy_and_check() {
@@ -29,6 +32,34 @@ open_window() {
   click_at 680 480  # the window's background: the window takes the keyboard
   xdotool key "$1"
   OPENED_WINDOW="$(x11_window find "$2" 30)" || { echo "$1 showed no \"$2\""; exit 1; }
+}
+
+# closes_again KEYS TITLE: the keys, pressed where the keyboard is, close the window titled TITLE
+# again: its command follows the window that it showed last.
+closes_again() {
+  xdotool key "$1"
+  for _ in $(seq 100); do
+    x11_window find "$2" 0 >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "$1 did not close \"$2\" again"
+  return 1
+}
+
+# threads_of PID: the number of threads of the process.
+threads_of() {
+  awk '/^Threads:/ { print $2 }' "/proc/$1/status"
+}
+
+# wait_threads PID TEST COUNT SECONDS: waits until the process's thread count passes the test
+# (-gt, -le, ...) against COUNT; fails when it has not within SECONDS.
+wait_threads() {
+  local pid=$1 test=$2 count=$3 deadline
+  deadline=$(($(date +%s) + $4))
+  until [ "$(threads_of "$pid")" "$test" "$count" ]; do
+    (($(date +%s) >= deadline)) && return 1
+    sleep 0.1
+  done
 }
 
 start_xvfb
@@ -59,8 +90,34 @@ second_window_comes_back() {
   kill -0 "$APP_PID" 2>/dev/null || { echo "destroying \"$title\" ended the program"; exit 1; }
   open_window "$keys" "$title"
   echo "\"$title\" destroyed: the program ran on and $keys showed it again"
+  closes_again "$keys" "$title" || exit 1
   close_app 5 || { echo "closing: $CLOSE_SECONDS"; exit 1; }
   ((APP_STATUS == 0)) || { echo "exit status $APP_STATUS"; exit 1; }
 }
 second_window_comes_back ctrl+d "$surface_title"
 second_window_comes_back ctrl+l "Quillmere: how it learns"
+
+start_app "$app"
+open_window ctrl+shift+l "$lab_title"
+lab_window=$OPENED_WINDOW
+idle_threads=$(threads_of "$APP_PID")
+# A run of a million starts, which takes minutes on every core: the starts by the field's
+# mnemonic, then Run by its own.
+xdotool key alt+s ctrl+a
+xdotool type 1000000
+xdotool key alt+r
+wait_threads "$APP_PID" -gt "$idle_threads" 30 || { echo "the lab's run never started"; exit 1; }
+running_threads=$(threads_of "$APP_PID")
+x11_window destroy "$lab_window" || { echo "cannot destroy \"$lab_title\""; exit 1; }
+if ! wait_threads "$APP_PID" -le "$idle_threads" 20; then
+  echo "the lab window destroyed: its run goes on ($(threads_of "$APP_PID") threads)"
+  exit 1
+fi
+kill -0 "$APP_PID" 2>/dev/null || { echo "destroying the lab window ended the program"; exit 1; }
+open_window ctrl+shift+l "$lab_title"
+[[ "$OPENED_WINDOW" != "$lab_window" ]] || { echo "Ctrl+Shift+L showed the old lab window"; exit 1; }
+echo "the lab window destroyed during its run: $running_threads threads fell to" \
+  "$(threads_of "$APP_PID"), and Ctrl+Shift+L showed a new lab window"
+closes_again ctrl+shift+l "$lab_title" || exit 1
+close_app 5 || { echo "closing: $CLOSE_SECONDS"; exit 1; }
+((APP_STATUS == 0)) || { echo "exit status $APP_STATUS"; exit 1; }

@@ -185,6 +185,49 @@ TEST_F(NoticeFixture, ContinuousTrainingStopsByItselfWhenTheNetworkBreaksDownAnd
   EXPECT_FALSE(notice()->text().contains("Continuous")) << notice()->text().toStdString();
 }
 
+TEST_F(NoticeFixture, TrainFourHundredTimesStopsAtTheRunThatBreaksTheNetworkAndSaysSo) {
+  // The same program trained run by run finds the run in which the network breaks down.
+  MainForm twin;
+  typeInto(twin, 5, "1e308");  // Train 2 target
+  int breaksIn = 0;
+  while (breaksIn < 400 && finiteNetwork(twin.session().net)) {
+    click(twin, "btnTrain");
+    ++breaksIn;
+  }
+  ASSERT_FALSE(finiteNetwork(twin.session().net));
+  ASSERT_GT(breaksIn, 1);
+
+  typeInto(form, 5, "1e308");
+  auto* batch = control<QPushButton>("Command1");
+  batch->setFocus();
+  QTest::keyClick(batch, Qt::Key_Space);  // the batch runs inside the key's handling
+  EXPECT_EQ(form.session().runsCompleted, breaksIn);
+  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(twin.session().net));
+  EXPECT_TRUE(batch->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), batch);  // the focus comes back to the button
+  ASSERT_TRUE(notice()->isVisible());
+  const QString says = notice()->text();
+  EXPECT_TRUE(says.contains("Train 2 target, which holds 1e308")) << says.toStdString();
+  EXPECT_TRUE(
+      says.contains(QStringLiteral("Train 400 times has stopped after %1 runs.").arg(breaksIn)))
+      << says.toStdString();
+  EXPECT_EQ(totalErrorDescription(), says);
+
+  // Asked again, still broken, it stops after one run.
+  click(form, "Command1");
+  EXPECT_EQ(form.session().runsCompleted, breaksIn + 1);
+  EXPECT_TRUE(notice()->text().contains("Train 400 times has stopped after its first run."))
+      << notice()->text().toStdString();
+
+  // Reset Weights ends the breakdown, and a batch on a sound table runs its 400 runs.
+  typeInto(form, 5, "0.9");
+  click(form, "btnReset");
+  EXPECT_TRUE(notice()->isHidden());
+  click(form, "Command1");
+  EXPECT_EQ(form.session().runsCompleted, breaksIn + 401);
+  EXPECT_TRUE(notice()->isHidden());
+}
+
 TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {
   // Equal errors: row 3 is the worst and row 2 the second; both get a cell that is no number.
   form.session().net = Network{};

@@ -1,15 +1,18 @@
 #pragma once
 
 // What makes a save fail at the disk, made for real: a full file system, a file size limit, a
-// folder that cannot be written, and a writer that may not hand a file to another owner.
+// folder that cannot be written, and a writer that may not hand a file to another owner; and a
+// /dev of the test's own, for saves aimed at a device.
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +78,74 @@ class SmallFileSystem {
   QString m_path;
   QString m_why;
   bool m_mounted = false;
+};
+
+// A /dev of this thread's own, in a mount namespace of its own: a small file system over /dev
+// holding the character devices null, zero, full, random and urandom as the system's /dev holds
+// them, so that a save aimed at /dev/null meets a device that no other program uses, and the
+// system's /dev/null stays as it is whatever the save does. Threads this thread starts meanwhile
+// see it too. It needs root; a plain user cannot replace anything in the system's /dev, and for
+// them the system's /dev is used as it is. The thread goes back to the system's /dev at the end.
+class PrivateDevices {
+ public:
+  PrivateDevices() {
+    if (::geteuid() != 0) {
+      m_safe = true;  // the system's /dev, which this user cannot change
+      return;
+    }
+    m_home = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    m_folder = ::open(".", O_PATH | O_CLOEXEC);
+    if (m_home < 0 || ::unshare(CLONE_NEWNS) != 0) {
+      m_why = QStringLiteral("no mount namespace of its own: ") + SystemText(errno);
+      return;
+    }
+    m_apart = true;
+    // Private first: a mount over /dev must not reach the system's namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/dev", "tmpfs", 0, "size=64k,mode=0755") != 0) {
+      m_why = QStringLiteral("no /dev of its own: ") + SystemText(errno);
+      return;
+    }
+    m_mounted = true;
+    struct Device {
+      const char* name;
+      unsigned minor;
+    };
+    for (const Device device :
+         {Device{"/dev/null", 3}, Device{"/dev/zero", 5}, Device{"/dev/full", 7},
+          Device{"/dev/random", 8}, Device{"/dev/urandom", 9}}) {
+      if (::mknod(device.name, S_IFCHR | 0666, makedev(1, device.minor)) != 0) {
+        m_why = QStringLiteral("no device in its /dev: ") + SystemText(errno);
+        return;
+      }
+    }
+    m_safe = true;
+  }
+  ~PrivateDevices() {
+    if (m_mounted) ::umount2("/dev", MNT_DETACH);
+    // Entering a namespace takes the thread to its root folder: back to where it was.
+    const bool back =
+        m_apart && ::setns(m_home, CLONE_NEWNS) == 0 && m_folder >= 0 && ::fchdir(m_folder) == 0;
+    static_cast<void>(back);
+    if (m_home >= 0) ::close(m_home);
+    if (m_folder >= 0) ::close(m_folder);
+  }
+  PrivateDevices(const PrivateDevices&) = delete;
+  PrivateDevices& operator=(const PrivateDevices&) = delete;
+
+  // True when a save to /dev/null cannot harm the system's: it is this thread's own, or this
+  // user cannot replace the system's.
+  bool safe() const { return m_safe; }
+  // Why it is not.
+  const QString& why() const { return m_why; }
+
+ private:
+  int m_home = -1;    // the system's mount namespace
+  int m_folder = -1;  // the folder the thread was in
+  bool m_apart = false;
+  bool m_mounted = false;
+  bool m_safe = false;
+  QString m_why;
 };
 
 // A file size limit of 0 bytes on this process, with SIGXFSZ ignored so that a write beyond it

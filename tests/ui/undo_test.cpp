@@ -10,6 +10,7 @@
 
 #include "main_window_state.h"
 #include "shown_form.h"
+#include "text/report.h"
 #include "ui/history/undo_history.h"
 
 namespace quillmere {
@@ -225,24 +226,67 @@ TEST_F(UndoFixture, KeysOnOneWeightBarAreOneStepAndAChangeThatChangesNothingIsNo
   undoKey();
   EXPECT_EQ(report(), before);
   EXPECT_EQ(menuEntry("Undo"), "Undo");  // start-up made nothing to undo
-  EXPECT_FALSE(form.undoHistory().stack().canUndo());
+  EXPECT_FALSE(form.undoHistory().canUndo());
 }
 
-TEST_F(UndoFixture, AThousandStepsAreKept) {
+TEST_F(UndoFixture, AThousandStepsAreKeptAndTheOldestGoFirst) {
   const std::string first = report();
   std::vector<std::string> reports{first};
-  const int steps = UndoHistory::kSteps;
-  ASSERT_GE(steps, 1000);
+  ASSERT_GE(UndoHistory::kSteps, 1000);
+  const int steps = UndoHistory::kSteps + 5;
   for (int step = 0; step < steps; ++step) {
     control<QLineEdit>("TrainData_2")->setText(QString::number(step));
     form.undoHistory().seal();
     reports.push_back(report());
   }
-  for (int step = steps; step-- > 0;) {
+  EXPECT_EQ(form.undoHistory().steps(), UndoHistory::kSteps);
+  for (int step = steps; step-- > steps - UndoHistory::kSteps;) {
     form.undoHistory().undo();
     ASSERT_EQ(report(), reports[std::size_t(step)]) << step;
   }
-  EXPECT_FALSE(form.undoHistory().stack().canUndo());
+  EXPECT_FALSE(form.undoHistory().canUndo());
+}
+
+TEST_F(UndoFixture, BigPastesAreKeptWithinTheByteBoundAndTheNewestStillUndo) {
+  // Every cell at its limit, a digit and characters of three UTF-8 bytes: a state of about
+  // 1.2 MB, and each paste a step of one more such state, since steps share the states between
+  // them.
+  const QString big(int(kMaxCellUnits) - 1, QChar(0x20AC));
+  const std::size_t cellBytes = 1 + 3 * (kMaxCellUnits - 1);
+  const int pastes = int(UndoHistory::kBytes / (12 * cellBytes)) + 10;
+  std::vector<std::string> reports{report()};
+  form.setFocus();
+  for (int paste = 0; paste < pastes; ++paste) {
+    Sheet sheet = form.sheet();
+    for (int cell = 0; cell < 12; ++cell) {
+      sheet.SetCell(cell, (QString::number(paste % 10) + big).toStdString());
+    }
+    sheet.SetCell(paste % 12, "0." + std::to_string(paste));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(SessionReport(form.session(), sheet)));
+    keys(QKeySequence::Paste);
+    reports.push_back(report());
+    ASSERT_NE(reports.back(), reports[reports.size() - 2]) << paste;
+    ASSERT_LE(form.undoHistory().bytes(), UndoHistory::kBytes) << paste;
+  }
+  const int kept = form.undoHistory().steps();
+  // Fewer than the pastes, and no fewer than fit: each step holds eleven such cells at least.
+  EXPECT_LT(kept, pastes);
+  EXPECT_GE(std::size_t(kept + 1) * 12 * cellBytes, UndoHistory::kBytes);
+  // What is counted is what the steps hold: at least their cells' bytes.
+  EXPECT_GE(form.undoHistory().bytes(), std::size_t(kept) * 11 * cellBytes);
+
+  // The newest undo one by one, back to the oldest kept; the ones before are gone.
+  for (int step = pastes; step > pastes - kept; --step) {
+    ASSERT_EQ(menuEntry("Undo"), "Undo Paste report");
+    form.undoHistory().undo();
+    ASSERT_EQ(report(), reports[std::size_t(step - 1)]) << step;
+  }
+  EXPECT_FALSE(form.undoHistory().canUndo());
+  for (int step = pastes - kept + 1; step <= pastes; ++step) {
+    form.undoHistory().redo();
+    ASSERT_EQ(report(), reports[std::size_t(step)]) << step;
+  }
 }
 
 }  // namespace

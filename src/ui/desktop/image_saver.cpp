@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/desktop/save_target.h"
+
 namespace quillmere {
 namespace {
 
@@ -116,7 +118,7 @@ FileWrite SaveImageAsPng(const QImage& image, const QString& path,
   const std::optional<QByteArray> png = EncodePng(image, abandon);
   if (abandoned(abandon)) return {QStringLiteral("the save was abandoned"), {}};
   if (!png) return {QStringLiteral("the image could not be encoded"), {}};
-  return WriteFileAtomically(path, *png);
+  return SaveToRegularFile(path, *png);
 }
 
 ImageSaver::ImageSaver(QObject* parent) : QObject(parent) {}

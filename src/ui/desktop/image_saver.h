@@ -17,8 +17,9 @@ namespace quillmere {
 std::optional<QByteArray> EncodePng(const QImage& image,
                                     const std::atomic<bool>* abandon = nullptr);
 
-// Encodes `image` as PNG and writes it to `path` atomically (see WriteFileAtomically). When
-// `abandon` becomes true meanwhile, it stops at once and writes nothing.
+// Encodes `image` as PNG and writes it to `path` atomically, and only over a regular file or
+// nothing (see SaveToRegularFile). When `abandon` becomes true meanwhile, it stops at once and
+// writes nothing.
 FileWrite SaveImageAsPng(const QImage& image, const QString& path,
                          const std::atomic<bool>* abandon = nullptr);
 

@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <optional>
+#include <utility>
+
+#include "ui/desktop/save_target.h"
 
 namespace quillmere {
 
@@ -31,6 +35,20 @@ QMessageBox* AskToReplace(QWidget* parent, const QString& title, const QString& 
                    });
   ask->show();
   return ask;
+}
+
+void ConfirmSave(QWidget* parent, const QString& title, const QString& name, const QString& path,
+                 const std::function<void(const QString& problem)>& refuse,
+                 std::function<void()> save) {
+  if (const std::optional<QString> problem = SaveTargetProblem(path)) {
+    refuse(*problem);
+    return;
+  }
+  if (!WouldReplace(path)) {
+    save();
+    return;
+  }
+  AskToReplace(parent, title, name, path, std::move(save));
 }
 
 }  // namespace quillmere

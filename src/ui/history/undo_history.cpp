@@ -4,40 +4,21 @@
 #include <utility>
 
 namespace quillmere {
+namespace {
 
-// One step: the state before a change and after it.
-class UndoHistory::Step : public QUndoCommand {
- public:
-  Step(UndoHistory& history, const QString& name, std::shared_ptr<const SavedState> before,
-       std::shared_ptr<const SavedState> after, int id)
-      : QUndoCommand(name),
-        m_history(history),
-        m_before(std::move(before)),
-        m_after(std::move(after)),
-        m_id(id) {}
+// The bytes a name's text takes beside its string: none for an empty one.
+std::size_t nameBytes(const QString& name) {
+  if (name.isEmpty()) return 0;
+  return sizeof(QArrayData) + (static_cast<std::size_t>(name.capacity()) + 1) * sizeof(QChar);
+}
 
-  void undo() override { m_history.putBack(m_before); }
-  // The stack redoes a step as it is pushed: the change has been made already then.
-  void redo() override {
-    if (m_made) m_history.putBack(m_after);
-    m_made = true;
-  }
-  int id() const override { return m_id; }
-  bool mergeWith(const QUndoCommand* other) override {
-    if (m_history.m_sealed) return false;
-    m_after = static_cast<const Step*>(other)->m_after;
-    // Typed and typed away again: the step goes.
-    setObsolete(SameState(*m_before, *m_after));
-    return true;
-  }
+// What a state takes where the steps keep it: the state and the shared pointers' block beside
+// it (a table pointer and two counts).
+std::size_t stateBytes(const SavedState& state) {
+  return SavedStateBytes(state) + sizeof(void*) + 2 * sizeof(int);
+}
 
- private:
-  UndoHistory& m_history;
-  std::shared_ptr<const SavedState> m_before;
-  std::shared_ptr<const SavedState> m_after;
-  int m_id;
-  bool m_made = false;
-};
+}  // namespace
 
 UndoHistory::UndoHistory(Session& session, Sheet& sheet, Panel& panel,
                          std::function<void()> stopRuns, QObject* parent)
@@ -45,10 +26,7 @@ UndoHistory::UndoHistory(Session& session, Sheet& sheet, Panel& panel,
       m_session(session),
       m_sheet(sheet),
       m_panel(panel),
-      m_stopRuns(std::move(stopRuns)) {
-  m_stack.setUndoLimit(kSteps);
-  connect(&m_stack, &QUndoStack::indexChanged, this, &UndoHistory::changed);
-}
+      m_stopRuns(std::move(stopRuns)) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -70,10 +48,10 @@ void UndoHistory::close(Merge merge, int key) {
   if (m_depth == 0 || --m_depth > 0) return;
   std::shared_ptr<const SavedState> after = saved();
   if (!SameState(*m_before, *after)) {
-    int id = -1;
-    if (merge == Merge::Cell) id = 1000 + key;
-    if (merge == Merge::Weight) id = 2000 + key;
-    m_stack.push(new Step(*this, m_openName, std::move(m_before), after, id));
+    int mergeKey = -1;
+    if (merge == Merge::Cell) mergeKey = 1000 + key;
+    if (merge == Merge::Weight) mergeKey = 2000 + key;
+    push(after, mergeKey);
     m_sealed = merge == Merge::None;
     m_last = std::move(after);
   }
@@ -83,6 +61,45 @@ void UndoHistory::close(Merge merge, int key) {
 
   const Pending pending = std::exchange(m_pending, Pending::None);
   if (pending != Pending::None) asked(pending);
+}
+
+void UndoHistory::push(std::shared_ptr<const SavedState> after, int mergeKey) {
+  // A new change forgets what was undone.
+  m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
+  Step* newest = m_steps.empty() ? nullptr : &m_steps.back();
+  if (newest && !m_sealed && mergeKey != -1 && newest->mergeKey == mergeKey) {
+    newest->afterBytes = stateBytes(*after);
+    newest->after = std::move(after);
+    // Typed and typed away again: the step goes.
+    if (SameState(*newest->before, *newest->after)) m_steps.pop_back();
+  } else {
+    const std::size_t beforeBytes = stateBytes(*m_before);
+    const std::size_t afterBytes = stateBytes(*after);
+    m_steps.push_back(
+        {m_openName, std::move(m_before), std::move(after), beforeBytes, afterBytes, mergeKey});
+  }
+  m_done = m_steps.size();
+  m_bytes = counted();
+  trim();
+}
+
+void UndoHistory::trim() {
+  while (m_steps.size() > 1 && (m_steps.size() > std::size_t{kSteps} || m_bytes > kBytes)) {
+    m_steps.pop_front();
+    --m_done;
+    m_bytes = counted();
+  }
+}
+
+std::size_t UndoHistory::counted() const {
+  std::size_t bytes = 0;
+  const SavedState* shared = nullptr;  // the state the step before left, which this one began at
+  for (const Step& step : m_steps) {
+    bytes += sizeof(Step) + nameBytes(step.name) + step.afterBytes;
+    if (step.before.get() != shared) bytes += step.beforeBytes;
+    shared = step.after.get();
+  }
+  return bytes;
 }
 
 void UndoHistory::hold(const QString& name) {
@@ -110,7 +127,9 @@ void UndoHistory::putBack(const std::shared_ptr<const SavedState>& state) {
 }
 
 void UndoHistory::forget() {
-  m_stack.clear();
+  m_steps.clear();
+  m_done = 0;
+  m_bytes = 0;
   m_last.reset();
   m_sealed = true;
   Q_EMIT changed();
@@ -138,19 +157,24 @@ void UndoHistory::asked(Pending what) {
     }
     return;
   }
-  if (what == Pending::Undo) {
-    m_stack.undo();
-  } else {
-    m_stack.redo();
+  if (what == Pending::Undo && canUndo()) {
+    --m_done;
+    putBack(m_steps[m_done].before);
+    Q_EMIT changed();
+  } else if (what == Pending::Redo && canRedo()) {
+    putBack(m_steps[m_done].after);
+    ++m_done;
+    Q_EMIT changed();
   }
 }
 
 QString UndoHistory::undoName() const {
-  return m_depth > 0 ? m_openName : m_stack.undoText();
+  if (m_depth > 0) return m_openName;
+  return canUndo() ? m_steps[m_done - 1].name : QString();
 }
 
 QString UndoHistory::redoName() const {
-  return m_depth > 0 ? QString() : m_stack.redoText();
+  return m_depth == 0 && canRedo() ? m_steps[m_done].name : QString();
 }
 
 }  // namespace quillmere

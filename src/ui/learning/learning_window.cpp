@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "ui/desktop/atomic_file.h"
 #include "ui/desktop/replace_question.h"
+#include "ui/desktop/save_target.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
 
@@ -209,12 +209,12 @@ void LearningWindow::save() {
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   m_saveDialog = dialog;
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    if (!WouldReplace(path)) {
-      saveTo(path);
-      return;
-    }
-    AskToReplace(this, tr("Save the error curve"), QStringLiteral("replaceCurveQuestion"), path,
-                 [this, path] { saveTo(path); });
+    ConfirmSave(
+        this, tr("Save the error curve"), QStringLiteral("replaceCurveQuestion"), path,
+        [this, path](const QString& problem) {
+          tellSaved(path, {problem, {}});
+        },
+        [this, path] { saveTo(path); });
   });
   dialog->show();
 }
@@ -233,9 +233,13 @@ void LearningWindow::saveTo(const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
   }
-  const FileWrite write = WriteFileAtomically(path, bytes);
-  QString said = write.written() ? tr("The curve was saved to %1.").arg(path)
-                                 : tr("The curve was not saved: %1").arg(write.problem);
+  tellSaved(path, SaveToRegularFile(path, bytes));
+}
+
+void LearningWindow::tellSaved(const QString& path, const FileWrite& write) {
+  QString said = write.written()
+                     ? tr("The curve was saved to %1.").arg(path)
+                     : tr("The curve was not saved to %1: %2.").arg(path, write.problem);
   if (!write.ownerNote.isEmpty()) said += ' ' + write.ownerNote;
   m_readOut->setText(said);
 }

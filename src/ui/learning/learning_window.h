@@ -6,6 +6,7 @@
 
 #include "commands/run_steps.h"
 #include "learning/run_history.h"
+#include "ui/desktop/atomic_file.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,8 @@ class LearningWindow : public QWidget {
   void save();
   void copyPicture();
   void saveTo(const QString& path);
+  // Says in the read-out whether the curve was saved to `path`, and why not.
+  void tellSaved(const QString& path, const FileWrite& write);
 
   const RunHistory& m_history;
   QString m_problem;

@@ -64,6 +64,11 @@ void BreakdownWatch::continuousStopped() {
   refresh();
 }
 
+void BreakdownWatch::batchStopped(int runs) {
+  m_batchStoppedAfter = runs;
+  refresh();
+}
+
 void BreakdownWatch::refresh() {
   const bool weightsBroken = !IsFinite(m_net);
   QStringList says;
@@ -82,10 +87,17 @@ void BreakdownWatch::refresh() {
     if (causeText.size() > 24) causeText = causeText.left(23) + QChar(0x2026);  // a long typing
     QString notice = BreakdownNotice(weightsBroken, cause, causeText);
     if (m_continuousStopped) notice += QStringLiteral(" Continuous training has stopped.");
+    if (m_batchStoppedAfter) {
+      notice += *m_batchStoppedAfter == 1
+                    ? QStringLiteral(" Train 400 times has stopped after its first run.")
+                    : QStringLiteral(" Train 400 times has stopped after %1 runs.")
+                          .arg(*m_batchStoppedAfter);
+    }
     says << notice;
   } else {
     m_brokenRunRows.reset();
     m_continuousStopped = false;
+    m_batchStoppedAfter.reset();
   }
   if (m_untrainedRows) says << UntrainedRunNotice((*m_untrainedRows)[0], (*m_untrainedRows)[1]);
   const QString text = says.join(QStringLiteral("\n\n"));

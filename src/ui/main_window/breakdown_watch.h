@@ -37,6 +37,8 @@ class BreakdownWatch {
   void resetting() { m_errorBroken = false; }
   // Continuous training has stopped by itself on the broken network.
   void continuousStopped();
+  // "Train 400 times" has stopped by itself on the broken network, after `runs` runs.
+  void batchStopped(int runs);
   // The weights have been shown anew: says what the network is now.
   void refresh();
 
@@ -50,6 +52,7 @@ class BreakdownWatch {
   // While the network is broken: the rows trained by the run in which it broke down.
   std::optional<std::vector<int>> m_brokenRunRows;
   bool m_continuousStopped = false;                   // during this breakdown
+  std::optional<int> m_batchStoppedAfter;             // the runs of the batch that stopped
   std::optional<std::array<int, 2>> m_untrainedRows;  // the last run trained neither row
 };
 

@@ -104,7 +104,11 @@ void MainForm::connectEvents() {
   };
   command(c.trainButton, [this] { TrainCommand(m_session, m_sheet, *this); });
   connect(c.testButton, &QPushButton::clicked, this, [this] { TestCommand(m_session, m_sheet); });
-  command(c.batchButton, [this] { BatchClick(m_session, m_sheet, *this); });
+  command(c.batchButton, [this] {
+    if (const std::optional<int> runs = BatchClick(m_session, m_sheet, *this)) {
+      m_breakdown->batchStopped(*runs);
+    }
+  });
   connect(c.continuousButton, &QPushButton::clicked, this, [this] { ContinuousClick(*this); });
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, [this] {
     if (m_closing) return;

@@ -9,10 +9,10 @@
 
 #include "commands/panel.h"
 #include "commands/restore_command.h"
-#include "ui/desktop/atomic_file.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
 #include "ui/desktop/replace_question.h"
+#include "ui/desktop/save_target.h"
 #include "ui/history/undo_history.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
@@ -132,12 +132,13 @@ void ReportTransfer::save() {
   // The dialog would ask in a box that waits for an answer; the question is asked below instead.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    if (!WouldReplace(path)) {
-      saveFile(path, m_toSave);
-      return;
-    }
-    AskToReplace(&m_window, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"),
-                 path, [this, path, text = m_toSave] { saveFile(path, text); });
+    ConfirmSave(
+        &m_window, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"), path,
+        [this, path](const QString& problem) {
+          rememberFolder(path);
+          tellNotSaved(path, problem);
+        },
+        [this, path, text = m_toSave] { saveFile(path, text); });
   });
   dialog->show();
 }
@@ -170,10 +171,9 @@ bool ReportTransfer::openFile(const QString& path) {
 
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
   rememberFolder(path);
-  const FileWrite write = WriteFileAtomically(path, text);
+  const FileWrite write = SaveToRegularFile(path, text);
   if (!write.written()) {
-    tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, write.problem),
-         kProblemShownFor);
+    tellNotSaved(path, write.problem);
     return false;
   }
   if (!write.ownerNote.isEmpty()) {
@@ -194,6 +194,10 @@ void ReportTransfer::restore(const ReportContents& contents, const QString& what
 void ReportTransfer::rememberFolder(const QString& path) {
   const QFileInfo folder(QFileInfo(path).absolutePath());
   if (folder.isDir()) m_folder = folder.absoluteFilePath();
+}
+
+void ReportTransfer::tellNotSaved(const QString& path, const QString& problem) {
+  tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem), kProblemShownFor);
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

@@ -50,7 +50,8 @@ class ReportTransfer : public QObject {
 
   // Restores the report in the file at `path`; false, with a notice, when it is none.
   bool openFile(const QString& path);
-  // Saves `text` to `path`; false, with a notice, when that fails.
+  // Saves `text` to `path`; false, with a notice, when that fails or something other than a
+  // regular file stands there now.
   bool saveFile(const QString& path, const QByteArray& text);
 
   // Restores the contents as a report read from a file or the clipboard is restored, as the
@@ -64,6 +65,8 @@ class ReportTransfer : public QObject {
                          QFileDialog::AcceptMode acceptMode);
   // Keeps the folder of a report chosen to open or save, where the next dialog starts.
   void rememberFolder(const QString& path);
+  // Says that the report was not saved to `path`, and why.
+  void tellNotSaved(const QString& path, const QString& problem);
   void tell(const QString& text, int timeout);
 
   QWidget& m_window;

@@ -203,6 +203,13 @@ void WindowActions::toggleLab() {
           m_transfer->restore(contents, QStringLiteral("the lab's start"));
         });
     connect(m_lab.get(), &LabWindow::shownChanged, m_labAction, &QAction::setChecked);
+    // Its native window cannot be shown again: closing it stops its run, whose threads end at
+    // once, and unchecks the action; the next Ctrl+Shift+L makes a new window. The old one is
+    // deleted once the events under way have been handled.
+    m_labGone.watch(*m_lab, [this] {
+      m_lab->close();
+      m_lab.release()->deleteLater();
+    });
   }
   if (m_lab->isVisible()) {
     m_lab->close();

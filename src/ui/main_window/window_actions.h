@@ -80,6 +80,7 @@ class WindowActions : public QObject {
   ReportTransfer* m_transfer = nullptr;
   QAction* m_labAction = nullptr;
   std::unique_ptr<LabWindow> m_lab;
+  WindowGoneFilter m_labGone;  // a lab window destroyed from outside stops its run, made anew
 };
 
 }  // namespace quillmere

@@ -18,7 +18,6 @@
 
 #include "commands/session.h"
 #include "commands/sheet.h"
-#include "ui/desktop/atomic_file.h"
 #include "ui/desktop/refresh_interval.h"
 #include "ui/desktop/replace_question.h"
 #include "ui/surface/hidden_space_view.h"
@@ -432,12 +431,13 @@ void SurfaceWindow::saveWithDialog() {
 }
 
 void SurfaceWindow::saveChosen(const QString& path) {
-  if (!WouldReplace(path)) {
-    startSave(path);
-    return;
-  }
-  AskToReplace(this, QStringLiteral("Save the maps as an image"),
-               QStringLiteral("replaceMapsQuestion"), path, [this, path] { startSave(path); });
+  ConfirmSave(
+      this, QStringLiteral("Save the maps as an image"), QStringLiteral("replaceMapsQuestion"),
+      path,
+      [this, path](const QString& problem) {
+        tellSaved(path, {problem, {}});
+      },
+      [this, path] { startSave(path); });
 }
 
 void SurfaceWindow::startSave(const QString& path) {
