@@ -66,8 +66,9 @@ class EpochTrainer {
   virtual Network Net() const = 0;
 };
 
-// The trainer of `settings.rule` (not Rule::Window) from the nine start values (by Parameter) on
-// the rows of the twelve cells whose three cells read strictly as numbers, in table order.
+// The trainer of `settings.rule` from the nine start values (by Parameter) on the rows of the
+// twelve cells whose three cells read strictly as numbers, in table order; nullptr for
+// Rule::Window, which trains by runs of the Train command (RunStart).
 std::unique_ptr<EpochTrainer> MakeEpochTrainer(const RuleSettings& settings,
                                                const std::array<std::string, 12>& cells,
                                                const std::array<double, kParameterCount>& start);
