@@ -25,6 +25,8 @@ struct RuleInfo {
   std::string_view words;  // the rule in a few words, for the help and the lab window
 };
 
+// The FANN rules use the rate and momentum as FANN's training does: incremental both, batch and
+// quickprop the rate alone (divided by the rows), RPROP neither.
 inline constexpr std::array<RuleInfo, 7> kRules{{
     {Rule::Window, "window", "runs", false, false,
      "Quillmere's Train command: ranked rows, 32 + 24 steps, the rate from the error"},
@@ -46,8 +48,8 @@ constexpr const RuleInfo& Info(Rule rule) {
 // A rule with the settings it trains with.
 struct RuleSettings {
   Rule rule = Rule::Window;
-  double eta = 0.7;       // the learning rate of the rules that use one
-  double momentum = 0.0;  // the momentum of the rules that use one
+  double eta = 0.7;       // the learning rate of the rules that use one (FANN's: as a float)
+  double momentum = 0.0;  // the momentum of the rules that use one (FANN's: as a float)
 };
 
 // The row updates one run of the window's rule makes at most (32 + 24), and the epochs of four

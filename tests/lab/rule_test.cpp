@@ -22,7 +22,8 @@ namespace {
 using Values = std::array<double, kParameterCount>;
 using Cells = std::array<std::string, 12>;
 
-constexpr std::array<Rule, 2> kEpochRules{Rule::Online, Rule::Batch};
+constexpr std::array<Rule, 6> kEpochRules{Rule::Online,    Rule::Batch,     Rule::FannIncremental,
+                                          Rule::FannBatch, Rule::FannRprop, Rule::FannQuickprop};
 
 std::array<std::uint64_t, kParameterCount> bits(const Values& v) {
   std::array<std::uint64_t, kParameterCount> b{};
@@ -102,7 +103,7 @@ TEST(RuleTrainer, TrainsNothingWhenNoRowTrains) {
 }
 
 // Each entry of kRules says whether the rate and the momentum change what its rule does: checked
-// against what the rule does.
+// against what the rule does, FANN's rules included.
 TEST(RuleInfo, SaysWhichSettingsChangeTheTraining) {
   const Cells cells = PresetCells(Preset::Xor);
   StartPlan plan;
