@@ -25,6 +25,8 @@ struct RuleInfo {
   std::string_view words;  // the rule in a few words, for the help and the lab window
 };
 
+// The FANN rules use the rate and momentum as FANN's training does: incremental both, batch and
+// quickprop the rate alone (divided by the rows), RPROP neither.
 inline constexpr std::array<RuleInfo, 7> kRules{{
     {Rule::Window, "window", "runs", false, false,
      "Quillmere's Train command: ranked rows, 32 + 24 steps, the rate from the error"},
@@ -45,8 +47,8 @@ constexpr const RuleInfo& Info(Rule rule) {
 // A rule with the settings it trains with.
 struct RuleSettings {
   Rule rule = Rule::Window;
-  double eta = 0.7;       // the learning rate of the rules that use one
-  double momentum = 0.0;  // the momentum of the rules that use one
+  double eta = 0.7;       // the learning rate of the rules that use one (FANN's: as a float)
+  double momentum = 0.0;  // the momentum of the rules that use one (FANN's: as a float)
 };
 
 // The row updates one run of the window's rule makes at most (32 + 24), and the epochs of four
@@ -65,8 +67,9 @@ class EpochTrainer {
   virtual Network Net() const = 0;
 };
 
-// The trainer of `settings.rule` (not Rule::Window) from the nine start values (by Parameter) on
-// the rows of the twelve cells whose three cells read strictly as numbers, in table order.
+// The trainer of `settings.rule` from the nine start values (by Parameter) on the rows of the
+// twelve cells whose three cells read strictly as numbers, in table order; nullptr for
+// Rule::Window, which trains by runs of the Train command (RunStart).
 std::unique_ptr<EpochTrainer> MakeEpochTrainer(const RuleSettings& settings,
                                                const std::array<std::string, 12>& cells,
                                                const std::array<double, kParameterCount>& start);
