@@ -9,6 +9,7 @@
 #include "commands/session.h"
 #include "commands/training_row.h"
 #include "lab/lab_panel.h"
+#include "lab/rule_values.h"
 #include "model/random_source.h"
 #include "text/number_text.h"
 
@@ -26,12 +27,6 @@ std::array<double, kParameterCount> ParametersOf(const Network& net) {
   std::array<double, kParameterCount> values{};
   for (const ParameterInfo& p : kParameters) values[Index(p.id)] = ValueOf(net, p.id);
   return values;
-}
-
-Network NetworkOf(const std::array<double, kParameterCount>& values) {
-  Network net;
-  for (const ParameterInfo& p : kParameters) ValueOf(net, p.id) = values[Index(p.id)];
-  return net;
 }
 
 // One start under training, a run or an epoch at a time.

@@ -36,7 +36,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Depends: one entry per package, each maybe with a version in brackets.
 depends="$(field Depends)"
 mapfile -t names < <(tr ',' '\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | grep -v '^$')
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins libfann2; do
   printf '%s\n' "${names[@]}" | grep -qx -- "$lib" || fail "Depends does not name $lib: $depends"
 done
 # Versions from the shared-library files, not names typed by hand.

@@ -112,6 +112,26 @@ for preset in AND OR XOR NXOR; do
   expect "--preset all sums up $preset" grep -q "^$preset, window rule: 4 starts" "$work/out"
 done
 expect "the SVG plot is SVG" grep -q "^<svg " "$work/all.svg"
+# Every rule on every table, on one thread and on eight: the same CSVs, a summary each.
+mkdir -p "$work/one" "$work/eight"
+run --rule all --preset all --starts 6 --max-runs 40 --threads 1 --csv "$work/one/r.csv" \
+  --plot "$work/rules.svg"
+expect "--rule all --preset all exits 0" test "$STATUS" -eq 0
+expect "a summary for every table and rule" test "$(grep -c ' rule' "$work/out")" -eq 28
+expect "a rule's settings in its title" grep -q "^OR, online rule (eta 0.7, momentum 0): 6 starts" "$work/out"
+run --rule all --preset all --starts 6 --max-runs 40 --threads 8 --csv "$work/eight/r.csv"
+for preset in AND OR XOR NXOR; do
+  for rule in window online batch fann-incremental fann-batch fann-rprop fann-quickprop; do
+    expect "$preset by $rule: the same CSV on one thread and eight" \
+      cmp -s "$work/one/r-$preset-$rule.csv" "$work/eight/r-$preset-$rule.csv"
+  done
+done
+expect "the window's CSV counts runs" test "$(head -1 "$work/one/r-XOR-window.csv" | cut -d, -f3)" = runs
+expect "the others count epochs" test "$(head -1 "$work/one/r-XOR-batch.csv" | cut -d, -f3)" = epochs
+expect "the rules' plot counts row updates" grep -q ">steps to learn<" "$work/rules.svg"
+run --rule fann-rprop --eta 0.5 --starts 2
+expect "a rule that takes no rate names none" grep -q "^XOR, fann-rprop rule: 2 starts" "$work/out"
+
 run --starts 8 --max-runs 300 --plot "$work/plot.png"
 expect "the PNG plot is written" test "$(head -c 8 "$work/plot.png" | od -An -c | tr -d ' ')" = \
   '211PNG\r\n032\n'

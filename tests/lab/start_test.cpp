@@ -15,6 +15,7 @@
 #include "fixtures/network_fixtures.h"
 #include "fixtures/string_panel.h"
 #include "lab/lab_options.h"
+#include "lab/rule.h"
 #include "model/random_source.h"
 #include "text/number_text.h"
 #include "text/report.h"
@@ -223,6 +224,75 @@ TEST(LabStart, TheShownErrorIsTheTotalErrorsTextReadBack) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(number), std::bit_cast<std::uint64_t>(text))
           << std::hexfloat << v << " " << FormatError(v);
     }
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// The same start trained by hand with the rule's own trainer, judged as the Test command
+// measures the network after each epoch.
+std::vector<double> ReplayEpochs(const StartPlan& plan, std::uint64_t index, long long epochs) {
+  const auto trainer = MakeEpochTrainer(plan.rule, plan.cells, DrawStart(plan, index));
+  std::vector<double> errors;
+  for (long long epoch = 0; epoch < epochs; ++epoch) {
+    trainer->TrainEpoch();
+    Network net = trainer->Net();
+    errors.push_back(ShownError(MeasureRows(net, TestTargets(plan.cells)).largest));
+    if (errors.back() < kLearntBelow) break;
+  }
+  return errors;
+}
+
+TEST(LabStart, EveryRuleIsJudgedAfterEachEpochAsTheTestCommandMeasures) {
+  for (const RuleInfo& rule : kRules) {
+    if (rule.rule == Rule::Window) continue;
+    SCOPED_TRACE(std::string(rule.name));
+    StartPlan plan = XorPlan(400);  // 5600 epochs: some starts learn, some do not
+    plan.rule = {rule.rule, 0.7, rule.usesMomentum ? 0.5 : 0.0};
+    int learnt = 0;
+    for (std::uint64_t index = 0; index < 6; ++index) {
+      std::vector<double> followed;
+      const StartFollower follow = [&](long long, double error) { followed.push_back(error); };
+      const auto result = RunStart(plan, index, nullptr, &follow);
+      ASSERT_TRUE(result);
+      const std::vector<double> replayed = ReplayEpochs(plan, index, UnitCap(plan));
+      EXPECT_EQ(followed, replayed) << index;
+      EXPECT_EQ(result->outcome.units, static_cast<long long>(replayed.size()));
+      EXPECT_EQ(result->outcome.learnt, replayed.back() < kLearntBelow);
+      EXPECT_EQ(result->outcome.steps, result->outcome.units * 4);
+      EXPECT_EQ(result->outcome.errorText, result->shown.totalError);
+      EXPECT_EQ(ReadShownNumber(result->outcome.errorText), replayed.back());
+      EXPECT_EQ(result->outcome.failure == FailureClass::None, result->outcome.learnt);
+      learnt += result->outcome.learnt;
+    }
+    EXPECT_GT(learnt, 0);
+  }
+}
+
+TEST(LabStart, TheCapIsTheSameWorkForEveryRuleInRowUpdates) {
+  // A table no rule learns, a target of 5 that no sigmoid reaches, and a word in row 2's target,
+  // which every rule skips.
+  StartPlan plan = XorPlan(3);
+  plan.cells[2] = "5";
+  plan.cells[8] = "unknown";
+  for (const RuleInfo& rule : kRules) {
+    SCOPED_TRACE(std::string(rule.name));
+    plan.rule = {rule.rule, 0.7, 0.0};
+    const auto result = RunStart(plan, 4);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->outcome.learnt);
+    if (rule.rule == Rule::Window) {
+      EXPECT_EQ(result->outcome.units, 3);
+      EXPECT_LE(result->outcome.steps, 3 * kStepsPerRun);
+    } else {
+      EXPECT_EQ(result->outcome.units, 3 * kEpochsPerRun);      // 42 epochs ...
+      EXPECT_EQ(result->outcome.steps, 3 * kEpochsPerRun * 3);  // ... of the three trained rows
+    }
+    EXPECT_NE(result->outcome.failure, FailureClass::None);
   }
 }
 
