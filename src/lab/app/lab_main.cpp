@@ -199,12 +199,19 @@ JobRun RunJob(const Job& job, bool terminal) {
   return run;
 }
 
+bool OneTable(const LabOptions& o) {
+  return !o.table.empty() || o.presets.size() == 1;
+}
+
 // The histogram of every job: in the rule's own units for one rule, in row updates when rules
 // are compared, the rules of a table side by side.
 void WritePlot(const LabOptions& o, const std::vector<HistogramPanel>& panels,
                std::string& problem) {
-  const PlotScene scene =
-      HistogramScene(panels, o.rules.size() > 1 ? o.rules.size() : panels.size());
+  // One row per table with every rule in it; a single table's rules four to a row.
+  const std::size_t columns = o.rules.size() == 1 ? panels.size()
+                              : OneTable(o)       ? std::min<std::size_t>(4, o.rules.size())
+                                                  : o.rules.size();
+  const PlotScene scene = HistogramScene(panels, columns);
   std::string bytes;
   if (o.plot.ends_with(".svg")) {
     bytes = SceneSvg(scene);
