@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/network_fixtures.h"
 #include "lab/lab_options.h"
 #include "lab/rule.h"
 #include "lab/start.h"
@@ -93,18 +94,6 @@ Values handWeights(fann* ann) {
   return v;
 }
 
-std::array<std::uint64_t, kParameterCount> bits(const Values& v) {
-  std::array<std::uint64_t, kParameterCount> b{};
-  for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
-  return b;
-}
-
-Values valuesOf(const Network& net) {
-  Values v{};
-  for (const ParameterInfo& p : kParameters) v[Index(p.id)] = ValueOf(net, p.id);
-  return v;
-}
-
 // Nine different numbers, none of them a neighbour's negative or a simple multiple.
 constexpr Values kDistinct = {0.11, -0.23, 0.37, -0.41, 0.53, -0.67, 0.71, -0.83, 0.97};
 
@@ -112,7 +101,7 @@ TEST(FannWeights, SetsEachConnectionFromItsParameter) {
   FannPointer ann(fann_create_standard(3, 2, 2, 1));
   SetFannWeights(ann.get(), kDistinct);
   EXPECT_EQ(fann_get_total_connections(ann.get()), kParameterCount);
-  EXPECT_EQ(bits(handWeights(ann.get())), bits(kDistinct));
+  EXPECT_EQ(fixtures::WeightBits(handWeights(ann.get())), fixtures::WeightBits(kDistinct));
 }
 
 TEST(FannWeights, ReadsEachConnectionAsItsParameter) {
@@ -121,7 +110,7 @@ TEST(FannWeights, ReadsEachConnectionAsItsParameter) {
     fann_set_weight(ann.get(), c.from, c.to, kDistinct[Index(c.parameter)]);
   }
   const Network net = ReadFannWeights(ann.get());
-  EXPECT_EQ(bits(valuesOf(net)), bits(kDistinct));
+  EXPECT_EQ(fixtures::WeightBits(fixtures::weightsOf(net)), fixtures::WeightBits(kDistinct));
   for (const NodeRecord* node : {&net.HN(1), &net.HN(2), &net.ON}) {
     EXPECT_EQ(node->Output, 0.0);
     EXPECT_EQ(node->Delta, 0.0);
@@ -181,11 +170,13 @@ TEST(FannRules, TrainAsFannCalledDirectlyEveryEpoch) {
       ASSERT_NE(trainer, nullptr);
       const FannPointer ann = handNetwork(c.algorithm, static_cast<float>(c.eta),
                                           static_cast<float>(c.momentum), start);
-      ASSERT_EQ(bits(valuesOf(trainer->Net())), bits(handWeights(ann.get())));
+      ASSERT_EQ(fixtures::WeightBits(fixtures::weightsOf(trainer->Net())),
+                fixtures::WeightBits(handWeights(ann.get())));
       for (int epoch = 1; epoch <= 30; ++epoch) {
         ASSERT_EQ(trainer->TrainEpoch(), static_cast<long long>(c.rows.size()));
         fann_train_epoch(ann.get(), data.get());
-        ASSERT_EQ(bits(valuesOf(trainer->Net())), bits(handWeights(ann.get())))
+        ASSERT_EQ(fixtures::WeightBits(fixtures::weightsOf(trainer->Net())),
+                  fixtures::WeightBits(handWeights(ann.get())))
             << "epoch " << epoch;
       }
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "fixtures/lab_fixtures.h"
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/summary.h"
@@ -24,16 +25,6 @@ LabPlan Plan(Preset preset, std::uint64_t starts, long long maxRuns) {
   return plan;
 }
 
-// What a run keeps, as text: its summary and the lines of the starts it kept.
-std::string Kept(const LabPlan& plan, const LabResults& results) {
-  std::string kept = SummaryText("", Summarize(results));
-  for (const auto& failures : results.failures) {
-    for (const StartOutcome& r : failures) kept += CsvLine(plan.start, r);
-  }
-  for (const StartOutcome& r : results.slowest) kept += CsvLine(plan.start, r);
-  return kept;
-}
-
 void WaitUntilFinished(const LabJob& job) {
   while (!job.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
@@ -49,7 +40,8 @@ TEST(LabJob, RunsEachPlanAsRunLabDoes) {
   ASSERT_EQ(results.size(), 2u);
   for (std::size_t i = 0; i < plans.size(); ++i) {
     EXPECT_TRUE(results[i].complete);
-    EXPECT_EQ(Kept(plans[i], results[i]), Kept(plans[i], RunLab(plans[i])));
+    EXPECT_EQ(fixtures::KeptText(plans[i], results[i]),
+              fixtures::KeptText(plans[i], RunLab(plans[i])));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/network_fixtures.h"
 #include "lab/lab_options.h"
 #include "lab/start.h"
 #include "lab/trained_rows.h"
@@ -25,23 +26,11 @@ using Cells = std::array<std::string, 12>;
 constexpr std::array<Rule, 6> kEpochRules{Rule::Online,    Rule::Batch,     Rule::FannIncremental,
                                           Rule::FannBatch, Rule::FannRprop, Rule::FannQuickprop};
 
-std::array<std::uint64_t, kParameterCount> bits(const Values& v) {
-  std::array<std::uint64_t, kParameterCount> b{};
-  for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
-  return b;
-}
-
-Values valuesOf(const Network& net) {
-  Values v{};
-  for (const ParameterInfo& p : kParameters) v[Index(p.id)] = ValueOf(net, p.id);
-  return v;
-}
-
 // The start's values after `epochs` epochs of `settings` on `cells`.
 Values trained(const RuleSettings& settings, const Cells& cells, const Values& start, int epochs) {
   auto trainer = MakeEpochTrainer(settings, cells, start);
   for (int epoch = 0; epoch < epochs; ++epoch) trainer->TrainEpoch();
-  return valuesOf(trainer->Net());
+  return fixtures::weightsOf(trainer->Net());
 }
 
 // Nine different numbers, one of them -0, whose sign an update of +0 would lose.
@@ -56,7 +45,8 @@ TEST(RuleTrainer, StartsFromTheStartValues) {
     auto trainer = MakeEpochTrainer({rule}, PresetCells(Preset::Xor), kDistinct);
     ASSERT_NE(trainer, nullptr) << Info(rule).name;
     const Network net = trainer->Net();
-    EXPECT_EQ(bits(valuesOf(net)), bits(kDistinct)) << Info(rule).name;
+    EXPECT_EQ(fixtures::WeightBits(fixtures::weightsOf(net)), fixtures::WeightBits(kDistinct))
+        << Info(rule).name;
     EXPECT_EQ(net.ON.Output, 0.0) << Info(rule).name;
   }
 }
@@ -98,7 +88,9 @@ TEST(RuleTrainer, TrainsNothingWhenNoRowTrains) {
   for (Rule rule : kEpochRules) {
     auto trainer = MakeEpochTrainer({rule, 0.7, 0.5}, cells, kDistinct);
     for (int epoch = 0; epoch < 3; ++epoch) EXPECT_EQ(trainer->TrainEpoch(), 0) << Info(rule).name;
-    EXPECT_EQ(bits(valuesOf(trainer->Net())), bits(kDistinct)) << Info(rule).name;
+    EXPECT_EQ(fixtures::WeightBits(fixtures::weightsOf(trainer->Net())),
+              fixtures::WeightBits(kDistinct))
+        << Info(rule).name;
   }
 }
 
@@ -115,8 +107,9 @@ TEST(RuleInfo, SaysWhichSettingsChangeTheTraining) {
       const Values base = trained({rule, 0.7, 0.5}, cells, start, 10);
       const Values otherEta = trained({rule, 0.35, 0.5}, cells, start, 10);
       const Values otherMomentum = trained({rule, 0.7, 0.0}, cells, start, 10);
-      EXPECT_EQ(bits(otherEta) != bits(base), Info(rule).usesEta);
-      EXPECT_EQ(bits(otherMomentum) != bits(base), Info(rule).usesMomentum);
+      EXPECT_EQ(fixtures::WeightBits(otherEta) != fixtures::WeightBits(base), Info(rule).usesEta);
+      EXPECT_EQ(fixtures::WeightBits(otherMomentum) != fixtures::WeightBits(base),
+                Info(rule).usesMomentum);
     }
   }
 }
@@ -149,7 +142,8 @@ TEST(RuleTrainer, TrainsOnSeveralThreadsAsOnOne) {
   for (std::size_t t = 0; t < kThreads; ++t) {
     ASSERT_EQ(together[t].size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
-      EXPECT_EQ(bits(together[t][i]), bits(alone[i])) << "thread " << t << ", run " << i;
+      EXPECT_EQ(fixtures::WeightBits(together[t][i]), fixtures::WeightBits(alone[i]))
+          << "thread " << t << ", run " << i;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/network_fixtures.h"
 #include "lab/lab_options.h"
 #include "lab/rule.h"
 #include "lab/start.h"
@@ -93,18 +94,6 @@ struct ByHand {
   }
 };
 
-std::array<std::uint64_t, kParameterCount> bits(const Values& v) {
-  std::array<std::uint64_t, kParameterCount> b{};
-  for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
-  return b;
-}
-
-Values valuesOf(const Network& net) {
-  Values v{};
-  for (const ParameterInfo& p : kParameters) v[Index(p.id)] = ValueOf(net, p.id);
-  return v;
-}
-
 // A table whose inputs are not 0 and 1, so that an input used in the wrong place shows.
 const Cells kOddTable = {"0.3",  "-1.5", "0.8", "2",    "0.25", "0.1",
                          "-0.7", "1",    "0.6", "1.25", "-0.4", "0.35"};
@@ -159,7 +148,9 @@ TEST(TextbookRules, TrainAsTheArithmeticByHandEveryEpoch) {
         } else {
           hand.batchEpoch(c.rows);
         }
-        ASSERT_EQ(bits(valuesOf(trainer->Net())), bits(values(hand.net))) << "epoch " << epoch;
+        ASSERT_EQ(fixtures::WeightBits(fixtures::weightsOf(trainer->Net())),
+                  fixtures::WeightBits(values(hand.net)))
+            << "epoch " << epoch;
       }
     }
   }
