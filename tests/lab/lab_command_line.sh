@@ -7,7 +7,7 @@ lab=$1
 version=$2
 report=$3  # a report whose table the lab can train
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 failures=0
 
 # run ARGS...: sets STATUS, OUT and ERR.
@@ -179,6 +179,31 @@ run --starts 3 --max-runs 20 --plot "$work/plot-link.png"
 expect "a plot onto a device is refused" test "$STATUS" -eq 1
 expect "the device stays a device" test -c /dev/null
 expect "the pipe stays a pipe" test -p "$work/pipe"
+
+# A full disk: each kind of output fails with the system's reason and leaves the old file byte for
+# byte, with no temporary file beside it. Needs root for a small file system of its own.
+full="$work/full"
+mkdir -p "$full"
+if [[ "$(id -u)" == 0 ]] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+  for old in runs.csv plot.png plot.svg; do printf 'old %s\n' "$old" >"$full/$old"; done
+  mkdir -p "$full/fails"
+  head -c 100000 /dev/zero >"$full/filler" 2>/dev/null || true
+  for output in "--csv $full/runs.csv" "--plot $full/plot.png" "--plot $full/plot.svg" \
+    "--failures $full/fails"; do
+    # shellcheck disable=SC2086  # the words are the options
+    run --starts 40 --max-runs 40 $output
+    expect "on a full disk, $output exits 1" test "$STATUS" -eq 1
+    expect "and gives the system's reason" grep -q "No space left on device" "$work/err"
+  done
+  for old in runs.csv plot.png plot.svg; do
+    expect "the old $old is as it was" test "$(cat "$full/$old")" = "old $old"
+  done
+  expect "no temporary file is left on the full disk" \
+    test "$(ls -A "$full" | sort | tr '\n' ' ')" = "fails filler plot.png plot.svg runs.csv "
+  umount "$full"
+else
+  echo "skipped: a full disk needs root and a tmpfs of its own"
+fi
 
 # The standard output and a pipe the shell opens are written as they stand.
 run --starts 3 --max-runs 20 --csv -
