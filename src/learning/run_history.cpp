@@ -17,6 +17,17 @@ std::string singleText(float value) {
   return std::string(buffer, end);
 }
 
+// A field as CSV has it: quoted, with its quotes doubled, when it holds a comma or a quote.
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 }  // namespace
 
 void RunHistory::clear() {
@@ -47,20 +58,37 @@ void RunHistory::markProblem(std::string problem) {
   if (!m_marks.empty() && m_marks.back().problem == problem) return;
   const std::int64_t next = m_runs + 1;
   // A second change before any run replaces the first: no run trained on that problem.
-  if (!m_marks.empty() && m_marks.back().run == next) {
-    m_marks.back().problem = std::move(problem);
+  if (!m_marks.empty() && m_marks.back().run == next && m_marks.back().kind == MarkKind::Problem) {
+    m_marks.back().problem = problem;
+    m_marks.back().label = std::move(problem);
     if (m_marks.size() >= 2 && m_marks[m_marks.size() - 2].problem == m_marks.back().problem) {
       m_marks.pop_back();
     }
     return;
   }
   const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
-  m_marks.push_back({next, std::move(problem), learnt});
+  std::string label = problem;
+  m_marks.push_back({next, std::move(problem), learnt, MarkKind::Problem, std::move(label)});
+}
+
+void RunHistory::markEvent(MarkKind kind, std::string label) {
+  const std::int64_t next = m_runs + 1;
+  const std::string problem = m_marks.empty() ? std::string() : m_marks.back().problem;
+  // Nothing trained between two events: the later one stands for both.
+  if (!m_marks.empty() && m_marks.back().run == next && m_marks.back().kind != MarkKind::Problem) {
+    m_marks.back().kind = kind;
+    m_marks.back().label = std::move(label);
+    return;
+  }
+  const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
+  m_marks.push_back({next, problem, learnt, kind, std::move(label)});
 }
 
 int RunHistory::problemsLearnt() const {
   int learnt = 0;
-  for (std::size_t i = 1; i < m_marks.size(); ++i) learnt += m_marks[i].afterLearnt ? 1 : 0;
+  for (std::size_t i = 1; i < m_marks.size(); ++i) {
+    learnt += m_marks[i].kind == MarkKind::Problem && m_marks[i].afterLearnt ? 1 : 0;
+  }
   return learnt;
 }
 
@@ -75,7 +103,10 @@ std::optional<std::pair<std::int64_t, double>> RunHistory::lowest() const {
 }
 
 int RunHistory::problemsChanged() const {
-  return m_marks.empty() ? 0 : static_cast<int>(m_marks.size()) - 1;
+  const auto problems = std::count_if(m_marks.begin(), m_marks.end(), [](const ProblemMark& m) {
+    return m.kind == MarkKind::Problem;
+  });
+  return problems == 0 ? 0 : static_cast<int>(problems) - 1;
 }
 
 std::optional<RunPoint> RunHistory::at(std::int64_t run) const {
@@ -180,20 +211,43 @@ const std::string& RunHistory::problemOf(std::int64_t run) const {
   return after == m_marks.begin() ? none : std::prev(after)->problem;
 }
 
+// The label of the marks that come right before the run, joined; empty when none does.
+std::string RunHistory::markBefore(std::int64_t run) const {
+  std::string labels;
+  for (const ProblemMark& m : m_marks) {
+    if (m.run != run || (m.kind == MarkKind::Problem && &m == &m_marks.front())) continue;
+    if (!labels.empty()) labels += "; ";
+    labels += m.label;
+  }
+  return labels;
+}
+
 void RunHistory::writeCsv(std::ostream& out) const {
-  out << "run,runs,largest_error,mean_error,problem\n";
+  out << "# Quillmere's record of training runs: a line per run, or per bucket of old runs.\n"
+         "# run: the run's number, from 1 (a bucket's first run)\n"
+         "# runs: how many runs the line stands for: 1, or the runs of a bucket\n"
+         "# largest_error: the largest row error after the run, the number the window showed\n"
+         "#   (a bucket's highest)\n"
+         "# mean_error: the mean row error after the run (a bucket's mean of the means)\n"
+         "# problem: the training table's problem\n"
+         "# mark: what came before the run: a new problem, Reset Weights, a report or a lab\n"
+         "#   start opened, an undo or a redo; empty when nothing did\n"
+         "run,runs,largest_error,mean_error,problem,mark\n";
+  auto largestText = [](double largest) {
+    return RoundTripText(ReadShownNumber(FormatError(largest)));
+  };
   for (std::size_t i = 0; i < m_buckets.size(); ++i) {
     const Bucket& k = m_buckets[i];
     const std::int64_t firstRun = 1 + static_cast<std::int64_t>(i) * m_bucketRuns;
     const double highest = k.finite ? k.highest : NAN;
-    out << firstRun << ',' << k.count << ',' << FormatError(highest) << ','
-        << RoundTripText(k.meanSum / static_cast<double>(k.count)) << ',' << problemOf(firstRun)
-        << '\n';
+    out << firstRun << ',' << k.count << ',' << largestText(highest) << ','
+        << singleText(static_cast<float>(k.meanSum / static_cast<double>(k.count))) << ','
+        << problemOf(firstRun) << ',' << csvField(markBefore(firstRun)) << '\n';
   }
   std::int64_t run = firstExactRun();
   for (const RunPoint& p : m_recent) {
-    out << run << ",1," << FormatError(p.largest) << ',' << singleText(p.mean) << ','
-        << problemOf(run) << '\n';
+    out << run << ",1," << largestText(p.largest) << ',' << singleText(p.mean) << ','
+        << problemOf(run) << ',' << csvField(markBefore(run)) << '\n';
     ++run;
   }
 }

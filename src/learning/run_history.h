@@ -32,11 +32,24 @@ struct RunSpan {
   bool finite = true;                // false when a run's error was not a finite number
 };
 
-// Where the problem changed: from this run on the table held `problem`.
+// Why the record carries a mark: the problem changed, or the network was set anew or taken back.
+enum class MarkKind {
+  Problem,         // the table became another problem
+  ResetWeights,    // Reset Weights drew new weights
+  RestoredReport,  // a pasted or opened report set the network
+  LabStart,        // a start of the lab was opened
+  Undo,            // an undo took the network back
+  Redo,            // a redo brought it forward again
+};
+
+// A mark on the record: from this run on the table held `problem`, and for a mark other than a
+// problem's, the network before this run came from elsewhere than the run before it.
 struct ProblemMark {
-  std::int64_t run = 0;  // the first run on the new problem
-  std::string problem;   // "AND", "OR", "XOR", "NXOR" or "your own table"
+  std::int64_t run = 0;      // the first run after the mark
+  std::string problem;       // "AND", "OR", "XOR", "NXOR" or "your own table"
   bool afterLearnt = false;  // the run before it had learnt its problem (largest error < 0.1)
+  MarkKind kind = MarkKind::Problem;
+  std::string label;  // what the mark says: the problem, "Reset Weights", "XOR start 201 of seed 1"
 };
 
 class RunHistory {
@@ -55,6 +68,17 @@ class RunHistory {
   // The problem from the next run on; the same problem twice makes one mark.
   void markProblem(std::string problem);
 
+  // The network was set anew or taken back before the next run: a mark of that kind, saying
+  // `label`, keeps the record of the runs before it. Two such marks before a run make the later
+  // one; the problem stays the one marked last.
+  void markEvent(MarkKind kind, std::string label);
+
+  // The last mark, and the runs since it; nothing before the first mark.
+  const ProblemMark* lastMark() const { return m_marks.empty() ? nullptr : &m_marks.back(); }
+  std::int64_t runsSinceLastMark() const {
+    return m_marks.empty() ? m_runs : m_runs - m_marks.back().run + 1;
+  }
+
   // Runs since the counter's start.
   std::int64_t runs() const { return m_runs; }
 
@@ -72,7 +96,7 @@ class RunHistory {
   std::optional<double> highest() const;
   std::optional<std::pair<std::int64_t, double>> lowest() const;
 
-  // Changes of the problem since the first.
+  // Changes of the problem since the first (marks of other kinds do not count).
   int problemsChanged() const;
 
   // Problems left once learnt: changes that came right after a run below 0.1, as continuous
@@ -84,10 +108,12 @@ class RunHistory {
     return m_runs - static_cast<std::int64_t>(m_recent.size()) + 1;
   }
 
-  // Every run as a CSV line "run,largest_error,mean_error,problem": the largest error as the
-  // window's four-decimal text, the mean as the shortest text of its single-precision value. Runs
-  // folded into buckets are written one line per bucket, its first run, its highest error and its
-  // mean.
+  // The record as CSV: `#` lines that say what each column means, a header, then a line per run
+  // "run,runs,largest_error,mean_error,problem,mark": the run's number, 1 (the runs the line
+  // stands for), the largest row error as the window showed it (the number its four-decimal
+  // text stands for), the mean row error (the shortest text of its single-precision value), the
+  // problem, and the label of a mark that comes before the run. Runs folded into buckets are
+  // written a line per bucket: its first run, how many runs it holds, its highest error and mean.
   void writeCsv(std::ostream& out) const;
 
   // Bytes the history holds, for the memory figure.
@@ -104,6 +130,7 @@ class RunHistory {
   void foldOldest();
   void mergeBuckets();
   const std::string& problemOf(std::int64_t run) const;
+  std::string markBefore(std::int64_t run) const;
 
   std::int64_t m_runs = 0;
   std::deque<RunPoint> m_recent;  // the newest runs, oldest first

@@ -13,17 +13,19 @@
 namespace quillmere {
 namespace {
 
-// The lines of the history's CSV, header first.
+// The lines of the history's CSV, header first, after its `#` lines.
 std::vector<std::string> csvLines(const RunHistory& h) {
   std::ostringstream out;
   h.writeCsv(out);
   std::vector<std::string> lines;
   std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with('#')) lines.push_back(line);
+  }
   return lines;
 }
 
-TEST(RunHistory, TheCsvHoldsEveryLargestErrorExactlyAsTheWindowShowedIt) {
+TEST(RunHistory, TheCsvHoldsEveryLargestErrorAsTheNumberTheWindowShowed) {
   // The texts the Test command writes: single-precision errors in "##.0000", from tiny to huge,
   // and the non-finite ones; each read back as the curve reads lblTotError.
   std::mt19937 random(3);
@@ -42,11 +44,68 @@ TEST(RunHistory, TheCsvHoldsEveryLargestErrorExactlyAsTheWindowShowedIt) {
   for (const std::string& text : shown) h.addRun(ReadShownNumber(text), 0.25f);
   const auto lines = csvLines(h);
   ASSERT_EQ(lines.size(), shown.size() + 1);
-  EXPECT_EQ(lines[0], "run,runs,largest_error,mean_error,problem");
+  EXPECT_EQ(lines[0], "run,runs,largest_error,mean_error,problem,mark");
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(shown[i]);
-    EXPECT_EQ(lines[i + 1], std::to_string(i + 1) + ",1," + shown[i] + ",0.25,XOR");
+    const std::string prefix = std::to_string(i + 1) + ",1,";
+    ASSERT_EQ(lines[i + 1].rfind(prefix, 0), 0u) << lines[i + 1];
+    const std::string field =
+        lines[i + 1].substr(prefix.size(), lines[i + 1].find(',', prefix.size()) - prefix.size());
+    // The number read from the CSV is the number the window's text stands for, bit for bit.
+    const double fromCsv = ReadShownNumber(field);
+    const double fromText = ReadShownNumber(shown[i]);
+    if (std::isnan(fromText)) {
+      EXPECT_TRUE(std::isnan(fromCsv)) << field;
+    } else {
+      EXPECT_EQ(fromCsv, fromText) << field;
+    }
+    EXPECT_EQ(lines[i + 1].substr(prefix.size() + field.size()), ",0.25,XOR,");
   }
+}
+
+TEST(RunHistory, TheCsvSaysWhatItsColumnsMeanAndOneNumberStyle) {
+  RunHistory h;
+  h.markProblem("XOR");
+  h.addRun(ReadShownNumber(".1088"), 0.097829916f);
+  std::ostringstream out;
+  h.writeCsv(out);
+  const std::string text = out.str();
+  for (const char* column :
+       {"run:", "runs:", "largest_error:", "mean_error:", "problem:", "mark:"}) {
+    EXPECT_NE(text.find(std::string("# ") + column), std::string::npos) << column << "\n" << text;
+  }
+  // Both errors as plain numbers with their leading zero, not one of them as the window's text.
+  EXPECT_EQ(csvLines(h)[1], "1,1,0.1088,0.097829916,XOR,");
+}
+
+TEST(RunHistory, EventsMarkTheRecordInsteadOfWipingIt) {
+  RunHistory h;
+  h.markProblem("XOR");
+  for (int i = 0; i < 5; ++i) h.addRun(0.5, 0.2f);
+  h.markEvent(MarkKind::ResetWeights, "Reset Weights");
+  EXPECT_EQ(h.runs(), 5);  // the runs before stay
+  EXPECT_EQ(h.runsSinceLastMark(), 0);
+  h.addRun(1.6, 0.8f);
+  h.addRun(1.5, 0.7f);
+  EXPECT_EQ(h.runsSinceLastMark(), 2);
+  ASSERT_NE(h.lastMark(), nullptr);
+  EXPECT_EQ(h.lastMark()->kind, MarkKind::ResetWeights);
+  EXPECT_EQ(h.lastMark()->problem, "XOR");
+  // An undo and a redo before any run: the later one stands for both.
+  h.markEvent(MarkKind::Undo, "Undo");
+  h.markEvent(MarkKind::Redo, "Redo");
+  h.addRun(0.5, 0.2f);
+  h.markEvent(MarkKind::LabStart, "XOR start 201 of seed 1, from the lab");
+  h.markProblem("AND");  // a preset pressed after it: a mark of its own at the same run
+  h.addRun(0.7, 0.3f);
+  EXPECT_EQ(h.problemsChanged(), 1);
+  EXPECT_EQ(h.problemsLearnt(), 0);
+  const auto lines = csvLines(h);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "1,1,0.5,0.2,XOR,");
+  EXPECT_EQ(lines[6], "6,1,1.6,0.8,XOR,Reset Weights");
+  EXPECT_EQ(lines[8], "8,1,0.5,0.2,XOR,Redo");
+  EXPECT_EQ(lines[9], "9,1,0.7,0.3,AND,\"XOR start 201 of seed 1, from the lab; AND\"");
 }
 
 TEST(RunHistory, MarksSayWhereTheProblemChangedAndCountTheProblemsLearnt) {
@@ -73,8 +132,8 @@ TEST(RunHistory, MarksSayWhereTheProblemChangedAndCountTheProblemsLearnt) {
   EXPECT_EQ(h.problemsLearnt(), 1);
   const auto lines = csvLines(h);
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[4], "4,1,.4000,0.1,AND");
-  EXPECT_EQ(lines[5], "5,1,.3000,0.1,NXOR");
+  EXPECT_EQ(lines[4], "4,1,0.4,0.1,AND,AND");
+  EXPECT_EQ(lines[5], "5,1,0.3,0.1,NXOR,NXOR");
 
   h.clear();
   EXPECT_EQ(h.runs(), 0);

@@ -72,11 +72,15 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
   form.learning().history().writeCsv(csv);
   std::istringstream lines(csv.str());
   std::string line;
-  std::getline(lines, line);
+  while (std::getline(lines, line) && line.starts_with('#')) {
+  }
+  EXPECT_EQ(line, "run,runs,largest_error,mean_error,problem,mark");
   for (int run = 0; run < 400; ++run) {
     ASSERT_TRUE(std::getline(lines, line)) << run;
+    // The largest error as the number the window showed.
     const std::string start =
-        std::to_string(run + 1) + ",1," + shown[static_cast<std::size_t>(run)] + ",";
+        std::to_string(run + 1) + ",1," +
+        RoundTripText(ReadShownNumber(shown[static_cast<std::size_t>(run)])) + ",";
     EXPECT_EQ(line.substr(0, start.size()), start) << run;
   }
   EXPECT_FALSE(std::getline(lines, line));

@@ -145,10 +145,12 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   saveThroughTheDialog(csv);
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QList<QByteArray> lines = file.readAll().split('\n');
+  QList<QByteArray> lines = file.readAll().split('\n');
+  while (!lines.isEmpty() && lines.front().startsWith('#')) lines.removeFirst();
   ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
-  EXPECT_TRUE(
-      lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.sheet.TotalError()) + ","));
+  EXPECT_TRUE(lines[30].startsWith(
+      "30,1," +
+      QByteArray::fromStdString(RoundTripText(ReadShownNumber(panel.sheet.TotalError()))) + ","));
   file.close();
   // A picture and a drawing.
   saveThroughTheDialog(dir.filePath("curve.png"));
@@ -177,7 +179,7 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   question->button(QMessageBox::Yes)->click();
   QFile after(named);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(after.readAll().startsWith("run,runs,largest_error"));
+  EXPECT_TRUE(after.readAll().contains("\nrun,runs,largest_error"));
   EXPECT_TRUE(
       window.findChild<QLabel*>("learningReadOut")->text().startsWith("The curve was saved"));
 }
