@@ -14,4 +14,13 @@ TrainingRow ReadTrainingRow(const std::array<std::string, 12>& cells, int row) {
   return read;
 }
 
+std::string RowCaption(int row) {
+  return "Train " + std::to_string(row + 1);
+}
+
+std::string RowCaptionWithInputs(int row) {
+  const auto& in = kRowInputs[static_cast<std::size_t>(row & 3)];
+  return RowCaption(row) + " (" + std::to_string(in[0]) + ", " + std::to_string(in[1]) + ")";
+}
+
 }  // namespace quillmere

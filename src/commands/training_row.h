@@ -22,4 +22,10 @@ struct TrainingRow {
 // Row `row` (0 to 3) of the twelve cell texts (row-major, 3r + c).
 TrainingRow ReadTrainingRow(const std::array<std::string, 12>& cells, int row);
 
+// A row as the main window's training table names it: "Train 1" to "Train 4" (row 0 is Train 1).
+std::string RowCaption(int row);
+
+// The same with the logical inputs the Test command gives it: "Train 3 (1, 0)".
+std::string RowCaptionWithInputs(int row);
+
 }  // namespace quillmere

@@ -111,7 +111,7 @@ TEST(StepTexts, TheLinesSayWhatTheCapsAndTheDecayDid) {
   StepRecord up;
   TrainStep(zero, 4, 1, 0, 0.9, up);  // the output term 0.2 is capped, the decay acts
   const QList<StepLine> lines = DescribeStep(up, 2, 0, 56);
-  EXPECT_TRUE(lines[0].text.startsWith("Step 1 of 56: row 2 (Train 3), inputs 1.0000 and 0.0000"));
+  EXPECT_TRUE(lines[0].text.startsWith("Step 1 of 56: Train 3, inputs 1.0000 and 0.0000"));
   EXPECT_TRUE(lines[1].text.contains("acted")) << lines[1].text.toStdString();
   EXPECT_TRUE(lines[5].text.endsWith("beyond the cap, so 0.1500")) << lines[5].text.toStdString();
   EXPECT_TRUE(lines[6].text.contains("within \u00b10.15, kept"));
@@ -132,8 +132,9 @@ TEST(StepTexts, TheRunsChoiceNamesTheRankingAndTheRowsTrained) {
   run.learnRate = 4;
   run.bursts = {{3, 1, 1, 0.1, 32}, {2, 1, 0, 0.9, 24}};
   EXPECT_EQ(DescribeRunChoice(run),
-            "List1 ranked .1000 0, .2000 1, .7000 2, .8000 3. Trained: row 3 (Train 4) 32 steps, "
-            "then row 2 (Train 3) 24 steps, at \u03b7 = 4.0000.");
+            "The ranking list ordered the rows by their error: Train 1 .1000, Train 2 .2000, "
+            "Train 3 .7000, Train 4 .8000 (the last is the worst). Trained: Train 4 (1, 1) 32 "
+            "steps, then Train 3 (1, 0) 24 steps, at \u03b7 = 4.0000.");
   run.bursts.clear();
   EXPECT_TRUE(DescribeRunChoice(run).contains("no step was made"));
 }

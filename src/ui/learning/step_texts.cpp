@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "commands/ranking.h"
+#include "commands/training_row.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
 
@@ -65,7 +67,7 @@ const NodeRecord& nodeOf(const Network& net, int node) {
 }
 
 QString rowName(int row) {
-  return QStringLiteral("row %1 (Train %2)").arg(row).arg(row + 1);
+  return QString::fromStdString(RowCaption(row));
 }
 
 // "HN(1) = σ(b + w1 × x1 + w2 × x2) = σ(sum) = out", from the numbers the pass used.
@@ -169,12 +171,23 @@ QList<StepLine> DescribeStep(const StepRecord& r, int row, int index, int count)
 
 QString DescribeRunChoice(const RunSteps& run) {
   if (!run.recorded) return QStringLiteral("No run recorded yet: train once with this view open.");
+  // The ranking list's entries are "error row"; the rows go by their captions here.
   QStringList entries;
-  for (const std::string& e : run.ranking) entries << QString::fromStdString(e);
-  QString text = QStringLiteral("List1 ranked %1.").arg(entries.join(QStringLiteral(", ")));
+  for (const std::string& e : run.ranking) {
+    const int row = RowOfRankingEntry(e);
+    const std::string error = e.substr(0, e.rfind(' '));
+    entries << (row < 0 ? QString::fromStdString(e)
+                        : QStringLiteral("%1 %2").arg(rowName(row), QString::fromStdString(error)));
+  }
+  QString text = QStringLiteral(
+                     "The ranking list ordered the rows by their error: %1 (the last is "
+                     "the worst).")
+                     .arg(entries.join(QStringLiteral(", ")));
   QStringList trained;
   for (const StepBurst& b : run.bursts) {
-    trained << QStringLiteral("%1 %2 steps").arg(rowName(b.row)).arg(b.steps);
+    trained << QStringLiteral("%1 %2 steps")
+                   .arg(QString::fromStdString(RowCaptionWithInputs(b.row)))
+                   .arg(b.steps);
   }
   if (trained.isEmpty()) {
     text += QStringLiteral(" Neither row it chose could be read as numbers: no step was made.");
