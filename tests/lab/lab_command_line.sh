@@ -215,6 +215,21 @@ sleep 0.5
 expect "--csv >(command) exits 0" test "$STATUS" -eq 0
 expect "what comes out of the pipe is the CSV" test "$(wc -l <"$work/from-pipe")" -eq 4
 
+# A pipe whose reader never reads: the CSV's writing waits, and Ctrl+C still ends the run at once
+# with 130 and the summary of what was done.
+"$lab" --starts 1000000 --max-runs 5 --threads 2 \
+  --csv >(echo "$BASHPID" >"$work/reader.pid"; exec sleep 60) >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 2
+kill -INT "$pid"
+STATUS=0
+wait "$pid" || STATUS=$?
+OUT="$(cat "$work/out")"
+ERR="$(cat "$work/err")"
+expect "Ctrl+C with the CSV's reader stalled exits 130" test "$STATUS" -eq 130
+expect "and prints the summary of what was done" grep -q "incomplete: stopped after" "$work/out"
+kill "$(cat "$work/reader.pid")" 2>/dev/null || true
+
 # A standard output that does not take the summary fails the run.
 run --starts 3 --max-runs 20 >/dev/full
 STATUS=0

@@ -173,7 +173,10 @@ JobRun RunJob(const Job& job, bool terminal) {
     if (!run.problem.empty()) return;
     if (csv) {
       csv->write(CsvLine(job.plan.start, outcome));
-      if (!csv->ok()) run.problem = job.csv + ": cannot be written: " + csv->problem();
+      // A write that a stop signal broke off is the stop's, not a failure of the file.
+      if (!csv->ok() && g_signal.load() == 0) {
+        run.problem = job.csv + ": cannot be written: " + csv->problem();
+      }
     }
     if (!job.failures.empty() && !outcome.learnt) {
       const std::string file = FailureFileName(job.failures, outcome.index);
@@ -194,7 +197,9 @@ JobRun RunJob(const Job& job, bool terminal) {
   if (terminal) std::fputs("\r\x1b[K", stderr);
   if (csv && run.problem.empty()) {
     const WriteOutcome written = csv->finish();
-    if (!written.written()) run.problem = job.csv + ": cannot be written: " + written.problem;
+    if (!written.written() && g_signal.load() == 0) {
+      run.problem = job.csv + ": cannot be written: " + written.problem;
+    }
   }
   return run;
 }
@@ -258,7 +263,7 @@ int RunLabProgram(const LabOptions& o) {
   const std::optional<std::vector<Job>> jobs = TablesAndJobs(o, problem);
   if (!jobs) return Fail(problem);
   if (problem = CheckOutputs(o, *jobs); !problem.empty()) return Fail(problem);
-  if (g_standardOutputClosed && o.csv == "-")
+  if (g_standardOutputClosed && (o.csv == "-" || o.csv == "/dev/stdout" || o.csv == "/dev/fd/1"))
     return Fail("-: cannot be written: standard output is closed");
 
   CatchStopSignals();
