@@ -7,8 +7,10 @@
 namespace quillmere {
 namespace {
 
-constexpr double kPanelWidth = 520;
-constexpr double kPanelHeight = 320;
+constexpr double kTitleSize = 13;
+constexpr double kLeastTitleSize = 8;
+constexpr double kTickSize = 10;
+constexpr double kTickGap = 6;  // the least room between two numbers of the axis
 constexpr double kLeft = 56, kRight = 16, kTop = 36, kBottom = 44;
 constexpr double kUnlearntWidth = 28, kGap = 14;
 constexpr std::uint32_t kBarColour = 0x2166AC;
@@ -26,6 +28,19 @@ std::vector<long long> Edges(long long cap) {
     if (edge > edges.back()) edges.push_back(edge);
   }
   return edges;
+}
+
+// The text, or as much of it as fits `room` at `size` with an ellipsis after it.
+std::string Shortened(const std::string& text, double size, double room) {
+  if (PlotTextWidth(text, size) <= room) return text;
+  std::string cut = text;
+  while (!cut.empty() && PlotTextWidth(cut + "\u2026", size) > room) {
+    // The last character goes whole: its continuation bytes, then the byte it starts with.
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty()) cut.pop_back();
+  }
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "\u2026";
 }
 
 std::string Escaped(const std::string& text) {
@@ -77,23 +92,51 @@ Histogram MakeHistogram(const std::map<long long, std::uint64_t>& learnt, std::u
   return histogram;
 }
 
-PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns) {
+double PlotTextWidth(const std::string& text, double size) {
+  // Upper bounds of the advances of DejaVu Sans, the widest of the common sans-serif faces, in
+  // ems: narrow punctuation and letters, capitals and the widest small letters, the rest.
+  double ems = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: counted with its lead
+    if (c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == '(' || c == ')' ||
+        c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r' || c == '\'') {
+      ems += 0.45;
+    } else if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w' || c >= 0x80) {
+      ems += 0.9;
+    } else {
+      ems += 0.65;
+    }
+  }
+  return ems * size;
+}
+
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns,
+                         PanelSize size) {
+  const double panelWidth = std::max(size.width, kLeastPanel.width);
+  const double panelHeight = std::max(size.height, kLeastPanel.height);
   const std::size_t shown = std::max<std::size_t>(1, panels.size());
   if (columns == 0 || columns > shown) columns = shown;
   const std::size_t rows = (shown + columns - 1) / columns;
   PlotScene scene;
-  scene.width = kPanelWidth * double(columns);
-  scene.height = kPanelHeight * double(rows);
+  scene.width = panelWidth * double(columns);
+  scene.height = panelHeight * double(rows);
   scene.rects.push_back({0, 0, scene.width, scene.height, 0xFFFFFF});
   for (std::size_t p = 0; p < panels.size(); ++p) {
     const Histogram& h = panels[p].histogram;
-    const double left = kPanelWidth * double(p % columns);
-    const double top0 = kPanelHeight * double(p / columns);
+    const double left = panelWidth * double(p % columns);
+    const double top0 = panelHeight * double(p / columns);
     const double x0 = left + kLeft;
-    const double y0 = top0 + kPanelHeight - kBottom;  // the count axis' 0
-    const double plotWidth = kPanelWidth - kLeft - kRight - kUnlearntWidth - kGap;
-    const double plotHeight = kPanelHeight - kTop - kBottom;
-    scene.texts.push_back({left + kPanelWidth / 2, top0 + 22, panels[p].title, 0, 13});
+    const double y0 = top0 + panelHeight - kBottom;  // the count axis' 0
+    const double plotWidth = panelWidth - kLeft - kRight - kUnlearntWidth - kGap;
+    const double plotHeight = panelHeight - kTop - kBottom;
+    const double titleRoom = panelWidth - 8;
+    const double titleWidth = PlotTextWidth(panels[p].title, kTitleSize);
+    const double titleSize =
+        titleWidth <= titleRoom ? kTitleSize
+                                : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
+    scene.texts.push_back({left + panelWidth / 2, top0 + 22,
+                           Shortened(panels[p].title, titleSize, titleRoom), 0, titleSize});
 
     std::size_t top = std::max<std::size_t>(1, h.unlearnt);
     for (const HistogramBar& bar : h.bars) top = std::max(top, bar.count);
@@ -121,11 +164,21 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
 
     scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
     scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
+    // Every power of ten is marked; the numbers go at every `every`th, so that no two meet.
     constexpr long long kLastTick = 1'000'000'000'000'000'000;
+    std::vector<long long> ticks;
     for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
-      scene.lines.push_back({xOf(tick), y0, xOf(tick), y0 + 4, kAxisColour});
-      scene.texts.push_back({xOf(tick), y0 + 16, std::to_string(tick), 0, 10});
+      ticks.push_back(tick);
       if (tick == kLastTick) break;
+    }
+    const double decadeWidth = plotWidth / decades;
+    const double widest = ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
+    const auto every = static_cast<std::size_t>(std::ceil((widest + kTickGap) / decadeWidth));
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      scene.lines.push_back({xOf(ticks[i]), y0, xOf(ticks[i]), y0 + 4, kAxisColour});
+      if (i % std::max<std::size_t>(1, every) == 0) {
+        scene.texts.push_back({xOf(ticks[i]), y0 + 16, std::to_string(ticks[i]), 0, kTickSize});
+      }
     }
     scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
     scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
