@@ -11,6 +11,7 @@ constexpr double kTitleSize = 13;
 constexpr double kLeastTitleSize = 8;
 constexpr double kTickSize = 10;
 constexpr double kTickGap = 6;  // the least room between two numbers of the axis
+constexpr double kTitleDrop = 10;  // how much lower a wide title puts the plot
 constexpr double kLeft = 56, kRight = 16, kTop = 36, kBottom = 44;
 constexpr double kUnlearntWidth = 28, kGap = 14;
 constexpr std::uint32_t kBarColour = 0x2166AC;
@@ -129,28 +130,35 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
     const double x0 = left + kLeft;
     const double y0 = top0 + panelHeight - kBottom;  // the count axis' 0
     const double plotWidth = panelWidth - kLeft - kRight - kUnlearntWidth - kGap;
-    const double plotHeight = panelHeight - kTop - kBottom;
+    const double unlearntX = x0 + plotWidth + kGap;
     const double titleRoom = panelWidth - 8;
     const double titleWidth = PlotTextWidth(panels[p].title, kTitleSize);
     const double titleSize =
         titleWidth <= titleRoom ? kTitleSize
                                 : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
-    scene.texts.push_back({left + panelWidth / 2, top0 + 22,
-                           Shortened(panels[p].title, titleSize, titleRoom), 0, titleSize});
+    const std::string title = Shortened(panels[p].title, titleSize, titleRoom);
+    scene.texts.push_back({left + panelWidth / 2, top0 + 22, title, 0, titleSize});
+    // A title that reaches over the count axis' name or the column of the starts not learnt
+    // puts the plot a line lower, so that their numbers stay clear of it.
+    const double titleHalf = PlotTextWidth(title, titleSize) / 2;
+    const bool wideTitle = left + panelWidth / 2 - titleHalf < x0 ||
+                           left + panelWidth / 2 + titleHalf > unlearntX - kTickGap;
+    const double top = kTop + (wideTitle ? kTitleDrop : 0);
+    const double plotHeight = panelHeight - top - kBottom;
 
-    std::size_t top = std::max<std::size_t>(1, h.unlearnt);
-    for (const HistogramBar& bar : h.bars) top = std::max(top, bar.count);
+    std::size_t most = std::max<std::size_t>(1, h.unlearnt);
+    for (const HistogramBar& bar : h.bars) most = std::max(most, bar.count);
     const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
     auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
-    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(top); };
+    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(most); };
 
     for (const HistogramBar& bar : h.bars) {
       if (bar.count == 0) continue;
       const double height = heightOf(bar.count);
-      scene.rects.push_back(
-          {xOf(bar.low), y0 - height, xOf(bar.high) - xOf(bar.low) - 1, height, kBarColour});
+      // A pixel between two bars, while a bin is wider than two pixels.
+      const double width = std::max(1.0, xOf(bar.high) - xOf(bar.low) - 1);
+      scene.rects.push_back({xOf(bar.low), y0 - height, width, height, kBarColour});
     }
-    const double unlearntX = x0 + plotWidth + kGap;
     // The starts not learnt: a bar at least two pixels high, however few, and their count.
     const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
     if (h.unlearnt) {
@@ -182,8 +190,8 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
     }
     scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
     scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
-    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(top), 1, 10});
-    scene.texts.push_back({x0 - 6, top0 + kTop - 8, "starts", 1, 10});
+    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(most), 1, 10});
+    scene.texts.push_back({x0 - 6, top0 + top - 8, "starts", 1, 10});
   }
   return scene;
 }
