@@ -57,7 +57,7 @@ TEST_F(LabRulesFixture, TheChosenRuleTrainsTheRunWithItsRateAndMomentum) {
     const auto* histogram = labControl<HistogramView>("histogram");
     ASSERT_EQ(histogram->panels().size(), 1u);
     EXPECT_EQ(histogram->panels()[0].histogram.axis, std::string(info.unit) + " to learn");
-    EXPECT_EQ(histogram->panels()[0].histogram.bars.back().high >= UnitCap(plan.start), true);
+    EXPECT_GE(histogram->panels()[0].histogram.bars.back().high, UnitCap(plan.start));
   }
   // Compare trains the four presets by the rule chosen last.
   setRule("batch");
