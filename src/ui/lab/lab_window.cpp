@@ -112,6 +112,7 @@ QTabWidget* LabWindow::makeResultTabs() {
   m_summary->setAccessibleName(QStringLiteral("Summaries"));
   auto* summaries = new QScrollArea(m_tabs);
   summaries->setObjectName(QStringLiteral("summaries"));
+  summaries->setAccessibleName(QStringLiteral("Summaries, as quillmere-lab prints them"));
   summaries->setWidget(m_summary);
   summaries->setWidgetResizable(true);
   m_tabs->addTab(summaries, QStringLiteral("Summar&ies"));
@@ -123,6 +124,7 @@ QTabWidget* LabWindow::makeResultTabs() {
   guide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   guide->setAccessibleName(QStringLiteral("What the classes mean"));
   auto* guidePage = new QScrollArea(m_tabs);
+  guidePage->setAccessibleName(QStringLiteral("What the classes mean"));
   guidePage->setWidget(guide);
   guidePage->setWidgetResizable(true);
   m_tabs->addTab(guidePage, QStringLiteral("&What the classes mean"));
