@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <array>
 
 #include "commands/commands.h"
 #include "lab/lab_options.h"
@@ -45,7 +46,8 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name, cons
   return button;
 }
 
-QGridLayout* MakeForm(QWidget* parent, LabControls& c) {
+// The table, its notice, the rule and the rule's rate and momentum.
+void MakeRuleFields(QWidget* parent, LabControls& c) {
   c.tableChoice = new QComboBox(parent);
   c.tableChoice->setObjectName(QStringLiteral("tableChoice"));
   c.tableChoice->addItem(QStringLiteral("The main window's table"));
@@ -77,6 +79,10 @@ QGridLayout* MakeForm(QWidget* parent, LabControls& c) {
   c.momentum->setToolTip(QStringLiteral(
       "The momentum of online and batch back-propagation and of FANN's incremental training, "
       "from 0 to below 1"));
+}
+
+// The starts, the cap, the range and the seed.
+void MakeStartFields(QWidget* parent, LabControls& c) {
   c.starts = CountField(parent, "starts", 1, 1'000'000, 1000);
   c.starts->setToolTip(QStringLiteral("How many random starts to train, each from a seed of "
                                       "its own drawn from the seed below"));
@@ -93,30 +99,40 @@ QGridLayout* MakeForm(QWidget* parent, LabControls& c) {
   c.seed->setGroupSeparatorShown(false);
   c.seed->setToolTip(QStringLiteral("The seed every start's own random source comes from: the "
                                     "same seed gives the same starts to every rule and table"));
+}
 
+// Where a field goes, with its caption: a row and a column of the grid, and its columns.
+struct FieldPlace {
+  const char* caption;  // empty for a field without one
+  QWidget* field;
+  int row, column, span;
+};
+
+QGridLayout* MakeForm(QWidget* parent, LabControls& c) {
+  MakeRuleFields(parent, c);
+  MakeStartFields(parent, c);
+  const std::array<FieldPlace, 9> places{{
+      {"&Table:", c.tableChoice, 0, 0, 3},
+      {"", c.notice, 1, 0, 4},
+      {"R&ule:", c.rule, 2, 0, 3},
+      {"&Eta:", c.eta, 3, 0, 1},
+      {"Mome&ntum:", c.momentum, 3, 2, 1},
+      {"&Starts:", c.starts, 4, 0, 1},
+      {"Runs at &most:", c.cap, 4, 2, 1},
+      {"R&ange:", c.range, 5, 0, 1},
+      {"See&d:", c.seed, 5, 2, 1},
+  }};
   auto* form = new QGridLayout;
-  const auto label = [parent](const QString& text, QWidget* buddy) {
-    auto* caption = new QLabel(text, parent);
-    caption->setBuddy(buddy);
-    return caption;
-  };
-  form->addWidget(label(QStringLiteral("&Table:"), c.tableChoice), 0, 0);
-  form->addWidget(c.tableChoice, 0, 1, 1, 3);
-  form->addWidget(c.notice, 1, 0, 1, 4);
-  form->addWidget(label(QStringLiteral("R&ule:"), c.rule), 2, 0);
-  form->addWidget(c.rule, 2, 1, 1, 3);
-  form->addWidget(label(QStringLiteral("&Eta:"), c.eta), 3, 0);
-  form->addWidget(c.eta, 3, 1);
-  form->addWidget(label(QStringLiteral("Mome&ntum:"), c.momentum), 3, 2);
-  form->addWidget(c.momentum, 3, 3);
-  form->addWidget(label(QStringLiteral("&Starts:"), c.starts), 4, 0);
-  form->addWidget(c.starts, 4, 1);
-  form->addWidget(label(QStringLiteral("Runs at &most:"), c.cap), 4, 2);
-  form->addWidget(c.cap, 4, 3);
-  form->addWidget(label(QStringLiteral("R&ange:"), c.range), 5, 0);
-  form->addWidget(c.range, 5, 1);
-  form->addWidget(label(QStringLiteral("See&d:"), c.seed), 5, 2);
-  form->addWidget(c.seed, 5, 3);
+  for (const FieldPlace& place : places) {
+    if (*place.caption == '\0') {
+      form->addWidget(place.field, place.row, place.column, 1, place.span);
+      continue;
+    }
+    auto* caption = new QLabel(QString::fromUtf8(place.caption), parent);
+    caption->setBuddy(place.field);
+    form->addWidget(caption, place.row, place.column);
+    form->addWidget(place.field, place.row, place.column + 1, 1, place.span);
+  }
   form->setColumnStretch(1, 1);
   form->setColumnStretch(3, 1);
   return form;
