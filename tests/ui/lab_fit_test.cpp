@@ -172,6 +172,20 @@ TEST_F(LabFitFixture, EveryTabStopShowsThatItHasTheFocus) {
     if (at == stops.front()) break;
   }
   ASSERT_GT(stops.size(), 20u);
+  // In the order they stand: the fields and buttons, the list, the results, the chosen start.
+  QStringList order{QStringLiteral("tableChoice"), QStringLiteral("rule"),
+                    QStringLiteral("starts"),      QStringLiteral("cap"),
+                    QStringLiteral("range"),       QStringLiteral("seed"),
+                    QStringLiteral("run"),         QStringLiteral("compare"),
+                    QStringLiteral("compareRules"), QStringLiteral("classFilter"),
+                    QStringLiteral("startList"),   QStringLiteral("openStart"),
+                    QStringLiteral("histogram"),   QStringLiteral("studyCurves")};
+  for (const RuleInfo& rule : kRules) order << QStringLiteral("studyMap_") + QString::fromUtf8(rule.name.data(), qsizetype(rule.name.size()));
+  QStringList named;
+  for (QWidget* stop : stops) {
+    if (order.contains(stop->objectName())) named << stop->objectName();
+  }
+  EXPECT_EQ(named, order);
   for (QWidget* stop : stops) {
     SCOPED_TRACE(stop->metaObject()->className() + std::string(" ") +
                  stop->objectName().toStdString());

@@ -63,28 +63,30 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
   setObjectName(QStringLiteral("labWindow"));
   setWindowTitle(QStringLiteral("Quillmere: the lab"));
 
-  m_progress = new QProgressBar(this);
+  // Made in the order the Tab key takes them: the fields, the buttons and the list on the left,
+  // then the results and the chosen start on the right.
+  auto* leftPart = new QWidget(this);
+  leftPart->setFixedWidth(kLeftColumnWidth);
+  m_c = MakeLabControls(leftPart);
+  m_progress = new QProgressBar(leftPart);
   m_progress->setObjectName(QStringLiteral("progress"));
   m_progress->setAccessibleName(QStringLiteral("Starts trained"));
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
-  m_list = new StartList(this);
-  m_studyView = new StartStudyView(this);
-  m_studyView->showMessage(QStringLiteral("Choose a start in the list: every rule trains it "
-                                          "again, and its error and its rows show here."));
-
-  m_c = MakeLabControls(this);
-  auto* left = new QVBoxLayout;
+  m_list = new StartList(leftPart);
+  auto* left = new QVBoxLayout(leftPart);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addLayout(m_c.form);
   left->addLayout(m_c.buttons);
   left->addWidget(m_progress);
   left->addWidget(m_list, 1);
-  auto* leftPart = new QWidget(this);
-  leftPart->setLayout(left);
-  left->setContentsMargins(0, 0, 0, 0);
-  leftPart->setFixedWidth(kLeftColumnWidth);
+
+  QTabWidget* tabs = makeResultTabs();
+  m_studyView = new StartStudyView(this);
+  m_studyView->showMessage(QStringLiteral("Choose a start in the list: every rule trains it "
+                                          "again, and its error and its rows show here."));
   auto* right = new QVBoxLayout;
-  right->addWidget(makeResultTabs(), 1);
+  right->addWidget(tabs, 1);
   right->addWidget(m_studyView);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -150,7 +152,8 @@ void LabWindow::connectParts() {
 
 std::array<std::string, 12> LabWindow::chosenCells() const {
   const QVariant preset = m_c.tableChoice->currentData();
-  return preset.isValid() ? PresetCells(static_cast<Preset>(preset.toInt())) : m_table();
+  if (preset.isValid()) return PresetCells(static_cast<Preset>(preset.toInt()));
+  return m_table ? m_table() : std::array<std::string, 12>{};
 }
 
 RuleSettings LabWindow::chosenRule() const {
