@@ -10,7 +10,7 @@ namespace {
 constexpr double kTitleSize = 13;
 constexpr double kLeastTitleSize = 8;
 constexpr double kTickSize = 10;
-constexpr double kTickGap = 6;  // the least room between two numbers of the axis
+constexpr double kTickGap = 6;     // the least room between two numbers of the axis
 constexpr double kTitleDrop = 10;  // how much lower a wide title puts the plot
 constexpr double kLeft = 56, kRight = 16, kTop = 36, kBottom = 44;
 constexpr double kUnlearntWidth = 28, kGap = 14;
@@ -133,9 +133,9 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
     const double unlearntX = x0 + plotWidth + kGap;
     const double titleRoom = panelWidth - 8;
     const double titleWidth = PlotTextWidth(panels[p].title, kTitleSize);
-    const double titleSize =
-        titleWidth <= titleRoom ? kTitleSize
-                                : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
+    const double titleSize = titleWidth <= titleRoom
+                                 ? kTitleSize
+                                 : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
     const std::string title = Shortened(panels[p].title, titleSize, titleRoom);
     scene.texts.push_back({left + panelWidth / 2, top0 + 22, title, 0, titleSize});
     // A title that reaches over the count axis' name or the column of the starts not learnt
@@ -180,7 +180,8 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
       if (tick == kLastTick) break;
     }
     const double decadeWidth = plotWidth / decades;
-    const double widest = ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
+    const double widest =
+        ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
     const auto every = static_cast<std::size_t>(std::ceil((widest + kTickGap) / decadeWidth));
     for (std::size_t i = 0; i < ticks.size(); ++i) {
       scene.lines.push_back({xOf(ticks[i]), y0, xOf(ticks[i]), y0 + 4, kAxisColour});

@@ -28,6 +28,7 @@ class StudyJob {
   // The start it studies.
   std::uint64_t index() const { return m_index; }
 
+  // Stops every rule before its next run or epoch; whether that was asked.
   void cancel() { m_stop.store(true); }
   bool cancelled() const { return m_stop.load(); }
   // True once the study has ended, finished or cancelled.

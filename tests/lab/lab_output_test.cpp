@@ -228,8 +228,8 @@ std::vector<const PlotText*> TickNumbers(const PlotScene& scene, double axisY, d
 
 TEST(LabHistogram, ASmallPanelNumbersFewerTicksAndSetsALongTitleSmaller) {
   // Row updates up to 10,000 runs' worth: six powers of ten on the axis.
-  const Histogram h = MakeHistogram({{56, 1}, {560'000, 1}}, 3, 10000 * kStepsPerRun,
-                                    "steps to learn");
+  const Histogram h =
+      MakeHistogram({{56, 1}, {560'000, 1}}, 3, 10000 * kStepsPerRun, "steps to learn");
   const std::string title = "your own table: 1000000 starts, seed 2000000000, cap 1000000";
   const PlotScene wide = HistogramScene({{title, h}, {"XOR", h}}, 2);
   EXPECT_EQ(wide.width, 1040);
@@ -245,7 +245,8 @@ TEST(LabHistogram, ASmallPanelNumbersFewerTicksAndSetsALongTitleSmaller) {
   const std::vector<const PlotText*> all = TickNumbers(wide, 320 - 44 + 16, 520);
   ASSERT_EQ(all.size(), 6u);
   EXPECT_EQ(all.back()->text, "100000");
-  const std::vector<const PlotText*> fewer = TickNumbers(small, kLeastPanel.height - 44 + 16, kLeastPanel.width);
+  const std::vector<const PlotText*> fewer =
+      TickNumbers(small, kLeastPanel.height - 44 + 16, kLeastPanel.width);
   ASSERT_GE(fewer.size(), 2u);
   EXPECT_LT(fewer.size(), all.size());
   EXPECT_EQ(fewer.front()->text, "1");

@@ -41,8 +41,8 @@ bool IsPartOf(const std::vector<StudyPoint>& part, const std::vector<StudyPoint>
   std::size_t at = 0;
   for (const StudyPoint& p : part) {
     while (at < whole.size() &&
-           !(whole[at].steps == p.steps &&
-             std::bit_cast<std::uint64_t>(whole[at].error) == std::bit_cast<std::uint64_t>(p.error)))
+           !(whole[at].steps == p.steps && std::bit_cast<std::uint64_t>(whole[at].error) ==
+                                               std::bit_cast<std::uint64_t>(p.error)))
       ++at;
     if (at == whole.size()) return false;
     ++at;

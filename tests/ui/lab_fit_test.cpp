@@ -95,11 +95,11 @@ std::vector<HistogramPanel> Panels(std::size_t count, bool steps) {
   const std::map<long long, std::uint64_t> learnt{{3, 10}, {500, 600'000}, {cap - 1, 1}};
   std::vector<HistogramPanel> panels;
   for (std::size_t p = 0; p < count; ++p) {
-    const std::string title =
-        steps ? "your own table, fann-incremental"
-              : "your own table: 1000000 starts, seed 2000000000, cap 1000000";
-    panels.push_back({title, MakeHistogram(learnt, 999'999, cap,
-                                           steps ? "steps to learn" : "epochs to learn")});
+    const std::string title = steps
+                                  ? "your own table, fann-incremental"
+                                  : "your own table: 1000000 starts, seed 2000000000, cap 1000000";
+    panels.push_back(
+        {title, MakeHistogram(learnt, 999'999, cap, steps ? "steps to learn" : "epochs to learn")});
   }
   return panels;
 }
@@ -128,7 +128,8 @@ TEST(LabHistogramView, PaintsEveryTextInsideItsPanelAtItsLeastSize) {
             PanelAt(scene, shown.panels, shown.columns,
                     {scene.width / double(shown.columns) * double(p % shown.columns) + 1,
                      scene.height * double(p / shown.columns) /
-                             double((shown.panels + shown.columns - 1) / shown.columns) + 1});
+                             double((shown.panels + shown.columns - 1) / shown.columns) +
+                         1});
         bool blue = false;
         bool red = false;
         for (int y = int(panel.top()); y < int(panel.bottom()); ++y) {
@@ -173,14 +174,15 @@ TEST_F(LabFitFixture, EveryTabStopShowsThatItHasTheFocus) {
   }
   ASSERT_GT(stops.size(), 20u);
   // In the order they stand: the fields and buttons, the list, the results, the chosen start.
-  QStringList order{QStringLiteral("tableChoice"), QStringLiteral("rule"),
-                    QStringLiteral("starts"),      QStringLiteral("cap"),
-                    QStringLiteral("range"),       QStringLiteral("seed"),
-                    QStringLiteral("run"),         QStringLiteral("compare"),
-                    QStringLiteral("compareRules"), QStringLiteral("classFilter"),
-                    QStringLiteral("startList"),   QStringLiteral("openStart"),
-                    QStringLiteral("histogram"),   QStringLiteral("studyCurves")};
-  for (const RuleInfo& rule : kRules) order << QStringLiteral("studyMap_") + QString::fromUtf8(rule.name.data(), qsizetype(rule.name.size()));
+  QStringList order{
+      QStringLiteral("tableChoice"), QStringLiteral("rule"),       QStringLiteral("starts"),
+      QStringLiteral("cap"),         QStringLiteral("range"),      QStringLiteral("seed"),
+      QStringLiteral("run"),         QStringLiteral("compare"),    QStringLiteral("compareRules"),
+      QStringLiteral("classFilter"), QStringLiteral("startList"),  QStringLiteral("openStart"),
+      QStringLiteral("histogram"),   QStringLiteral("studyCurves")};
+  for (const RuleInfo& rule : kRules)
+    order << QStringLiteral("studyMap_") +
+                 QString::fromUtf8(rule.name.data(), qsizetype(rule.name.size()));
   QStringList named;
   for (QWidget* stop : stops) {
     if (order.contains(stop->objectName())) named << stop->objectName();

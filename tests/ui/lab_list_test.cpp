@@ -94,8 +94,9 @@ TEST_F(StartListFixture, TheFilterReachesARareClassThatAllDoesNotShow) {
   list.setPlans({{QStringLiteral("XOR"), Rule::Window, results}});
 
   // All: the first 200 not learnt in start order, all slow; then the 20 slowest learnt.
-  EXPECT_EQ(headings(), QStringList({QStringLiteral("XOR, window rule \u2014 not learnt: 949 (200 shown)"),
-                                     QStringLiteral("XOR, window rule \u2014 the 20 slowest of 52 learnt")}));
+  EXPECT_EQ(headings(),
+            QStringList({QStringLiteral("XOR, window rule \u2014 not learnt: 949 (200 shown)"),
+                         QStringLiteral("XOR, window rule \u2014 the 20 slowest of 52 learnt")}));
   std::vector<std::uint64_t> all = startsUnder(0);
   ASSERT_EQ(all.size(), 200u);
   EXPECT_LT(all.back(), 700u);
@@ -112,26 +113,30 @@ TEST_F(StartListFixture, TheFilterReachesARareClassThatAllDoesNotShow) {
   }
   show(QStringLiteral("saturated"));
   EXPECT_EQ(filter()->currentText(), QStringLiteral("saturated: 1"));
-  EXPECT_EQ(headings(), QStringList({QStringLiteral("XOR, window rule \u2014 saturated: 1 (1 shown)")}));
+  EXPECT_EQ(headings(),
+            QStringList({QStringLiteral("XOR, window rule \u2014 saturated: 1 (1 shown)")}));
   EXPECT_EQ(startsUnder(0), std::vector<std::uint64_t>{700});
   const QTreeWidgetItem* rare = tree()->topLevelItem(0)->child(0);
   EXPECT_EQ(rare->text(1), QStringLiteral("saturated"));
   EXPECT_EQ(rare->toolTip(1), ClassMeaning(FailureClass::Saturated));
-  EXPECT_TRUE(rare->toolTip(1).contains(QStringLiteral("within 0.01 of 0 or 1 on at least two rows")));
+  EXPECT_TRUE(
+      rare->toolTip(1).contains(QStringLiteral("within 0.01 of 0 or 1 on at least two rows")));
 
   show(QStringLiteral("slow"));
-  EXPECT_EQ(headings(), QStringList({QStringLiteral("XOR, window rule \u2014 slow: 948 (200 shown)")}));
+  EXPECT_EQ(headings(),
+            QStringList({QStringLiteral("XOR, window rule \u2014 slow: 948 (200 shown)")}));
   show(QStringLiteral("plateau"));
   EXPECT_TRUE(headings().isEmpty());
   show(QStringLiteral("learnt"));
-  EXPECT_EQ(headings(), QStringList({QStringLiteral("XOR, window rule \u2014 the 20 slowest of 52 learnt")}));
+  EXPECT_EQ(headings(),
+            QStringList({QStringLiteral("XOR, window rule \u2014 the 20 slowest of 52 learnt")}));
 }
 
 TEST_F(StartListFixture, TheHeadingsCountEachPlanAndWhatIsShown) {
   // Each plan its headings, in the order of the plans; no heading over nothing.
-  const LabResults fewLearnt = Kept({NotLearnt(0, FailureClass::Plateau), Learnt(1, 40),
-                                     Learnt(2, 90), NotLearnt(3, FailureClass::Oscillating),
-                                     Learnt(4, 60)});
+  const LabResults fewLearnt =
+      Kept({NotLearnt(0, FailureClass::Plateau), Learnt(1, 40), Learnt(2, 90),
+            NotLearnt(3, FailureClass::Oscillating), Learnt(4, 60)});
   const LabResults allLearnt = Kept({Learnt(0, 12), Learnt(1, 30)});
   const LabResults noneLearnt = Kept({NotLearnt(0, FailureClass::BlownUp)});
   list.setPlans({{QStringLiteral("AND"), Rule::Online, fewLearnt},

@@ -29,14 +29,16 @@ TEST_F(LabRulesFixture, TheChosenRuleTrainsTheRunWithItsRateAndMomentum) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(std::string(c.rule));
     setRule(c.rule);
-    const RuleInfo& info = Info(kRules[std::size_t(labControl<QComboBox>("rule")->currentIndex())].rule);
+    const RuleInfo& info =
+        Info(kRules[std::size_t(labControl<QComboBox>("rule")->currentIndex())].rule);
     ASSERT_EQ(info.name, c.rule);
     auto* eta = labControl<QDoubleSpinBox>("eta");
     auto* momentum = labControl<QDoubleSpinBox>("momentum");
     EXPECT_EQ(eta->isEnabled(), info.usesEta);
     EXPECT_EQ(momentum->isEnabled(), info.usesMomentum);
-    EXPECT_EQ(labControl<QComboBox>("rule")->toolTip().toLower().toStdString(),
-              QString::fromUtf8(info.words.data(), qsizetype(info.words.size())).toLower().toStdString());
+    EXPECT_EQ(
+        labControl<QComboBox>("rule")->toolTip().toLower().toStdString(),
+        QString::fromUtf8(info.words.data(), qsizetype(info.words.size())).toLower().toStdString());
     eta->setValue(c.eta);
     momentum->setValue(c.momentum);
     setPlan(16, 150, 3);
@@ -50,8 +52,8 @@ TEST_F(LabRulesFixture, TheChosenRuleTrainsTheRunWithItsRateAndMomentum) {
     const LabResults expected = RunLab(plan);
     EXPECT_EQ(Kept(plan, lab->results()[0]), Kept(plan, expected));
     EXPECT_EQ(summaryText().toStdString(),
-              QString::fromStdString(SummaryText(SummaryTitle("XOR", plan),
-                                                 Summarize(expected, info.unit)))
+              QString::fromStdString(
+                  SummaryText(SummaryTitle("XOR", plan), Summarize(expected, info.unit)))
                   .trimmed()
                   .toStdString());
     const auto* histogram = labControl<HistogramView>("histogram");
@@ -74,7 +76,8 @@ TEST_F(LabRulesFixture, TheRateAndMomentumFieldsHoldWhatQuillmereLabTakes) {
   EXPECT_EQ(momentum->value(), defaults.momentum);
   // The ends of each field are values the program takes; a step beyond them it refuses.
   const auto takes = [](const char* option, double value) {
-    return ParseLabOptions({option, QString::number(value, 'g', 17).toStdString()}).options.has_value();
+    return ParseLabOptions({option, QString::number(value, 'g', 17).toStdString()})
+        .options.has_value();
   };
   EXPECT_TRUE(takes("--eta", eta->minimum()));
   EXPECT_TRUE(takes("--eta", eta->maximum()));

@@ -31,8 +31,9 @@ TEST_F(LabStudyFixture, AChosenStartShowsEveryRulesCurveAndRowsWhereRunStartEnds
     const std::uint64_t index = startOf(row);
     SCOPED_TRACE("start " + std::to_string(index));
     ASSERT_TRUE(view->showsStudy());
-    EXPECT_TRUE(labControl<QLabel>("studyTitle")->text().startsWith(
-        QStringLiteral("Start %1 of XOR (seed 1, range 1)").arg(index)));
+    EXPECT_TRUE(labControl<QLabel>("studyTitle")
+                    ->text()
+                    .startsWith(QStringLiteral("Start %1 of XOR (seed 1, range 1)").arg(index)));
     const std::vector<StudyLine>& lines = view->curves()->lines();
     ASSERT_EQ(lines.size(), kRules.size());
     const StartPlan& plan = lab->plans()[0].start;
@@ -48,9 +49,10 @@ TEST_F(LabStudyFixture, AChosenStartShowsEveryRulesCurveAndRowsWhereRunStartEnds
       EXPECT_LE(line.points.size(), std::size_t(kStudyPointsPerDecade) * 8);
       EXPECT_EQ(line.points.back().steps, alone->outcome.steps);
       EXPECT_EQ(line.points.back().error, ReadShownNumber(alone->outcome.errorText));
-      EXPECT_TRUE(line.outcome.contains(alone->outcome.learnt
-                                            ? QString::number(alone->outcome.units)
-                                            : QString::fromUtf8(FailureClassName(alone->outcome.failure).data())))
+      EXPECT_TRUE(line.outcome.contains(
+          alone->outcome.learnt
+              ? QString::number(alone->outcome.units)
+              : QString::fromUtf8(FailureClassName(alone->outcome.failure).data())))
           << line.outcome.toStdString();
       // The rows in the hidden plane at the end: the hidden outputs of RunStart's weights.
       const auto* map = labControl<HiddenSpaceView>(QStringLiteral("studyMap_") + line.name);

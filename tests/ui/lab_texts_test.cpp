@@ -1,13 +1,14 @@
 // What the lab window says in words: the rows and cells of a table named as the main window names
 // them, the notice of a table whose trained rows hold a cell that is not a number, and the
 // classes' meanings with the lab's own thresholds.
+#include "ui/lab/lab_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include "lab/lab_options.h"
 #include "lab/trained_rows.h"
-#include "ui/lab/lab_texts.h"
 
 namespace quillmere {
 namespace {
@@ -66,8 +67,9 @@ TEST(LabTexts, CellsAndRowsAreNamedAsTheMainWindowsTableNamesThem) {
 TEST(LabTexts, TheClassesMeanTheirRulesWithTheLabsThresholds) {
   EXPECT_TRUE(ClassMeaning(FailureClass::Saturated)
                   .contains(QStringLiteral("within %1 of 0 or 1").arg(kSaturationMargin)));
-  EXPECT_TRUE(ClassMeaning(FailureClass::Plateau)
-                  .contains(QStringLiteral("less than %1").arg(QString::number(kPlateauChange, 'f', 4))));
+  EXPECT_TRUE(
+      ClassMeaning(FailureClass::Plateau)
+          .contains(QStringLiteral("less than %1").arg(QString::number(kPlateauChange, 'f', 4))));
   EXPECT_TRUE(ClassMeaning(FailureClass::None).contains(QStringLiteral("below 0.1")));
   const QString guide = ClassGuide();
   for (FailureClass failure : kFailureClasses) {

@@ -24,8 +24,7 @@ inline constexpr int kLabWaitMs = 60000;
 
 // What a run keeps, as text: its summary and the lines of the starts it kept.
 inline std::string Kept(const LabPlan& plan, const LabResults& results) {
-  std::string kept =
-      SummaryText("", Summarize(results, Info(plan.start.rule.rule).unit));
+  std::string kept = SummaryText("", Summarize(results, Info(plan.start.rule.rule).unit));
   for (const auto& failures : results.failures) {
     for (const StartOutcome& r : failures) kept += CsvLine(plan.start, r);
   }

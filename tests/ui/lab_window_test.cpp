@@ -61,12 +61,13 @@ TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
   ASSERT_GT(learntRuns.size(), std::size_t(LabWindow::kListedSlowest));
   std::sort(learntRuns.rbegin(), learntRuns.rend());
   const std::size_t slowest = std::min<std::size_t>(learntRuns.size(), LabWindow::kListedSlowest);
-  EXPECT_EQ(headings(),
-            QStringList({QStringLiteral("your own table, window rule \u2014 not learnt: %1 (%1 shown)")
-                             .arg(unlearnt.size()),
-                         QStringLiteral("your own table, window rule \u2014 the %1 slowest of %2 learnt")
-                             .arg(slowest)
-                             .arg(learntRuns.size())}));
+  EXPECT_EQ(
+      headings(),
+      QStringList({QStringLiteral("your own table, window rule \u2014 not learnt: %1 (%1 shown)")
+                       .arg(unlearnt.size()),
+                   QStringLiteral("your own table, window rule \u2014 the %1 slowest of %2 learnt")
+                       .arg(slowest)
+                       .arg(learntRuns.size())}));
   const std::vector<QTreeWidgetItem*> rows = listedStarts();
   ASSERT_EQ(rows.size(), unlearnt.size() + slowest);
   const int outcome = column(QStringLiteral("Outcome"));
@@ -222,10 +223,10 @@ TEST_F(LabWindowFixture, ATableWithCellsThatAreNotNumbersIsNamedBeforeItRuns) {
   lab->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(lab));
   ASSERT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->text(), QStringLiteral(
-                                "Train 3's target (\u201c1 x\u201d) is not a number. Every rule "
-                                "skips Train 3, so nothing trains that row: a start is learnt only "
-                                "if training the other rows brings its error below 0.1 too."));
+  EXPECT_EQ(notice->text(),
+            QStringLiteral("Train 3's target (\u201c1 x\u201d) is not a number. Every rule "
+                           "skips Train 3, so nothing trains that row: a start is learnt only "
+                           "if training the other rows brings its error below 0.1 too."));
   EXPECT_FALSE(lab->running());
 
   // A preset's table has none; the main window's again has it.

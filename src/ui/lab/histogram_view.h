@@ -19,6 +19,7 @@ class HistogramView : public QWidget {
 
   // What to show: the panels, `columns` to a row; none clears the view.
   void setPanels(std::vector<HistogramPanel> panels, std::size_t columns);
+  // What it shows, and how many panels to a row.
   const std::vector<HistogramPanel>& panels() const { return m_panels; }
   std::size_t columns() const { return m_columns; }
 

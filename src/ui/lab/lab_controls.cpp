@@ -84,21 +84,25 @@ void MakeRuleFields(QWidget* parent, LabControls& c) {
 // The starts, the cap, the range and the seed.
 void MakeStartFields(QWidget* parent, LabControls& c) {
   c.starts = CountField(parent, "starts", 1, 1'000'000, 1000);
-  c.starts->setToolTip(QStringLiteral("How many random starts to train, each from a seed of "
-                                      "its own drawn from the seed below"));
+  c.starts->setToolTip(
+      QStringLiteral("How many random starts to train, each from a seed of "
+                     "its own drawn from the seed below"));
   c.cap = CountField(parent, "cap", 1, 1'000'000, 10000);
-  c.cap->setToolTip(QStringLiteral(
-      "The cap on a start: at most this many of the window's runs (56 row updates each); the "
-      "other rules get the same work, %1 epochs of the four rows for every run")
-                        .arg(kEpochsPerRun));
+  c.cap->setToolTip(
+      QStringLiteral(
+          "The cap on a start: at most this many of the window's runs (56 row updates each); the "
+          "other rules get the same work, %1 epochs of the four rows for every run")
+          .arg(kEpochsPerRun));
   c.range = NumberField(parent, "range", 0.01, 100, 1, 2);
   c.range->setSingleStep(0.5);
-  c.range->setToolTip(QStringLiteral("Range 1 draws the start values as Reset Weights does, "
-                                     "from [-0.5, 0.5); range X draws them from [-X/2, X/2)"));
+  c.range->setToolTip(
+      QStringLiteral("Range 1 draws the start values as Reset Weights does, "
+                     "from [-0.5, 0.5); range X draws them from [-X/2, X/2)"));
   c.seed = CountField(parent, "seed", 0, 2'000'000'000, 1);
   c.seed->setGroupSeparatorShown(false);
-  c.seed->setToolTip(QStringLiteral("The seed every start's own random source comes from: the "
-                                    "same seed gives the same starts to every rule and table"));
+  c.seed->setToolTip(
+      QStringLiteral("The seed every start's own random source comes from: the "
+                     "same seed gives the same starts to every rule and table"));
 }
 
 // Where a field goes, with its caption: a row and a column of the grid, and its columns.

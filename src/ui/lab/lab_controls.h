@@ -28,8 +28,8 @@ struct LabControls {
   QPushButton* compare = nullptr;
   QPushButton* compareRules = nullptr;
   QPushButton* cancel = nullptr;
-  QGridLayout* form = nullptr;      // the fields with their captions
-  QHBoxLayout* buttons = nullptr;   // Run, Compare the four, Compare rules, Cancel
+  QGridLayout* form = nullptr;     // the fields with their captions
+  QHBoxLayout* buttons = nullptr;  // Run, Compare the four, Compare rules, Cancel
 };
 
 // The controls, made as children of `parent` with the defaults of quillmere-lab.

@@ -42,8 +42,7 @@ std::array<ClassWords, 6> Classes() {
                       "run (or epoch) within the cap: the rule continuous training stops at")
            .arg(Number(kLearntBelow)),
        QString()},
-      {FailureClass::BlownUp,
-       QStringLiteral("a weight, a bias or the largest error is not finite"),
+      {FailureClass::BlownUp, QStringLiteral("a weight, a bias or the largest error is not finite"),
        QStringLiteral("divergence, exploding weights")},
       {FailureClass::Saturated,
        QStringLiteral("a hidden node puts out within %1 of 0 or 1 on at least %2 rows of the "
@@ -89,10 +88,11 @@ QString ClassMeaning(FailureClass failure) {
 }
 
 QString ClassGuide() {
-  QString html = QStringLiteral(
-      "<p>A start is <b>learnt</b> when %1.</p><p>For a start not learnt, the first of these "
-      "rules that holds at the cap names it:</p><table cellspacing=\"2\" cellpadding=\"2\">")
-                     .arg(Classes()[0].rule);
+  QString html =
+      QStringLiteral(
+          "<p>A start is <b>learnt</b> when %1.</p><p>For a start not learnt, the first of these "
+          "rules that holds at the cap names it:</p><table cellspacing=\"2\" cellpadding=\"2\">")
+          .arg(Classes()[0].rule);
   for (const ClassWords& words : Classes()) {
     if (words.failure == FailureClass::None) continue;
     html += QStringLiteral("<tr><td><b>%1</b></td><td>%2 <i>(%3)</i></td></tr>")
@@ -123,9 +123,9 @@ QString SkippedRowsNotice(const std::array<std::string, 12>& cells) {
       if (reading.cells[std::size_t(column)]) continue;
       const std::string& text = cells[std::size_t(3 * row + column)];
       named << QStringLiteral("%1 (%2)").arg(
-                   CellCaption(3 * row + column),
-                   text.empty() ? QStringLiteral("empty")
-                                : QStringLiteral("\u201c%1\u201d").arg(ToQString(text)));
+          CellCaption(3 * row + column),
+          text.empty() ? QStringLiteral("empty")
+                       : QStringLiteral("\u201c%1\u201d").arg(ToQString(text)));
     }
   }
   if (rows.isEmpty()) return {};
@@ -136,12 +136,13 @@ QString SkippedRowsNotice(const std::array<std::string, 12>& cells) {
     return cellsText + QStringLiteral("Every rule skips a row with such a cell: none trains.");
   }
   const bool one = rows.size() == 1;
-  return cellsText +
-         QStringLiteral("Every rule skips %1, so nothing trains %2: a start is learnt only if "
-                        "training the other rows brings %3 below %4 too.")
-             .arg(Joined(rows), one ? QStringLiteral("that row") : QStringLiteral("those rows"),
-                  one ? QStringLiteral("its error") : QStringLiteral("their errors"),
-                  Number(kLearntBelow));
+  return cellsText + QStringLiteral(
+                         "Every rule skips %1, so nothing trains %2: a start is learnt only if "
+                         "training the other rows brings %3 below %4 too.")
+                         .arg(Joined(rows),
+                              one ? QStringLiteral("that row") : QStringLiteral("those rows"),
+                              one ? QStringLiteral("its error") : QStringLiteral("their errors"),
+                              Number(kLearntBelow));
 }
 
 QString RuleName(Rule rule) {

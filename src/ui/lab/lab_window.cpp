@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -83,8 +82,9 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
 
   QTabWidget* tabs = makeResultTabs();
   m_studyView = new StartStudyView(this);
-  m_studyView->showMessage(QStringLiteral("Choose a start in the list: every rule trains it "
-                                          "again, and its error and its rows show here."));
+  m_studyView->showMessage(
+      QStringLiteral("Choose a start in the list: every rule trains it "
+                     "again, and its error and its rows show here."));
   auto* right = new QVBoxLayout;
   right->addWidget(tabs, 1);
   right->addWidget(m_studyView);
@@ -157,7 +157,8 @@ std::array<std::string, 12> LabWindow::chosenCells() const {
 }
 
 RuleSettings LabWindow::chosenRule() const {
-  return {static_cast<Rule>(m_c.rule->currentData().toInt()), m_c.eta->value(), m_c.momentum->value()};
+  return {static_cast<Rule>(m_c.rule->currentData().toInt()), m_c.eta->value(),
+          m_c.momentum->value()};
 }
 
 LabPlan LabWindow::planFor(const std::array<std::string, 12>& cells, RuleSettings rule) const {
@@ -254,9 +255,9 @@ void LabWindow::finish() {
 }
 
 void LabWindow::setRunning(bool running) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           m_c.run, m_c.compare, m_c.compareRules, m_c.tableChoice, m_c.rule, m_c.starts, m_c.cap, m_c.range,
-           m_c.seed}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_c.run, m_c.compare, m_c.compareRules, m_c.tableChoice,
+                                       m_c.rule, m_c.starts, m_c.cap, m_c.range, m_c.seed}) {
     control->setEnabled(!running);
   }
   m_c.cancel->setEnabled(running);
@@ -284,8 +285,8 @@ void LabWindow::showResults() {
   for (std::size_t p = 0; p < m_results.size(); ++p) {
     const LabPlan& plan = m_plans[p];
     const Rule rule = plan.start.rule.rule;
-    summaries += SummaryText(SummaryTitle(m_names[p], plan),
-                             Summarize(m_results[p], Info(rule).unit));
+    summaries +=
+        SummaryText(SummaryTitle(m_names[p], plan), Summarize(m_results[p], Info(rule).unit));
     panels.push_back(PanelOf(m_names[p], plan, m_results[p], steps));
     listed.push_back({ToQString(m_names[p]), rule, m_results[p]});
   }
@@ -301,23 +302,22 @@ void LabWindow::showResults() {
 
 void LabWindow::studyChosen() {
   const std::optional<ListedStart> chosen = m_list->current();
-  if (chosen && m_studied && chosen->plan == m_studied->plan &&
-      chosen->index == m_studied->index) {
+  if (chosen && m_studied && chosen->plan == m_studied->plan && chosen->index == m_studied->index) {
     return;  // the same start: its study stays
   }
   m_study.reset();  // cancels the study under way and waits for its thread, a run's time
   m_studied = chosen;
   if (!chosen || chosen->plan >= m_plans.size()) {
     m_studied.reset();
-    m_studyView->showMessage(QStringLiteral("Choose a start in the list: every rule trains it "
-                                            "again, and its error and its rows show here."));
+    m_studyView->showMessage(
+        QStringLiteral("Choose a start in the list: every rule trains it "
+                       "again, and its error and its rows show here."));
     return;
   }
   m_study = std::make_unique<StudyJob>(m_plans[chosen->plan].start, chosen->index);
-  m_studyView->showMessage(
-      QStringLiteral("Every rule is training start %1 of %2\u2026")
-          .arg(chosen->index)
-          .arg(ToQString(m_names[chosen->plan])));
+  m_studyView->showMessage(QStringLiteral("Every rule is training start %1 of %2\u2026")
+                               .arg(chosen->index)
+                               .arg(ToQString(m_names[chosen->plan])));
   m_follow.start();
 }
 
@@ -326,8 +326,8 @@ void LabWindow::showStudy() {
   const std::optional<StartStudy> study = m_study->take();
   m_study.reset();
   if (!study || !m_studied) {
-    m_studyView->showMessage(QStringLiteral("The start could not be trained: %1.")
-                                 .arg(ToQString(problem)));
+    m_studyView->showMessage(
+        QStringLiteral("The start could not be trained: %1.").arg(ToQString(problem)));
   } else {
     const LabPlan& plan = m_plans[m_studied->plan];
     m_studyView->showStudy(

@@ -60,8 +60,9 @@ StartList::StartList(QWidget* parent) : QWidget(parent) {
   }
   m_filter->addItem(QString(), kLearnt);
   m_filter->setItemData(m_filter->count() - 1, ClassMeaning(FailureClass::None), Qt::ToolTipRole);
-  m_filter->setItemData(0, QStringLiteral("The starts not learnt, in start order, and the slowest "
-                                          "learnt"),
+  m_filter->setItemData(0,
+                        QStringLiteral("The starts not learnt, in start order, and the slowest "
+                                       "learnt"),
                         Qt::ToolTipRole);
   updateFilterTexts();
   auto* filterLabel = new QLabel(QStringLiteral("S&how:"), this);
@@ -84,8 +85,9 @@ StartList::StartList(QWidget* parent) : QWidget(parent) {
 
   m_open = new QPushButton(QStringLiteral("O&pen in the main window"), this);
   m_open->setObjectName(QStringLiteral("openStart"));
-  m_open->setToolTip(QStringLiteral("Sets the main window to the chosen start, as a restored "
-                                    "report does: Train then trains it with the window's rule"));
+  m_open->setToolTip(
+      QStringLiteral("Sets the main window to the chosen start, as a restored "
+                     "report does: Train then trains it with the window's rule"));
   m_open->setEnabled(false);
 
   auto* top = new QHBoxLayout;
@@ -129,9 +131,8 @@ void StartList::updateFilterTexts() {
   }
   m_filter->setItemText(0, QStringLiteral("All the starts kept"));
   for (std::size_t c = 0; c < classes.size(); ++c) {
-    m_filter->setItemText(int(c) + 1, QStringLiteral("%1: %2")
-                                          .arg(OutcomeName(kFailureClasses[c]))
-                                          .arg(classes[c]));
+    m_filter->setItemText(
+        int(c) + 1, QStringLiteral("%1: %2").arg(OutcomeName(kFailureClasses[c])).arg(classes[c]));
   }
   m_filter->setItemText(m_filter->count() - 1,
                         QStringLiteral("learnt: %1 (the slowest)").arg(learnt));
@@ -162,7 +163,8 @@ void StartList::addStart(QTreeWidgetItem* group, std::size_t plan, const StartOu
   item->setText(Units, QStringLiteral("%1 %2").arg(outcome.units).arg(unit));
   item->setText(Steps, QString::number(outcome.steps));
   item->setText(Error, ToQString(outcome.errorText));
-  for (int c : {Start, Units, Steps, Error}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  for (int c : {Start, Units, Steps, Error})
+    item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   item->setData(Start, kPlanRole, static_cast<qulonglong>(plan));
   item->setData(Start, kStartRole, static_cast<qulonglong>(outcome.index));
 }

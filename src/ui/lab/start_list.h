@@ -47,6 +47,7 @@ class StartList : public QWidget {
 
   // What to list; the filter stays as it is, and so does the chosen start where it is listed.
   void setPlans(std::vector<ListedPlan> plans);
+  // Lists nothing.
   void clear();
 
   // The start chosen, when the current row is a start.

@@ -100,8 +100,8 @@ void StartStudyView::showStudy(const StartStudy& study, const QString& title) {
   std::vector<StudyLine> lines;
   for (std::size_t r = 0; r < study.rules.size(); ++r) {
     const RuleStudy& rule = study.rules[r];
-    lines.push_back({RuleName(rule.rule.rule), EndText(rule), RuleColour(rule.rule.rule),
-                     rule.curve.points});
+    lines.push_back(
+        {RuleName(rule.rule.rule), EndText(rule), RuleColour(rule.rule.rule), rule.curve.points});
     m_maps[r]->setState(rule.result.final, rows);
     m_maps[r]->setToolTip(QStringLiteral("%1: %2; the largest error %3 at the end")
                               .arg(RuleName(rule.rule.rule), EndText(rule),

@@ -33,9 +33,11 @@ class StartStudyView : public QWidget {
   // The colour of a rule's curve, and of the mark before its map's title.
   static QColor RuleColour(Rule rule);
 
+  // The curves of the study shown.
   const StudyCurvesView* curves() const { return m_curves; }
   // The map of a rule.
   const HiddenSpaceView* map(Rule rule) const { return m_maps[static_cast<std::size_t>(rule)]; }
+  // Whether a study is shown, rather than a message.
   bool showsStudy() const;
 
   // Its least size: the maps and the curves are as large as the rest of the window lets them be.

@@ -18,7 +18,8 @@ constexpr int kLegendRows = 8;  // its caption, then one per rule
 // The power of ten as the axis writes it: 1, 10, 100, 1000, then 10⁴, 10⁵, ...
 QString PowerText(int exponent) {
   if (exponent <= 3) return QString::number(static_cast<long long>(std::pow(10, exponent)));
-  static const QString kDigits = QStringLiteral("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079");
+  static const QString kDigits =
+      QStringLiteral("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079");
   QString power;
   for (QChar digit : QString::number(exponent)) power += kDigits[digit.digitValue()];
   return QStringLiteral("10") + power;
@@ -27,12 +28,13 @@ QString PowerText(int exponent) {
 // Where the plot goes and how its axes run.
 struct CurvesFrame {
   QRectF plot;
-  int decades = 1;   // the step axis runs from 10^0 to 10^decades
-  double top = 1;    // the error axis runs from 0 to this
+  int decades = 1;  // the step axis runs from 10^0 to 10^decades
+  double top = 1;   // the error axis runs from 0 to this
   QRectF legend;
 };
 
-CurvesFrame LayOut(const QRectF& area, const QFontMetricsF& m, const std::vector<StudyLine>& lines) {
+CurvesFrame LayOut(const QRectF& area, const QFontMetricsF& m,
+                   const std::vector<StudyLine>& lines) {
   CurvesFrame f;
   long long most = 10;
   double highest = 1;
@@ -45,9 +47,10 @@ CurvesFrame LayOut(const QRectF& area, const QFontMetricsF& m, const std::vector
   f.decades = std::max(1, static_cast<int>(std::ceil(std::log10(double(most)) - 1e-9)));
   f.top = std::ceil(highest * 2) / 2;
   const double line = m.height();
-  f.legend = QRectF(area.left(), area.bottom() - kLegendRows * line, area.width(), kLegendRows * line);
+  f.legend =
+      QRectF(area.left(), area.bottom() - kLegendRows * line, area.width(), kLegendRows * line);
   const double left = m.horizontalAdvance(QStringLiteral("0.5")) + 3 * kPad;
-  const double top = area.top() + line + kPad;            // the title above
+  const double top = area.top() + line + kPad;             // the title above
   const double bottom = f.legend.top() - 2 * line - kPad;  // the numbers and the axis' name
   const double right = area.right() - m.horizontalAdvance(PowerText(f.decades)) / 2 - kPad;
   f.plot = QRectF(QPointF(area.left() + left, top), QPointF(right, bottom));
@@ -55,7 +58,8 @@ CurvesFrame LayOut(const QRectF& area, const QFontMetricsF& m, const std::vector
 }
 
 QPointF At(const CurvesFrame& f, long long steps, double error) {
-  const double x = f.plot.left() + f.plot.width() * std::log10(double(std::max(1LL, steps))) / f.decades;
+  const double x =
+      f.plot.left() + f.plot.width() * std::log10(double(std::max(1LL, steps))) / f.decades;
   const double y = f.plot.bottom() - f.plot.height() * std::clamp(error, 0.0, f.top) / f.top;
   return {x, y};
 }

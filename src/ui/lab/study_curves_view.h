@@ -28,8 +28,10 @@ class StudyCurvesView : public QWidget {
 
   // What to show; no lines clears the view.
   void setLines(std::vector<StudyLine> lines);
+  // What it shows.
   const std::vector<StudyLine>& lines() const { return m_lines; }
 
+  // Room for the legend beside its marks and for a plot of six lines of text.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
