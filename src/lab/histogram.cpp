@@ -7,8 +7,11 @@
 namespace quillmere {
 namespace {
 
-constexpr double kPanelWidth = 520;
-constexpr double kPanelHeight = 320;
+constexpr double kTitleSize = 13;
+constexpr double kLeastTitleSize = 8;
+constexpr double kTickSize = 10;
+constexpr double kTickGap = 6;     // the least room between two numbers of the axis
+constexpr double kTitleDrop = 10;  // how much lower a wide title puts the plot
 constexpr double kLeft = 56, kRight = 16, kTop = 36, kBottom = 44;
 constexpr double kUnlearntWidth = 28, kGap = 14;
 constexpr std::uint32_t kBarColour = 0x2166AC;
@@ -26,6 +29,19 @@ std::vector<long long> Edges(long long cap) {
     if (edge > edges.back()) edges.push_back(edge);
   }
   return edges;
+}
+
+// The text, or as much of it as fits `room` at `size` with an ellipsis after it.
+std::string Shortened(const std::string& text, double size, double room) {
+  if (PlotTextWidth(text, size) <= room) return text;
+  std::string cut = text;
+  while (!cut.empty() && PlotTextWidth(cut + "\u2026", size) > room) {
+    // The last character goes whole: its continuation bytes, then the byte it starts with.
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty()) cut.pop_back();
+  }
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "\u2026";
 }
 
 std::string Escaped(const std::string& text) {
@@ -77,37 +93,72 @@ Histogram MakeHistogram(const std::map<long long, std::uint64_t>& learnt, std::u
   return histogram;
 }
 
-PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns) {
+double PlotTextWidth(const std::string& text, double size) {
+  // Upper bounds of the advances of DejaVu Sans, the widest of the common sans-serif faces, in
+  // ems: narrow punctuation and letters, capitals and the widest small letters, the rest.
+  double ems = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: counted with its lead
+    if (c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == '(' || c == ')' ||
+        c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r' || c == '\'') {
+      ems += 0.45;
+    } else if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w' || c >= 0x80) {
+      ems += 0.9;
+    } else {
+      ems += 0.65;
+    }
+  }
+  return ems * size;
+}
+
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns,
+                         PanelSize size) {
+  const double panelWidth = std::max(size.width, kLeastPanel.width);
+  const double panelHeight = std::max(size.height, kLeastPanel.height);
   const std::size_t shown = std::max<std::size_t>(1, panels.size());
   if (columns == 0 || columns > shown) columns = shown;
   const std::size_t rows = (shown + columns - 1) / columns;
   PlotScene scene;
-  scene.width = kPanelWidth * double(columns);
-  scene.height = kPanelHeight * double(rows);
+  scene.width = panelWidth * double(columns);
+  scene.height = panelHeight * double(rows);
   scene.rects.push_back({0, 0, scene.width, scene.height, 0xFFFFFF});
   for (std::size_t p = 0; p < panels.size(); ++p) {
     const Histogram& h = panels[p].histogram;
-    const double left = kPanelWidth * double(p % columns);
-    const double top0 = kPanelHeight * double(p / columns);
+    const double left = panelWidth * double(p % columns);
+    const double top0 = panelHeight * double(p / columns);
     const double x0 = left + kLeft;
-    const double y0 = top0 + kPanelHeight - kBottom;  // the count axis' 0
-    const double plotWidth = kPanelWidth - kLeft - kRight - kUnlearntWidth - kGap;
-    const double plotHeight = kPanelHeight - kTop - kBottom;
-    scene.texts.push_back({left + kPanelWidth / 2, top0 + 22, panels[p].title, 0, 13});
+    const double y0 = top0 + panelHeight - kBottom;  // the count axis' 0
+    const double plotWidth = panelWidth - kLeft - kRight - kUnlearntWidth - kGap;
+    const double unlearntX = x0 + plotWidth + kGap;
+    const double titleRoom = panelWidth - 8;
+    const double titleWidth = PlotTextWidth(panels[p].title, kTitleSize);
+    const double titleSize = titleWidth <= titleRoom
+                                 ? kTitleSize
+                                 : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
+    const std::string title = Shortened(panels[p].title, titleSize, titleRoom);
+    scene.texts.push_back({left + panelWidth / 2, top0 + 22, title, 0, titleSize});
+    // A title that reaches over the count axis' name or the column of the starts not learnt
+    // puts the plot a line lower, so that their numbers stay clear of it.
+    const double titleHalf = PlotTextWidth(title, titleSize) / 2;
+    const bool wideTitle = left + panelWidth / 2 - titleHalf < x0 ||
+                           left + panelWidth / 2 + titleHalf > unlearntX - kTickGap;
+    const double top = kTop + (wideTitle ? kTitleDrop : 0);
+    const double plotHeight = panelHeight - top - kBottom;
 
-    std::size_t top = std::max<std::size_t>(1, h.unlearnt);
-    for (const HistogramBar& bar : h.bars) top = std::max(top, bar.count);
+    std::size_t most = std::max<std::size_t>(1, h.unlearnt);
+    for (const HistogramBar& bar : h.bars) most = std::max(most, bar.count);
     const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
     auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
-    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(top); };
+    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(most); };
 
     for (const HistogramBar& bar : h.bars) {
       if (bar.count == 0) continue;
       const double height = heightOf(bar.count);
-      scene.rects.push_back(
-          {xOf(bar.low), y0 - height, xOf(bar.high) - xOf(bar.low) - 1, height, kBarColour});
+      // A pixel between two bars, while a bin is wider than two pixels.
+      const double width = std::max(1.0, xOf(bar.high) - xOf(bar.low) - 1);
+      scene.rects.push_back({xOf(bar.low), y0 - height, width, height, kBarColour});
     }
-    const double unlearntX = x0 + plotWidth + kGap;
     // The starts not learnt: a bar at least two pixels high, however few, and their count.
     const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
     if (h.unlearnt) {
@@ -121,16 +172,27 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
 
     scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
     scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
+    // Every power of ten is marked; the numbers go at every `every`th, so that no two meet.
     constexpr long long kLastTick = 1'000'000'000'000'000'000;
+    std::vector<long long> ticks;
     for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
-      scene.lines.push_back({xOf(tick), y0, xOf(tick), y0 + 4, kAxisColour});
-      scene.texts.push_back({xOf(tick), y0 + 16, std::to_string(tick), 0, 10});
+      ticks.push_back(tick);
       if (tick == kLastTick) break;
+    }
+    const double decadeWidth = plotWidth / decades;
+    const double widest =
+        ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
+    const auto every = static_cast<std::size_t>(std::ceil((widest + kTickGap) / decadeWidth));
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      scene.lines.push_back({xOf(ticks[i]), y0, xOf(ticks[i]), y0 + 4, kAxisColour});
+      if (i % std::max<std::size_t>(1, every) == 0) {
+        scene.texts.push_back({xOf(ticks[i]), y0 + 16, std::to_string(ticks[i]), 0, kTickSize});
+      }
     }
     scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
     scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
-    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(top), 1, 10});
-    scene.texts.push_back({x0 - 6, top0 + kTop - 8, "starts", 1, 10});
+    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(most), 1, 10});
+    scene.texts.push_back({x0 - 6, top0 + top - 8, "starts", 1, 10});
   }
   return scene;
 }

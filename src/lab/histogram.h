@@ -59,10 +59,27 @@ struct HistogramPanel {
   Histogram histogram;
 };
 
-// The panels side by side, `columns` to a row (0 for all in one row): bars in blue, the starts not
-// learnt in red, a logarithmic axis marked at every power of ten, a count axis marked at 0 and
-// its top.
-PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns = 0);
+// The size of one panel of a scene, in pixels: quillmere-lab's plots use the default.
+struct PanelSize {
+  double width = 520;
+  double height = 320;
+};
+
+// The least panel that still holds every text of a histogram uncut, with a plot area worth
+// looking at.
+inline constexpr PanelSize kLeastPanel{200, 140};
+
+// The panels side by side, `columns` to a row (0 for all in one row), each of `size` (at least
+// kLeastPanel): bars in blue, the starts not learnt in red, a logarithmic axis marked at every
+// power of ten (numbered at every one where the numbers have room, else at every second, third,
+// ...), a count axis marked at 0 and its top. A title too long for its panel is set smaller, and
+// cut short with an ellipsis where even the smallest size is too large.
+PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns = 0,
+                         PanelSize size = {});
+
+// How wide a text of the scene is at most, in pixels, in the sans-serif faces the plots are
+// painted with: what the layout allows for.
+double PlotTextWidth(const std::string& text, double size);
 
 // The scene as an SVG document.
 std::string SceneSvg(const PlotScene& scene);

@@ -217,6 +217,75 @@ TEST(LabHistogram, TheLargestCapsEndTheAxisAndItsTicks) {
   }
 }
 
+// The numbers under the axis of a scene's first panel, left to right.
+std::vector<const PlotText*> TickNumbers(const PlotScene& scene, double axisY, double panelWidth) {
+  std::vector<const PlotText*> ticks;
+  for (const PlotText& t : scene.texts) {
+    if (t.y == axisY && t.x < panelWidth && t.text != "not") ticks.push_back(&t);
+  }
+  return ticks;
+}
+
+TEST(LabHistogram, ASmallPanelNumbersFewerTicksAndSetsALongTitleSmaller) {
+  // Row updates up to 10,000 runs' worth: six powers of ten on the axis.
+  const Histogram h =
+      MakeHistogram({{56, 1}, {560'000, 1}}, 3, 10000 * kStepsPerRun, "steps to learn");
+  const std::string title = "your own table: 1000000 starts, seed 2000000000, cap 1000000";
+  const PlotScene wide = HistogramScene({{title, h}, {"XOR", h}}, 2);
+  EXPECT_EQ(wide.width, 1040);
+  EXPECT_EQ(wide.height, 320);
+  const PlotScene small = HistogramScene({{title, h}, {"XOR", h}}, 1, kLeastPanel);
+  EXPECT_EQ(small.width, kLeastPanel.width);
+  EXPECT_EQ(small.height, 2 * kLeastPanel.height);
+  // A size below the least is the least.
+  const PlotScene tiny = HistogramScene({{title, h}}, 1, {50, 20});
+  EXPECT_EQ(tiny.width, kLeastPanel.width);
+  EXPECT_EQ(tiny.height, kLeastPanel.height);
+
+  const std::vector<const PlotText*> all = TickNumbers(wide, 320 - 44 + 16, 520);
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_EQ(all.back()->text, "100000");
+  const std::vector<const PlotText*> fewer =
+      TickNumbers(small, kLeastPanel.height - 44 + 16, kLeastPanel.width);
+  ASSERT_GE(fewer.size(), 2u);
+  EXPECT_LT(fewer.size(), all.size());
+  EXPECT_EQ(fewer.front()->text, "1");
+  for (std::size_t i = 1; i < fewer.size(); ++i) {
+    const double room = fewer[i]->x - fewer[i - 1]->x;
+    EXPECT_GE(room, (PlotTextWidth(fewer[i]->text, fewer[i]->size) +
+                     PlotTextWidth(fewer[i - 1]->text, fewer[i - 1]->size)) /
+                        2)
+        << fewer[i - 1]->text << " and " << fewer[i]->text;
+  }
+
+  // The titles: a long one smaller in the small panel, to its width, one too long even at the
+  // smallest size cut short; a short one as it was.
+  const std::string longer = "NXOR: 1000 starts, seed 1";
+  const PlotScene titled = HistogramScene({{title, h}, {longer, h}, {"XOR", h}}, 1, kLeastPanel);
+  auto titleOf = [](const PlotScene& scene, double y) {
+    for (const PlotText& t : scene.texts) {
+      if (t.y == y) return t;
+    }
+    return PlotText{};
+  };
+  EXPECT_EQ(titleOf(wide, 22).text, title);
+  EXPECT_EQ(titleOf(wide, 22).size, 13);
+  const PlotText cut = titleOf(titled, 22);
+  const PlotText shrunk = titleOf(titled, kLeastPanel.height + 22);
+  const PlotText kept = titleOf(titled, 2 * kLeastPanel.height + 22);
+  EXPECT_EQ(kept.text, "XOR");
+  EXPECT_EQ(kept.size, 13);
+  EXPECT_EQ(shrunk.text, longer);
+  EXPECT_LT(shrunk.size, 13);
+  EXPECT_GE(shrunk.size, 8);
+  EXPECT_LE(PlotTextWidth(shrunk.text, shrunk.size), kLeastPanel.width - 8 + 1e-9);
+  EXPECT_EQ(cut.size, 8);
+  ASSERT_TRUE(cut.text.ends_with("\u2026")) << cut.text;
+  EXPECT_TRUE(title.starts_with(cut.text.substr(0, cut.text.size() - 3))) << cut.text;
+  EXPECT_GT(cut.text.size(), 10u);
+  EXPECT_LE(PlotTextWidth(cut.text, cut.size), kLeastPanel.width - 8);
+}
+
 TEST(LabHistogram, SvgHoldsTheTitleAndTheBars) {
   const LabResults results =
       ResultsOf({Learnt(0, 3), Learnt(1, 30), NotLearnt(2, FailureClass::Slow)}, 3);

@@ -1,115 +1,53 @@
 // The lab window: Run on the lab's threads with a progress bar to the end, the figures RunLab
-// gives, Cancel and closing that stop a long run at once, Compare, and a start opened in the
-// main window.
+// gives, Cancel and closing that stop a long run at once, Compare, a start opened in the main
+// window, and a table with cells that are not numbers named before it runs.
 #include "ui/lab/lab_window.h"
 
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QListWidget>
 #include <QProgressBar>
-#include <QSignalSpy>
-#include <QSpinBox>
 #include <bit>
 #include <optional>
 
 #include "commands/commands.h"
-#include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/start.h"
-#include "lab/summary.h"
-#include "shown_form.h"
+#include "lab_window_fixture.h"
+#include "ui/lab/histogram_view.h"
 
 namespace quillmere {
 namespace {
-
-constexpr int kRunWaitMs = 60000;  // a small plan takes well under a second
-
-// What a run keeps, as text: its summary and the lines of the starts it kept.
-std::string Kept(const LabPlan& plan, const LabResults& results) {
-  std::string kept = SummaryText("", Summarize(results));
-  for (const auto& failures : results.failures) {
-    for (const StartOutcome& r : failures) kept += CsvLine(plan.start, r);
-  }
-  for (const StartOutcome& r : results.slowest) kept += CsvLine(plan.start, r);
-  return kept;
-}
-
-// Every start of the plan, as RunLab hands them on.
-std::vector<StartOutcome> EveryStart(const LabPlan& plan) {
-  std::vector<StartOutcome> all;
-  LabControl control;
-  control.each = [&](const StartOutcome& outcome) { all.push_back(outcome); };
-  RunLab(plan, control);
-  return all;
-}
-
-struct LabWindowFixture : ShownFormFixture {
-  LabWindow* lab = nullptr;
-
-  void SetUp() override {
-    ShownFormFixture::SetUp();
-    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->objectName() == QStringLiteral("labWindow"))
-        lab = qobject_cast<LabWindow*>(widget);
-    }
-    ASSERT_NE(lab, nullptr);
-    ASSERT_TRUE(lab->isVisible());
-    EXPECT_EQ(lab->windowTitle(), QStringLiteral("Quillmere: the lab"));
-  }
-
-  template <typename T = QWidget>
-  T* labControl(const QString& name) const {
-    auto* found = lab->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-  }
-
-  void setPlan(int starts, int cap, int table = 0) {
-    labControl<QSpinBox>("starts")->setValue(starts);
-    labControl<QSpinBox>("cap")->setValue(cap);
-    labControl<QComboBox>("tableChoice")->setCurrentIndex(table);
-  }
-
-  // Clicks the button and waits for the run to end.
-  void runToTheEnd(const QString& button) {
-    QSignalSpy ended(lab, &LabWindow::runEnded);
-    labControl<QPushButton>(button)->click();
-    ASSERT_TRUE(lab->running());
-    ASSERT_TRUE(ended.wait(kRunWaitMs));
-    ASSERT_FALSE(lab->running());
-  }
-
-  QString summaryText() const { return labControl<QLabel>("summary")->text(); }
-};
 
 TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
   form.PressPreset(Preset::Xor);
   // A cell typed in the main window is part of the table the lab measures.
   form.sheet().SetCell(5, " 0.9 ");
-  setPlan(40, 230);
+  setPlan(60, 250);
   runToTheEnd("run");
 
   auto* progress = labControl<QProgressBar>("progress");
-  EXPECT_EQ(progress->maximum(), 40);
-  EXPECT_EQ(progress->value(), 40);
+  EXPECT_EQ(progress->maximum(), 60);
+  EXPECT_EQ(progress->value(), 60);
 
   ASSERT_EQ(lab->plans().size(), 1u);
   const LabPlan& plan = lab->plans()[0];
   for (int i = 0; i < 12; ++i) EXPECT_EQ(plan.start.cells[std::size_t(i)], ShownCell(form, i));
-  EXPECT_EQ(plan.start.maxRuns, 230);
-  EXPECT_EQ(plan.starts, 40u);
+  EXPECT_EQ(plan.start.maxRuns, 250);
+  EXPECT_EQ(plan.starts, 60u);
   const LabResults expected = RunLab(plan);
   ASSERT_EQ(lab->results().size(), 1u);
   EXPECT_EQ(Kept(plan, lab->results()[0]), Kept(plan, expected));
   const std::string summary =
-      SummaryText("your own table, window rule: 40 starts from seed 1, at most 230 runs, range 1",
+      SummaryText("your own table, window rule: 60 starts from seed 1, at most 250 runs, range 1",
                   Summarize(expected));
   EXPECT_EQ(summaryText(), QString::fromStdString(summary).trimmed());
   EXPECT_FALSE(summaryText().contains(QStringLiteral("incomplete")));
-  EXPECT_FALSE(labControl<QLabel>("histogram")->pixmap().isNull());
+  auto* histogram = labControl<HistogramView>("histogram");
+  ASSERT_EQ(histogram->panels().size(), 1u);
+  EXPECT_EQ(histogram->panels()[0].title, "your own table: 60 starts, seed 1, cap 250");
+  EXPECT_EQ(histogram->panels()[0].histogram.axis, "runs to learn");
+  EXPECT_EQ(histogram->panels()[0].histogram.unlearnt, expected.tally.unlearnt);
 
-  // The list: every start not learnt, in start order, then the slowest learnt ones.
+  // The list: every start not learnt, in start order, then the slowest learnt ones, each under
+  // its heading.
   std::vector<std::uint64_t> unlearnt;
   std::vector<long long> learntRuns;
   for (const StartOutcome& r : EveryStart(plan)) {
@@ -120,20 +58,30 @@ TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
     }
   }
   ASSERT_FALSE(unlearnt.empty());
-  ASSERT_FALSE(learntRuns.empty());
+  ASSERT_GT(learntRuns.size(), std::size_t(LabWindow::kListedSlowest));
   std::sort(learntRuns.rbegin(), learntRuns.rend());
-  auto* list = labControl<QListWidget>("startList");
   const std::size_t slowest = std::min<std::size_t>(learntRuns.size(), LabWindow::kListedSlowest);
-  ASSERT_EQ(std::size_t(list->count()), unlearnt.size() + slowest);
+  EXPECT_EQ(
+      headings(),
+      QStringList({QStringLiteral("your own table, window rule \u2014 not learnt: %1 (%1 shown)")
+                       .arg(unlearnt.size()),
+                   QStringLiteral("your own table, window rule \u2014 the %1 slowest of %2 learnt")
+                       .arg(slowest)
+                       .arg(learntRuns.size())}));
+  const std::vector<QTreeWidgetItem*> rows = listedStarts();
+  ASSERT_EQ(rows.size(), unlearnt.size() + slowest);
+  const int outcome = column(QStringLiteral("Outcome"));
+  const int runs = column(QStringLiteral("Runs or epochs"));
   for (std::size_t i = 0; i < unlearnt.size(); ++i) {
-    EXPECT_TRUE(list->item(int(i))->text().startsWith(
-        QStringLiteral("your own table, start %1: not learnt within 230 runs").arg(unlearnt[i])))
-        << list->item(int(i))->text().toStdString();
+    EXPECT_EQ(startOf(rows[i]), unlearnt[i]);
+    EXPECT_EQ(rows[i]->text(runs), QStringLiteral("250 runs"));
+    EXPECT_NE(rows[i]->text(outcome), QStringLiteral("learnt"));
+    EXPECT_EQ(rows[i]->text(column(QStringLiteral("Table"))), QStringLiteral("your own table"));
+    EXPECT_EQ(rows[i]->text(column(QStringLiteral("Rule"))), QStringLiteral("window"));
   }
   for (std::size_t i = 0; i < slowest; ++i) {
-    EXPECT_TRUE(list->item(int(unlearnt.size() + i))
-                    ->text()
-                    .endsWith(QStringLiteral("learnt after %1 runs").arg(learntRuns[i])));
+    EXPECT_EQ(rows[unlearnt.size() + i]->text(outcome), QStringLiteral("learnt"));
+    EXPECT_EQ(rows[unlearnt.size() + i]->text(runs), QStringLiteral("%1 runs").arg(learntRuns[i]));
   }
 }
 
@@ -211,29 +159,26 @@ TEST_F(LabWindowFixture, CompareRunsTheFourPresetsWithTheSameSeed) {
         QStringLiteral("%1, window rule: 12 starts from seed 5, at most 250 runs, range 1")
             .arg(QString::fromUtf8(PresetName(presets[p])))));
   }
-  // The four histograms side by side are wider than one.
-  const QPixmap four = labControl<QLabel>("histogram")->pixmap();
-  setPlan(12, 250, 3);
-  runToTheEnd("run");
-  EXPECT_GT(four.width(), labControl<QLabel>("histogram")->pixmap().width());
+  // The four histograms in a grid of two by two, each in runs to learn.
+  auto* histogram = labControl<HistogramView>("histogram");
+  ASSERT_EQ(histogram->panels().size(), 4u);
+  EXPECT_EQ(histogram->columns(), 2u);
+  EXPECT_EQ(histogram->panels()[3].title, "NXOR: 12 starts, seed 5, cap 250");
+  for (const HistogramPanel& panel : histogram->panels())
+    EXPECT_EQ(panel.histogram.axis, "runs to learn");
 }
 
-TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
+TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBitAndStaysChosen) {
   form.PressPreset(Preset::Xor);
   labControl<QDoubleSpinBox>("range")->setValue(2.5);
   setPlan(30, 200);
   runToTheEnd("run");
-  auto* list = labControl<QListWidget>("startList");
-  ASSERT_GT(list->count(), 1);
-  list->setCurrentRow(1);
-  std::optional<StartResult> chosen;
-  const QString text = list->item(1)->text();
-  for (const StartOutcome& r : EveryStart(lab->plans()[0])) {
-    if (text.startsWith(QStringLiteral("XOR, start %1:").arg(r.index))) {
-      chosen = RunStart(lab->plans()[0].start, r.index);
-    }
-  }
-  ASSERT_TRUE(chosen) << text.toStdString();
+  const std::vector<QTreeWidgetItem*> rows = listedStarts();
+  ASSERT_GT(rows.size(), 1u);
+  QTreeWidgetItem* chosenRow = rows[1];
+  chooseAndWait(chosenRow);
+  const std::optional<StartResult> chosen = RunStart(lab->plans()[0].start, startOf(chosenRow));
+  ASSERT_TRUE(chosen);
   // Train the main window away from where the start begins, then open the start.
   for (int i = 0; i < 3; ++i) control<QPushButton>("btnTrain")->click();
   auto* open = labControl<QPushButton>("openStart");
@@ -247,11 +192,53 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
   EXPECT_EQ(form.session().LearnRate, 0.0);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(ShownCell(form, i), PresetCells(Preset::Xor)[std::size_t(i)]);
+  // The start stays chosen, with its study, to go back to.
+  EXPECT_EQ(startList()->currentItem(), chosenRow);
+  EXPECT_FALSE(lab->studying());
+  EXPECT_TRUE(open->isEnabled());
   // Trained there, it ends at the lab's texts.
   for (long long run = 0; run < chosen->outcome.units; ++run) {
     control<QPushButton>("btnTrain")->click();
   }
   EXPECT_EQ(control<QLabel>("lblTotError")->text().toStdString(), chosen->shown.totalError);
+
+  // Enter on the chosen row opens it again, from its start.
+  startList()->setFocus();
+  QTest::keyClick(startList(), Qt::Key_Return);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.session().net, Parameter::OutputBias)),
+            std::bit_cast<std::uint64_t>(chosen->start[Index(Parameter::OutputBias)]));
+  EXPECT_EQ(startList()->currentItem(), chosenRow);
+}
+
+TEST_F(LabWindowFixture, ATableWithCellsThatAreNotNumbersIsNamedBeforeItRuns) {
+  form.PressPreset(Preset::Xor);
+  auto* notice = labControl<QLabel>("tableNotice");
+  setPlan(20, 100, 0);
+  EXPECT_FALSE(notice->isVisible());
+
+  // Typed in the main window; the lab says so when the learner comes back to it, before Run.
+  form.sheet().SetCell(8, "1 x");
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  lab->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lab));
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(),
+            QStringLiteral("Train 3's target (\u201c1 x\u201d) is not a number. Every rule "
+                           "skips Train 3, so nothing trains that row: a start is learnt only "
+                           "if training the other rows brings its error below 0.1 too."));
+  EXPECT_FALSE(lab->running());
+
+  // A preset's table has none; the main window's again has it.
+  labControl<QComboBox>("tableChoice")->setCurrentIndex(3);
+  EXPECT_FALSE(notice->isVisible());
+  labControl<QComboBox>("tableChoice")->setCurrentIndex(0);
+  EXPECT_TRUE(notice->isVisible());
+
+  // The run trains that table as it stands.
+  runToTheEnd("run");
+  EXPECT_EQ(lab->plans()[0].start.cells[8], "1 x");
+  EXPECT_TRUE(notice->isVisible());
 }
 
 }  // namespace

@@ -4,28 +4,27 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "commands/commands.h"
-#include "lab/app/plot_picture.h"
-#include "lab/failure_class.h"
 #include "lab/histogram.h"
 #include "lab/lab_options.h"
 #include "lab/start.h"
 #include "lab/summary.h"
+#include "ui/lab/histogram_view.h"
+#include "ui/lab/lab_texts.h"
+#include "ui/lab/start_study_view.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {
@@ -33,38 +32,27 @@ namespace {
 constexpr int kFollowMs = 50;  // the progress bar follows 20 times a second
 constexpr std::array<Preset, 4> kComparedPresets{Preset::And, Preset::Or, Preset::Xor,
                                                  Preset::Nxor};
-constexpr int kPlanRole = Qt::UserRole;
-constexpr int kStartRole = Qt::UserRole + 1;
+constexpr int kLeftColumnWidth = 430;  // the fields, the buttons and the list
 
 std::string TableName(const std::array<std::string, 12>& cells) {
   const auto preset = PresetOfTable(cells);
   return preset ? std::string(PresetName(*preset)) : std::string("your own table");
 }
 
-QString ItemText(const std::string& name, const StartOutcome& r) {
-  const QString table = QString::fromStdString(name);
-  if (r.learnt) {
-    return QStringLiteral("%1, start %2: learnt after %3 runs")
-        .arg(table)
-        .arg(r.index)
-        .arg(r.units);
+// The panel of one plan: in the rule's units when one rule runs, in row updates when the rules
+// are compared, as quillmere-lab draws them.
+HistogramPanel PanelOf(const std::string& name, const LabPlan& plan, const LabResults& results,
+                       bool steps) {
+  const RuleInfo& rule = Info(plan.start.rule.rule);
+  if (steps) {
+    return {name + ", " + std::string(rule.name),
+            MakeHistogram(results.tally.learntSteps, results.tally.unlearnt,
+                          plan.start.maxRuns * kStepsPerRun, "steps to learn")};
   }
-  return QStringLiteral("%1, start %2: not learnt within %3 runs (%4), largest error %5")
-      .arg(table)
-      .arg(r.index)
-      .arg(r.units)
-      .arg(QString::fromUtf8(FailureClassName(r.failure)))
-      .arg(QString::fromStdString(r.errorText));
-}
-
-// The starts not learnt that a run kept, of every class, in start order.
-std::vector<StartOutcome> Unlearnt(const LabResults& results, std::size_t most) {
-  std::vector<StartOutcome> all;
-  for (const auto& kept : results.failures) all.insert(all.end(), kept.begin(), kept.end());
-  std::sort(all.begin(), all.end(),
-            [](const StartOutcome& a, const StartOutcome& b) { return a.index < b.index; });
-  all.resize(std::min(all.size(), most));
-  return all;
+  return {name + ": " + std::to_string(plan.starts) + " starts, seed " +
+              std::to_string(plan.start.seed) + ", cap " + std::to_string(UnitCap(plan.start)),
+          MakeHistogram(results.tally.learntUnits, results.tally.unlearnt, UnitCap(plan.start),
+                        std::string(rule.unit) + " to learn")};
 }
 
 }  // namespace
@@ -74,133 +62,123 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
   setObjectName(QStringLiteral("labWindow"));
   setWindowTitle(QStringLiteral("Quillmere: the lab"));
 
-  m_tableChoice = new QComboBox(this);
-  m_tableChoice->setObjectName(QStringLiteral("tableChoice"));
-  m_tableChoice->addItem(QStringLiteral("The main window's table"));
-  for (Preset preset : kComparedPresets) {
-    m_tableChoice->addItem(QString::fromUtf8(PresetName(preset)), static_cast<int>(preset));
-  }
-  m_starts = new QSpinBox(this);
-  m_starts->setObjectName(QStringLiteral("starts"));
-  m_starts->setRange(1, 1'000'000);
-  m_starts->setValue(1000);
-  m_starts->setGroupSeparatorShown(true);
-  m_cap = new QSpinBox(this);
-  m_cap->setObjectName(QStringLiteral("cap"));
-  m_cap->setRange(1, 1'000'000);
-  m_cap->setValue(10000);
-  m_cap->setGroupSeparatorShown(true);
-  m_range = new QDoubleSpinBox(this);
-  m_range->setObjectName(QStringLiteral("range"));
-  m_range->setRange(0.01, 100);
-  m_range->setDecimals(2);
-  m_range->setValue(1);
-  m_range->setToolTip(
-      QStringLiteral("Range 1 draws the start values as Reset Weights does, from "
-                     "[-0.5, 0.5); the range scales that."));
-  m_seed = new QSpinBox(this);
-  m_seed->setObjectName(QStringLiteral("seed"));
-  m_seed->setRange(0, 2'000'000'000);
-  m_seed->setValue(1);
-
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Table:"), m_tableChoice);
-  form->addRow(QStringLiteral("&Starts:"), m_starts);
-  form->addRow(QStringLiteral("Runs at &most:"), m_cap);
-  form->addRow(QStringLiteral("R&ange:"), m_range);
-  form->addRow(QStringLiteral("S&eed:"), m_seed);
-
-  m_run = new QPushButton(QStringLiteral("&Run"), this);
-  m_run->setObjectName(QStringLiteral("run"));
-  m_compare = new QPushButton(QStringLiteral("C&ompare the four"), this);
-  m_compare->setObjectName(QStringLiteral("compare"));
-  m_compare->setToolTip(
-      QStringLiteral("AND, OR, XOR and NXOR with the same starts, seed, cap and range"));
-  m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("cancel"));
-  m_cancel->setEnabled(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(m_run);
-  buttons->addWidget(m_compare);
-  buttons->addWidget(m_cancel);
-  buttons->addStretch();
-
-  m_progress = new QProgressBar(this);
+  // Made in the order the Tab key takes them: the fields, the buttons and the list on the left,
+  // then the results and the chosen start on the right.
+  auto* leftPart = new QWidget(this);
+  leftPart->setFixedWidth(kLeftColumnWidth);
+  m_c = MakeLabControls(leftPart);
+  m_progress = new QProgressBar(leftPart);
   m_progress->setObjectName(QStringLiteral("progress"));
+  m_progress->setAccessibleName(QStringLiteral("Starts trained"));
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
+  m_list = new StartList(leftPart);
+  auto* left = new QVBoxLayout(leftPart);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->addLayout(m_c.form);
+  left->addLayout(m_c.buttons);
+  left->addWidget(m_progress);
+  left->addWidget(m_list, 1);
 
-  m_histogram = new QLabel(this);
-  m_histogram->setObjectName(QStringLiteral("histogram"));
-  m_histogram->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_histogram->setAccessibleName(QStringLiteral("Histogram of the runs to learn"));
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(m_histogram);
-  scroll->setWidgetResizable(true);
-  scroll->setMinimumSize(500, 300);
+  QTabWidget* tabs = makeResultTabs();
+  m_studyView = new StartStudyView(this);
+  m_studyView->showMessage(
+      QStringLiteral("Choose a start in the list: every rule trains it "
+                     "again, and its error and its rows show here."));
+  auto* right = new QVBoxLayout;
+  right->addWidget(tabs, 1);
+  right->addWidget(m_studyView);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(leftPart);
+  layout->addLayout(right, 1);
+
+  connectParts();
+  ruleChosen();
+  updateNotice();
+}
+
+LabWindow::~LabWindow() = default;  // the jobs cancel and wait for their threads
+
+QTabWidget* LabWindow::makeResultTabs() {
+  m_tabs = new QTabWidget(this);
+  m_tabs->setObjectName(QStringLiteral("resultTabs"));
+  m_histogram = new HistogramView(m_tabs);
+  m_tabs->addTab(m_histogram, QStringLiteral("Histo&grams"));
 
   m_summary = new QLabel(this);
   m_summary->setObjectName(QStringLiteral("summary"));
   m_summary->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_summary->setAccessibleName(QStringLiteral("Summaries"));
+  auto* summaries = new QScrollArea(m_tabs);
+  summaries->setObjectName(QStringLiteral("summaries"));
+  summaries->setAccessibleName(QStringLiteral("Summaries, as quillmere-lab prints them"));
+  summaries->setWidget(m_summary);
+  summaries->setWidgetResizable(true);
+  m_tabs->addTab(summaries, QStringLiteral("Summar&ies"));
 
-  m_list = new QListWidget(this);
-  m_list->setObjectName(QStringLiteral("startList"));
-  m_list->setAccessibleName(QStringLiteral("The starts not learnt and the slowest"));
-  m_open = new QPushButton(QStringLiteral("O&pen in the main window"), this);
-  m_open->setObjectName(QStringLiteral("openStart"));
-  m_open->setEnabled(false);
+  auto* guide = new QLabel(ClassGuide(), this);
+  guide->setObjectName(QStringLiteral("classGuide"));
+  guide->setTextFormat(Qt::RichText);
+  guide->setWordWrap(true);
+  guide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  guide->setAccessibleName(QStringLiteral("What the classes mean"));
+  auto* guidePage = new QScrollArea(m_tabs);
+  guidePage->setAccessibleName(QStringLiteral("What the classes mean"));
+  guidePage->setWidget(guide);
+  guidePage->setWidgetResizable(true);
+  m_tabs->addTab(guidePage, QStringLiteral("&What the classes mean"));
+  return m_tabs;
+}
 
-  m_list->setMinimumHeight(120);
-  auto* openRow = new QHBoxLayout;
-  openRow->addStretch();
-  openRow->addWidget(m_open);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  layout->addWidget(m_progress);
-  layout->addWidget(scroll, 2);
-  layout->addWidget(m_summary);
-  layout->addWidget(m_list, 1);
-  layout->addLayout(openRow);
-
+void LabWindow::connectParts() {
   // Esc closes the window, as it does the program's other windows.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   m_follow.setInterval(kFollowMs);
   connect(&m_follow, &QTimer::timeout, this, &LabWindow::follow);
-  connect(m_run, &QPushButton::clicked, this, &LabWindow::run);
-  connect(m_compare, &QPushButton::clicked, this, &LabWindow::compare);
-  connect(m_cancel, &QPushButton::clicked, this, &LabWindow::cancel);
-  connect(m_list, &QListWidget::currentItemChanged, this,
-          [this](QListWidgetItem* item) { m_open->setEnabled(item != nullptr); });
-  connect(m_list, &QListWidget::itemActivated, this, &LabWindow::openItem);
-  connect(m_open, &QPushButton::clicked, this, [this] { openItem(m_list->currentItem()); });
+  connect(m_c.run, &QPushButton::clicked, this, &LabWindow::run);
+  connect(m_c.compare, &QPushButton::clicked, this, &LabWindow::compare);
+  connect(m_c.compareRules, &QPushButton::clicked, this, &LabWindow::compareRules);
+  connect(m_c.cancel, &QPushButton::clicked, this, &LabWindow::cancel);
+  connect(m_c.rule, &QComboBox::currentIndexChanged, this, &LabWindow::ruleChosen);
+  connect(m_c.tableChoice, &QComboBox::currentIndexChanged, this, &LabWindow::updateNotice);
+  connect(m_list, &StartList::currentChanged, this, &LabWindow::studyChosen);
+  connect(m_list, &StartList::openRequested, this, &LabWindow::openStart);
 }
 
-LabWindow::~LabWindow() = default;  // the job cancels and waits for its thread
+std::array<std::string, 12> LabWindow::chosenCells() const {
+  const QVariant preset = m_c.tableChoice->currentData();
+  if (preset.isValid()) return PresetCells(static_cast<Preset>(preset.toInt()));
+  return m_table ? m_table() : std::array<std::string, 12>{};
+}
 
-LabPlan LabWindow::planFor(const std::array<std::string, 12>& cells) const {
+RuleSettings LabWindow::chosenRule() const {
+  return {static_cast<Rule>(m_c.rule->currentData().toInt()), m_c.eta->value(),
+          m_c.momentum->value()};
+}
+
+LabPlan LabWindow::planFor(const std::array<std::string, 12>& cells, RuleSettings rule) const {
   LabPlan plan;
   plan.start.cells = cells;
-  plan.start.seed = static_cast<std::uint64_t>(m_seed->value());
-  plan.start.maxRuns = m_cap->value();
-  plan.start.range = static_cast<float>(m_range->value());
-  plan.starts = static_cast<std::uint64_t>(m_starts->value());
+  plan.start.seed = static_cast<std::uint64_t>(m_c.seed->value());
+  plan.start.maxRuns = m_c.cap->value();
+  plan.start.range = static_cast<float>(m_c.range->value());
+  plan.start.rule = rule;
+  plan.starts = static_cast<std::uint64_t>(m_c.starts->value());
   plan.threads = 0;  // every core, each at a lower priority
   return plan;
 }
 
 void LabWindow::run() {
   if (m_job) return;
-  const QVariant preset = m_tableChoice->currentData();
   // A copy of the table as it is now: typing in the main window does not reach the run.
-  const std::array<std::string, 12> cells =
-      preset.isValid() ? PresetCells(static_cast<Preset>(preset.toInt())) : m_table();
-  start({planFor(cells)}, {TableName(cells)});
+  const std::array<std::string, 12> cells = chosenCells();
+  updateNotice();
+  start({planFor(cells, chosenRule())}, {TableName(cells)}, Kind::One);
 }
 
 void LabWindow::compare() {
@@ -208,18 +186,35 @@ void LabWindow::compare() {
   std::vector<LabPlan> plans;
   std::vector<std::string> names;
   for (Preset preset : kComparedPresets) {
-    plans.push_back(planFor(PresetCells(preset)));
+    plans.push_back(planFor(PresetCells(preset), chosenRule()));
     names.emplace_back(PresetName(preset));
   }
-  start(std::move(plans), std::move(names));
+  start(std::move(plans), std::move(names), Kind::FourTables);
 }
 
-void LabWindow::start(std::vector<LabPlan> plans, std::vector<std::string> names) {
+void LabWindow::compareRules() {
+  if (m_job) return;
+  const std::array<std::string, 12> cells = chosenCells();
+  updateNotice();
+  std::vector<LabPlan> plans;
+  for (const RuleInfo& info : kRules) {
+    RuleSettings rule = chosenRule();
+    rule.rule = info.rule;
+    plans.push_back(planFor(cells, rule));
+  }
+  start(std::move(plans), std::vector<std::string>(kRules.size(), TableName(cells)),
+        Kind::EveryRule);
+}
+
+void LabWindow::start(std::vector<LabPlan> plans, std::vector<std::string> names, Kind kind) {
+  m_study.reset();
+  m_studied.reset();
   m_plans = plans;
   m_names = std::move(names);
+  m_kind = kind;
   m_results.clear();
   m_list->clear();
-  m_histogram->clear();
+  m_histogram->setPanels({}, 1);
   m_summary->clear();
   m_job = std::make_unique<LabJob>(std::move(plans));
   const LabJob::Progress progress = m_job->progress();
@@ -230,9 +225,12 @@ void LabWindow::start(std::vector<LabPlan> plans, std::vector<std::string> names
 }
 
 void LabWindow::follow() {
-  if (!m_job) return;
-  m_progress->setValue(static_cast<int>(m_job->progress().done));
-  if (m_job->finished()) finish();
+  if (m_job) {
+    m_progress->setValue(static_cast<int>(m_job->progress().done));
+    if (m_job->finished()) finish();
+  }
+  if (m_study && m_study->finished()) showStudy();
+  if (!m_job && !m_study) m_follow.stop();
 }
 
 void LabWindow::cancel() {
@@ -247,7 +245,6 @@ void LabWindow::finish() {
   m_progress->setValue(static_cast<int>(m_job->progress().done));
   const std::string problem = m_job->problem();
   m_job.reset();
-  m_follow.stop();
   showResults();
   if (!problem.empty()) {
     m_summary->setText(QStringLiteral("The run stopped: %1.\n\n%2")
@@ -258,60 +255,102 @@ void LabWindow::finish() {
 }
 
 void LabWindow::setRunning(bool running) {
-  m_run->setEnabled(!running);
-  m_compare->setEnabled(!running);
-  m_cancel->setEnabled(running);
-  m_tableChoice->setEnabled(!running);
-  m_starts->setEnabled(!running);
-  m_cap->setEnabled(!running);
-  m_range->setEnabled(!running);
-  m_seed->setEnabled(!running);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_c.run, m_c.compare, m_c.compareRules, m_c.tableChoice,
+                                       m_c.rule, m_c.starts, m_c.cap, m_c.range, m_c.seed}) {
+    control->setEnabled(!running);
+  }
+  m_c.cancel->setEnabled(running);
+  ruleChosen();
+}
+
+void LabWindow::ruleChosen() {
+  const RuleInfo& rule = Info(static_cast<Rule>(m_c.rule->currentData().toInt()));
+  m_c.rule->setToolTip(RuleWords(rule.rule));
+  m_c.eta->setEnabled(rule.usesEta && !m_job);
+  m_c.momentum->setEnabled(rule.usesMomentum && !m_job);
+}
+
+void LabWindow::updateNotice() {
+  const QString notice = SkippedRowsNotice(chosenCells());
+  m_c.notice->setText(notice);
+  m_c.notice->setVisible(!notice.isEmpty());
 }
 
 void LabWindow::showResults() {
+  const bool steps = m_kind == Kind::EveryRule;
   std::vector<HistogramPanel> panels;
+  std::vector<ListedPlan> listed;
   std::string summaries;
   for (std::size_t p = 0; p < m_results.size(); ++p) {
     const LabPlan& plan = m_plans[p];
-    const LabResults& results = m_results[p];
-    const std::string& name = m_names[p];
-    summaries += SummaryText(SummaryTitle(name, plan), Summarize(results));
-    panels.push_back({name + ": " + std::to_string(plan.starts) + " starts, seed " +
-                          std::to_string(plan.start.seed) + ", cap " +
-                          std::to_string(plan.start.maxRuns),
-                      MakeHistogram(results.tally.learntUnits, results.tally.unlearnt,
-                                    plan.start.maxRuns, "runs to learn")});
-
-    // The starts not learnt in start order, then the slowest learnt ones, slowest first.
-    std::vector<StartOutcome> slowest = results.slowest;
-    slowest.resize(std::min<std::size_t>(slowest.size(), kListedSlowest));
-    for (const auto& chosen : {Unlearnt(results, kListedUnlearnt), slowest}) {
-      for (const StartOutcome& outcome : chosen) {
-        auto* item = new QListWidgetItem(ItemText(name, outcome), m_list);
-        item->setData(kPlanRole, static_cast<qulonglong>(p));
-        item->setData(kStartRole, static_cast<qulonglong>(outcome.index));
-      }
-    }
+    const Rule rule = plan.start.rule.rule;
+    summaries +=
+        SummaryText(SummaryTitle(m_names[p], plan), Summarize(m_results[p], Info(rule).unit));
+    panels.push_back(PanelOf(m_names[p], plan, m_results[p], steps));
+    listed.push_back({ToQString(m_names[p]), rule, m_results[p]});
   }
   for (std::size_t p = m_results.size(); p < m_plans.size(); ++p) {
-    summaries += m_names[p] + ": not run\n";
+    summaries += SummaryTitle(m_names[p], m_plans[p]) + ": not run\n";
   }
   m_summary->setText(QString::fromStdString(summaries).trimmed());
-  if (!panels.empty())
-    m_histogram->setPixmap(QPixmap::fromImage(PlotImage(HistogramScene(panels))));
-  m_open->setEnabled(m_list->currentItem() != nullptr);
+  const std::size_t columns = m_kind == Kind::One ? 1 : m_kind == Kind::FourTables ? 2 : 4;
+  m_histogram->setPanels(std::move(panels), columns);
+  m_list->setPlans(std::move(listed));
+  studyChosen();
 }
 
-void LabWindow::openItem(QListWidgetItem* item) {
-  if (item == nullptr) return;
-  const auto p = static_cast<std::size_t>(item->data(kPlanRole).toULongLong());
-  const auto index = static_cast<std::uint64_t>(item->data(kStartRole).toULongLong());
-  if (p >= m_plans.size()) return;
-  m_opener(StartContents(m_plans[p].start, index));
+void LabWindow::studyChosen() {
+  const std::optional<ListedStart> chosen = m_list->current();
+  if (chosen && m_studied && chosen->plan == m_studied->plan && chosen->index == m_studied->index) {
+    return;  // the same start: its study stays
+  }
+  m_study.reset();  // cancels the study under way and waits for its thread, a run's time
+  m_studied = chosen;
+  if (!chosen || chosen->plan >= m_plans.size()) {
+    m_studied.reset();
+    m_studyView->showMessage(
+        QStringLiteral("Choose a start in the list: every rule trains it "
+                       "again, and its error and its rows show here."));
+    return;
+  }
+  m_study = std::make_unique<StudyJob>(m_plans[chosen->plan].start, chosen->index);
+  m_studyView->showMessage(QStringLiteral("Every rule is training start %1 of %2\u2026")
+                               .arg(chosen->index)
+                               .arg(ToQString(m_names[chosen->plan])));
+  m_follow.start();
+}
+
+void LabWindow::showStudy() {
+  const std::string problem = m_study->problem();
+  const std::optional<StartStudy> study = m_study->take();
+  m_study.reset();
+  if (!study || !m_studied) {
+    m_studyView->showMessage(
+        QStringLiteral("The start could not be trained: %1.").arg(ToQString(problem)));
+  } else {
+    const LabPlan& plan = m_plans[m_studied->plan];
+    m_studyView->showStudy(
+        *study, QStringLiteral("Start %1 of %2 (seed %3, range %4), trained by every rule for at "
+                               "most %5 runs' work")
+                    .arg(study->index)
+                    .arg(ToQString(m_names[m_studied->plan]))
+                    .arg(plan.start.seed)
+                    .arg(static_cast<double>(plan.start.range))
+                    .arg(plan.start.maxRuns));
+  }
+  Q_EMIT studyShown();
+}
+
+void LabWindow::openStart(ListedStart start) {
+  if (start.plan >= m_plans.size()) return;
+  m_opener(StartContents(m_plans[start.plan].start, start.index));
+  m_list->choose(start);  // the start stays chosen, to go back to
 }
 
 void LabWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  updateNotice();
   Q_EMIT shownChanged(true);
 }
 
@@ -320,8 +359,16 @@ void LabWindow::hideEvent(QHideEvent* event) {
   Q_EMIT shownChanged(false);
 }
 
+void LabWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Back from the main window, the notice says what the table holds now.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) updateNotice();
+}
+
 void LabWindow::closeEvent(QCloseEvent* event) {
   cancel();  // closing stops the run: its threads end before the window is gone
+  m_study.reset();
+  m_studied.reset();
   event->accept();
 }
 

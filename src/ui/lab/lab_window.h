@@ -5,23 +5,26 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lab/lab_job.h"
 #include "lab/lab_run.h"
+#include "lab/rule.h"
+#include "lab/study_job.h"
 #include "text/report.h"
+#include "ui/lab/lab_controls.h"
+#include "ui/lab/start_list.h"
 
-class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QProgressBar;
-class QPushButton;
-class QSpinBox;
+class QTabWidget;
 
 namespace quillmere {
+
+class HistogramView;
+class StartStudyView;
 
 // The main window's training table, copied when asked.
 using TableSource = std::function<std::array<std::string, 12>()>;
@@ -29,28 +32,34 @@ using TableSource = std::function<std::array<std::string, 12>()>;
 using StartOpener = std::function<void(const ReportContents&)>;
 
 // "Quillmere: the lab": trains many random starts of a table (the main window's or a preset's)
-// on the lab's own threads, at a lower priority, so the main window trains on undisturbed; shows
-// the progress, then the histogram of the runs to learn, the summary's figures and a list of the
-// starts not learnt and the slowest ones, any of which opens in the main window. Compare runs the
-// four presets with the same seeds and shows them side by side.
+// by a rule on the lab's own threads, at a lower priority, so the main window trains on
+// undisturbed; shows the progress, then the histograms, the summaries as quillmere-lab prints
+// them and a list of the starts kept (the first of each class not learnt, the slowest learnt),
+// any of which every rule then trains again beside the list (its error, its rows in the hidden
+// plane) and any of which opens in the main window. Compare runs the four presets by the rule,
+// Compare rules every rule on the table, with the same seeds.
 class LabWindow : public QWidget {
   Q_OBJECT
 
  public:
   // At most this many starts of each table are listed: the unlearnt ones first, then the
   // slowest learnt ones.
-  static constexpr int kListedUnlearnt = 200;
-  static constexpr int kListedSlowest = 20;
+  static constexpr int kListedUnlearnt = static_cast<int>(StartList::kListedUnlearnt);
+  static constexpr int kListedSlowest = static_cast<int>(StartList::kListedSlowest);
 
   LabWindow(TableSource table, StartOpener opener, QWidget* parent = nullptr);
   ~LabWindow() override;
 
-  // Runs the chosen table; Compare runs the four presets.
+  // Runs the chosen table by the chosen rule; Compare runs the four presets by it; Compare
+  // rules runs the chosen table by every rule.
   void run();
   void compare();
+  void compareRules();
   // Stops the run under way; what is done is shown, marked incomplete.
   void cancel();
   bool running() const { return m_job != nullptr; }
+  // Whether the rules are training the chosen start.
+  bool studying() const { return m_study != nullptr; }
 
   // The plans of the last run and what they found.
   const std::vector<LabPlan>& plans() const { return m_plans; }
@@ -61,41 +70,52 @@ class LabWindow : public QWidget {
   void shownChanged(bool shown);
   // A run ended, finished or cancelled, and its figures are shown.
   void runEnded();
+  // The chosen start's study is shown (or why it could not be made).
+  void studyShown();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  LabPlan planFor(const std::array<std::string, 12>& cells) const;
-  void start(std::vector<LabPlan> plans, std::vector<std::string> names);
+  // How the plans of a run are laid side by side.
+  enum class Kind { One, FourTables, EveryRule };
+
+  QTabWidget* makeResultTabs();
+  void connectParts();
+  std::array<std::string, 12> chosenCells() const;
+  RuleSettings chosenRule() const;
+  LabPlan planFor(const std::array<std::string, 12>& cells, RuleSettings rule) const;
+  void start(std::vector<LabPlan> plans, std::vector<std::string> names, Kind kind);
   void follow();
   // Waits for the job's thread and shows what it found.
   void finish();
   void showResults();
   void setRunning(bool running);
-  void openItem(QListWidgetItem* item);
+  void ruleChosen();
+  void updateNotice();
+  void studyChosen();
+  void showStudy();
+  void openStart(ListedStart start);
 
   TableSource m_table;
   StartOpener m_opener;
-  QComboBox* m_tableChoice;
-  QSpinBox* m_starts;
-  QSpinBox* m_cap;
-  QDoubleSpinBox* m_range;
-  QSpinBox* m_seed;
-  QPushButton* m_run;
-  QPushButton* m_compare;
-  QPushButton* m_cancel;
+  LabControls m_c;  // the fields and the buttons
   QProgressBar* m_progress;
-  QLabel* m_histogram;
+  QTabWidget* m_tabs;
+  HistogramView* m_histogram;
   QLabel* m_summary;
-  QListWidget* m_list;
-  QPushButton* m_open;
-  QTimer m_follow;  // the progress bar follows the run 20 times a second
+  StartList* m_list;
+  StartStudyView* m_studyView;
+  QTimer m_follow;  // the progress bar and the study follow 20 times a second
   std::unique_ptr<LabJob> m_job;
+  std::unique_ptr<StudyJob> m_study;
+  std::optional<ListedStart> m_studied;  // the start the study is of
   std::vector<LabPlan> m_plans;
   std::vector<std::string> m_names;  // "XOR", "your own table", by plan
+  Kind m_kind = Kind::One;
   std::vector<LabResults> m_results;
 };
 
