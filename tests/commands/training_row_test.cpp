@@ -44,6 +44,13 @@ TEST(TrainingRow, IsCompleteOnlyWhenEachOfItsThreeCellsIsANumberAsAWhole) {
   }
 }
 
+TEST(TrainingRow, RowsAreNamedAsTheTrainingTableNamesThem) {
+  EXPECT_EQ(RowCaption(0), "Train 1");
+  EXPECT_EQ(RowCaption(3), "Train 4");
+  EXPECT_EQ(RowCaptionWithInputs(1), "Train 2 (0, 1)");
+  EXPECT_EQ(RowCaptionWithInputs(2), "Train 3 (1, 0)");
+}
+
 TEST(TrainingRow, TheFourRowsStandAtTheCornersOfTheUnitSquareInBinaryOrder) {
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(kRowInputs[std::size_t(row)][0], row / 2) << row;

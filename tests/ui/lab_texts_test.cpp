@@ -53,8 +53,6 @@ TEST(LabTexts, TheNoticeNamesEveryCellThatIsNotANumberAndTheRowsEveryRuleSkips) 
 }
 
 TEST(LabTexts, CellsAndRowsAreNamedAsTheMainWindowsTableNamesThem) {
-  EXPECT_EQ(RowCaption(0), QStringLiteral("Train 1"));
-  EXPECT_EQ(RowCaption(3), QStringLiteral("Train 4"));
   EXPECT_EQ(CellCaption(0), QStringLiteral("Train 1's input 1"));
   EXPECT_EQ(CellCaption(4), QStringLiteral("Train 2's input 2"));
   EXPECT_EQ(CellCaption(11), QStringLiteral("Train 4's target"));

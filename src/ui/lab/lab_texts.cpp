@@ -101,15 +101,16 @@ QString ClassGuide() {
   return html + QStringLiteral("</table>");
 }
 
-QString RowCaption(int row) {
-  return QStringLiteral("Train %1").arg(row + 1);
+// "Train 3" for row 2, as the main window's training table names it.
+static QString rowCaption(int row) {
+  return QString::fromStdString(RowCaption(row));
 }
 
 QString CellCaption(int cell) {
   const int column = cell % 3;
   const QString name =
       column == 2 ? QStringLiteral("target") : QStringLiteral("input %1").arg(column + 1);
-  return QStringLiteral("%1's %2").arg(RowCaption(cell / 3), name);
+  return QStringLiteral("%1's %2").arg(rowCaption(cell / 3), name);
 }
 
 QString SkippedRowsNotice(const std::array<std::string, 12>& cells) {
@@ -118,7 +119,7 @@ QString SkippedRowsNotice(const std::array<std::string, 12>& cells) {
   for (int row = 0; row < 4; ++row) {
     const TrainingRow reading = ReadTrainingRow(cells, row);
     if (reading.complete()) continue;
-    rows << RowCaption(row);
+    rows << rowCaption(row);
     for (int column = 0; column < 3; ++column) {
       if (reading.cells[std::size_t(column)]) continue;
       const std::string& text = cells[std::size_t(3 * row + column)];
@@ -161,7 +162,7 @@ QString HiddenPlaneKey(const std::array<std::string, 12>& cells) {
     const SurfaceRow& r = rows[std::size_t(row)];
     lines << QStringLiteral("%1 is %2 (%3, %4)%5")
                  .arg(row)
-                 .arg(RowCaption(row), CoordinateText(r.input1), CoordinateText(r.input2),
+                 .arg(rowCaption(row), CoordinateText(r.input1), CoordinateText(r.input2),
                       row < 3 ? QStringLiteral(",") : QStringLiteral(";"));
   }
   lines << QStringLiteral("filled by the target,") << QStringLiteral("hollow where a cell")

@@ -23,9 +23,6 @@ QString ClassMeaning(FailureClass failure);
 // "What the classes mean": every class with its meaning, as rich text.
 QString ClassGuide();
 
-// "Train 3" for row 2: the caption of the main window's training table.
-QString RowCaption(int row);
-
 // "Train 3's target", "Train 1's input 2": cell `cell` (row-major, 3r + c) as the main window's
 // table has it.
 QString CellCaption(int cell);
