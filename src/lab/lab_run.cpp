@@ -40,8 +40,14 @@ std::size_t WindowOf(unsigned threads) {
 // The starts of one run on several workers, handed on in start order through a bounded ring.
 class OrderedRun {
  public:
-  OrderedRun(const LabPlan& plan, std::size_t count, unsigned workers)
-      : m_plan(plan), m_count(count), m_ring(WindowOf(workers)), m_workersLeft(workers) {}
+  // A stop asked for already holds from the first start on; one asked for later reaches the
+  // workers through handOn.
+  OrderedRun(const LabPlan& plan, std::size_t count, unsigned workers, const LabControl& control)
+      : m_plan(plan),
+        m_count(count),
+        m_stop(control.stop != nullptr && control.stop->load()),
+        m_ring(WindowOf(workers)),
+        m_workersLeft(workers) {}
 
   // A worker: claims the next start, waits while the ring has no room for it, trains it.
   void work() {
@@ -121,8 +127,8 @@ class OrderedRun {
   const LabPlan& m_plan;
   const std::size_t m_count;
   std::atomic<std::size_t> m_next{0};
-  std::atomic<bool> m_stop{false};  // the workers' own stop: the caller's, or a failure's
-  std::mutex m_mutex;               // guards everything below
+  std::atomic<bool> m_stop;  // the workers' own stop: the caller's, or a failure's
+  std::mutex m_mutex;        // guards everything below
   std::condition_variable m_room, m_ready;
   std::vector<std::optional<StartOutcome>> m_ring;
   std::size_t m_handed = 0;  // the next slot to hand on
@@ -209,7 +215,7 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
       }
     }
   } else {
-    OrderedRun run(plan, count, threads);
+    OrderedRun run(plan, count, threads, control);
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
