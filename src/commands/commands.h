@@ -65,10 +65,7 @@ void ApplyPreset(Sheet& sheet, Preset preset);
 // The preset whose texts the twelve cells hold exactly, if any.
 std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
 
-// The preset's name as its button shows it: "AND", "OR", "XOR", "NXOR".
-std::string_view PresetName(Preset preset);
-
-// Chooses one of the four presets with equal chance and presses its button.
+// Chooses one of the presets with equal chance and presses its button.
 void RandomTrain(Session& s, Panel& panel);
 
 // A weight scroll bar runs from -kWeightPositionLimit to kWeightPositionLimit, in tenths.

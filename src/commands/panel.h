@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-namespace quillmere {
+#include "commands/presets.h"
 
-// The four presets of the training table, in the order RandomTrain numbers them.
-enum class Preset { And, Xor, Nxor, Or };
+namespace quillmere {
 
 // What the commands need of the window beyond the session and the sheet: the host's duties.
 // The texts that are the program's state live in the sheet (commands/sheet.h); the window

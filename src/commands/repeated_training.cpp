@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/learnt.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
 
@@ -6,7 +7,6 @@ namespace quillmere {
 namespace {
 
 constexpr int kBatchRuns = 400;
-constexpr double kLearntBelow = 0.1;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   const bool stop = !IsFinite(s.net) && panel.ContinuousTimerEnabled();
   if (stop) {
     ContinuousClick(panel);
-  } else if (ReadShownNumber(sheet.TotalError()) < kLearntBelow) {
+  } else if (IsLearnt(sheet)) {
     RandomTrain(s, panel);
   }
   ++s.ticksCompleted;

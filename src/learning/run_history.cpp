@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "commands/learnt.h"
 #include "text/number_text.h"
 
 namespace quillmere {
@@ -54,7 +55,7 @@ void RunHistory::markProblem(std::string problem) {
     }
     return;
   }
-  const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
+  const bool learnt = m_runs > 0 && IsLearnt(m_recent.back().largest);
   m_marks.push_back({next, std::move(problem), learnt});
 }
 

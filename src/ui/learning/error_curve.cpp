@@ -13,12 +13,13 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/learnt.h"
 #include "text/number_text.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {
 
-constexpr double kLearntBelow = 0.1;
 const QColor kLargestColour(190, 30, 45);
 const QColor kMeanColour(33, 102, 172);
 const QColor kLearntColour(27, 120, 55);
@@ -107,7 +108,7 @@ QString ErrorCurve::description() const {
                       .arg(runText(marks[i].run), QString::fromStdString(marks[i].problem));
   }
   if (marks.size() > 11) text += ' ' + tr("%1 more changes.").arg(marks.size() - 11);
-  text += ' ' + tr("Below %1 a problem counts as learnt.").arg("0.1");
+  text += ' ' + tr("Below %1 a problem counts as learnt.").arg(ToQString(kLearntLimitText));
   if (m_cross) text += ' ' + readOut(*m_cross);
   return text;
 }
@@ -205,12 +206,12 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
 
   // The line below which a problem counts as learnt.
   {
-    const double y = plot.bottom() - s.fraction(kLearntBelow) * plot.height();
+    const double y = plot.bottom() - s.fraction(kLearntLimit) * plot.height();
     painter.setPen(QPen(kLearntColour, 1.2, Qt::DashLine));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.drawText(
         QRectF(plot.left() + 4, y - metrics.height() - 1, plot.width() - 8, metrics.height()),
-        Qt::AlignLeft | Qt::AlignBottom, tr("learnt below 0.1"));
+        Qt::AlignLeft | Qt::AlignBottom, tr("learnt below %1").arg(ToQString(kLearntLimitText)));
   }
 
   // Where the problem changed.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/learnt.h"
 #include "commands/training_row.h"
 #include "text/number_text.h"
 #include "ui/desktop/periodic_timer.h"
@@ -17,7 +18,6 @@
 namespace quillmere {
 namespace {
 
-constexpr double kLearntBelow = 0.1;
 // The window follows the runs at most this often: a curve and numbers read well at 15 frames a
 // second, and the main window keeps the rest of the time for training.
 constexpr int kFrameMs = 66;
@@ -25,8 +25,7 @@ constexpr int kStepsMs = 250;
 
 // What the training table holds: a preset's name, or "your own table".
 std::string problemOf(const Sheet& sheet) {
-  const auto preset = PresetOfTable(sheet.Cells());
-  return preset ? std::string(PresetName(*preset)) : std::string("your own table");
+  return ProblemName(sheet.Cells());
 }
 
 }  // namespace
@@ -173,7 +172,7 @@ void LearningFollower::untilLearnt() {
       break;
     }
     ++runs;
-    if (ReadShownNumber(m_sheet.TotalError()) < kLearntBelow) {
+    if (IsLearnt(m_sheet)) {
       learnt = true;
       break;
     }

@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 #include <sstream>
 
+#include "commands/learnt.h"
 #include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {
@@ -63,8 +65,9 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
   m_until = new QPushButton(tr("Train until learnt"), this);
   m_until->setObjectName("learningUntil");
   m_until->setToolTip(
-      tr("Train run after run until the largest row error is below 0.1, or "
-         "10,000 runs have passed (Ctrl+U)"));
+      tr("Train run after run until the largest row error is below %1, or "
+         "10,000 runs have passed (Ctrl+U)")
+          .arg(ToQString(kLearntLimitText)));
   m_until->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   top->addWidget(m_until);
   layout->addLayout(top);

@@ -130,8 +130,8 @@ void MainForm::connectEvents() {
     HalveNetCommand(m_session);  // which shows nothing here, but the views follow it
     m_changes.tellNetwork();
   });
-  for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
-    connect(c.presetButton(preset), &QPushButton::clicked, this, [this, preset] {
+  for (const PresetInfo& info : kPresets) {
+    connect(c.presetButton(info.id), &QPushButton::clicked, this, [this, preset = info.id] {
       m_undo->record(QStringLiteral("the %1 table").arg(ToQString(PresetName(preset))),
                      [this, preset] { ApplyPreset(m_sheet, preset); });
     });

@@ -75,9 +75,9 @@ WindowActions::WindowActions(QWidget& window, const FormControls& controls, Sess
     m_actions.append(separator);
   };
   addSeparator();
-  for (QPushButton* button :
-       {controls.halveButton, controls.presetButton(Preset::And), controls.presetButton(Preset::Or),
-        controls.presetButton(Preset::Xor), controls.presetButton(Preset::Nxor)}) {
+  QList<QPushButton*> unkeyed{controls.halveButton};
+  for (QPushButton* preset : controls.presetButtons) unkeyed.append(preset);
+  for (QPushButton* button : unkeyed) {
     auto* action = new QAction(button->text(), &m_window);
     m_actions.append(action);
     connect(action, &QAction::triggered, button, &QPushButton::click);
