@@ -24,11 +24,11 @@ TEST(Presets, EachPresetRewritesAllTwelveCells) {
   };
   for (const auto& [preset, expected] : cases) {
     FakePanel panel;
-    for (int i = 0; i < 12; ++i) panel.sheet.SetCell(i, "typed by the user");
-    ApplyPreset(panel.sheet, preset);
-    EXPECT_EQ(panel.sheet.Cells(), expected);
-    ApplyPreset(panel.sheet, preset);  // twice: the same twelve texts
-    EXPECT_EQ(panel.sheet.Cells(), expected);
+    for (int i = 0; i < 12; ++i) panel.sheet().SetCell(i, "typed by the user");
+    ApplyPreset(panel.sheet(), preset);
+    EXPECT_EQ(panel.sheet().Cells(), expected);
+    ApplyPreset(panel.sheet(), preset);  // twice: the same twelve texts
+    EXPECT_EQ(panel.sheet().Cells(), expected);
     EXPECT_TRUE(panel.log.empty());  // no test, no training, no drawing
   }
 }
@@ -77,13 +77,13 @@ namespace {
 TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     fixtures::FakePanel panel;
-    ApplyPreset(panel.sheet, preset);
-    EXPECT_EQ(PresetOfTable(panel.sheet.Cells()), preset) << PresetName(preset);
+    ApplyPreset(panel.sheet(), preset);
+    EXPECT_EQ(PresetOfTable(panel.sheet().Cells()), preset) << PresetName(preset);
     for (int cell = 0; cell < 12; ++cell) {
       SCOPED_TRACE(cell);
       fixtures::FakePanel edited = panel;
-      edited.sheet.SetCell(cell, edited.sheet.Cell(cell) + " ");  // the same number, another text
-      EXPECT_FALSE(PresetOfTable(edited.sheet.Cells()).has_value());
+      edited.sheet().SetCell(cell, edited.sheet().Cell(cell) + " ");  // the same number, another text
+      EXPECT_FALSE(PresetOfTable(edited.sheet().Cells()).has_value());
     }
   }
   EXPECT_EQ(PresetName(Preset::Nxor), "NXOR");
@@ -124,10 +124,10 @@ TEST(PresetRegistry, TrueRowsAreTheRowsOfTargetPointNine) {
 
 TEST(PresetRegistry, AProblemIsNamedByItsPresetOrAsTheUsersOwn) {
   fixtures::FakePanel panel;
-  ApplyPreset(panel.sheet, Preset::Nxor);
-  EXPECT_EQ(ProblemName(panel.sheet.Cells()), "NXOR");
-  panel.sheet.SetCell(2, "0.91");
-  EXPECT_EQ(ProblemName(panel.sheet.Cells()), "your own table");
+  ApplyPreset(panel.sheet(), Preset::Nxor);
+  EXPECT_EQ(ProblemName(panel.sheet().Cells()), "NXOR");
+  panel.sheet().SetCell(2, "0.91");
+  EXPECT_EQ(ProblemName(panel.sheet().Cells()), "your own table");
 }
 
 // The limit is written twice, as the number the rule compares with and as the text that explains

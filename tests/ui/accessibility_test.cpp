@@ -127,7 +127,7 @@ TEST_F(AccessibilityFixture, AWeightBarReportsTheNumberAtItsThumbAndSaysHowToUse
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
   EXPECT_EQ(access->valueInterface()->currentValue().toDouble(), -3.7);
   EXPECT_EQ(access->text(QAccessible::Value), "-3.7");
-  EXPECT_EQ(form.session().net.HN(2).Bias, -3.7);
+  EXPECT_EQ(form.document().session().net.HN(2).Bias, -3.7);
 }
 
 TEST_F(AccessibilityFixture, TabReachesEveryControlThatTakesTheFocusInTheLayoutOrder) {
@@ -174,12 +174,12 @@ TEST_F(AccessibilityFixture, ReturnEnterAndSpacePressTheFocusedButton) {
   // Return runs a training run on Train; with Ctrl or Alt held it presses nothing.
   QPushButton* train = control<QPushButton>("btnTrain");
   train->setFocus();
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   QTest::keyClick(train, Qt::Key_Return);
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   QTest::keyClick(train, Qt::Key_Return, Qt::AltModifier);
   QTest::keyClick(train, Qt::Key_Enter, Qt::ControlModifier);
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
 }
 
 // Every button's caption, to check that no shortcut marks or changes one.
@@ -199,16 +199,16 @@ TEST_F(AccessibilityFixture, TheShortcutsPressTheirButtonsAndChangeNoCaption) {
   // From a training cell too: the cells take none of these keys.
   control<QLineEdit>("TrainData_4")->setFocus();
   QWidget* focus = QApplication::focusWidget();
-  Session& session = form.session();
+  Session& session = form.document().session();
 
-  long long runs = session.runsCompleted;
+  long long runs = program.counted.runs;
   QTest::keyClick(focus, Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(session.runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   EXPECT_EQ(captions(form), before);
 
-  runs = session.runsCompleted;
+  runs = program.counted.runs;
   QTest::keyClick(focus, Qt::Key_B, Qt::ControlModifier);
-  EXPECT_EQ(session.runsCompleted, runs + 400);
+  EXPECT_EQ(program.counted.runs, runs + 400);
   EXPECT_EQ(captions(form), before);
 
   RandomSource mirror = session.random;
@@ -221,20 +221,20 @@ TEST_F(AccessibilityFixture, TheShortcutsPressTheirButtonsAndChangeNoCaption) {
   EXPECT_EQ(captions(form), before);
 
   QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_TRUE(form.ContinuousTimerEnabled());
+  EXPECT_TRUE(form.document().continuousRunning());
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "stop");  // as a click on it does
   QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
   EXPECT_EQ(captions(form), before);
   EXPECT_EQ(QApplication::focusWidget(), focus);
 }
 
 TEST_F(AccessibilityFixture, AShortcutOfADisabledButtonDoesNothing) {
-  form.SetBatchEnabled(false);  // as during a batch
-  const long long runs = form.session().runsCompleted;
+  control<QPushButton>("Command1")->setEnabled(false);  // as during a batch
+  const long long runs = program.counted.runs;
   QTest::keyClick(control("btnTrain"), Qt::Key_B, Qt::ControlModifier);
-  EXPECT_EQ(form.session().runsCompleted, runs);
-  form.SetBatchEnabled(true);
+  EXPECT_EQ(program.counted.runs, runs);
+  control<QPushButton>("Command1")->setEnabled(true);
   // During a real batch, a second Ctrl+B is refused while the first one runs.
   bool pressedAgain = false;
   QTimer::singleShot(0, &form, [&] {
@@ -243,7 +243,7 @@ TEST_F(AccessibilityFixture, AShortcutOfADisabledButtonDoesNothing) {
   });
   QTest::keyClick(control("btnTrain"), Qt::Key_B, Qt::ControlModifier);
   EXPECT_TRUE(pressedAgain);
-  EXPECT_EQ(form.session().runsCompleted, runs + 400);
+  EXPECT_EQ(program.counted.runs, runs + 400);
 }
 
 TEST_F(AccessibilityFixture, TheTrainingButtonsNameTheirShortcutsInTheirTooltips) {

@@ -35,20 +35,21 @@ void typeInto(MainForm& form, int index, const QString& typed) {
 TEST(TypedWords, AWordOrAnImpossibleNumberInATargetNeverPoisonsTheNetwork) {
   for (const char* word : {"nan", "inf", "info", "1e99999"}) {
     for (int row = 0; row < 4; ++row) {
-      MainForm form;
+      Program program;
+      MainForm& form = program.form;
       const int target = 3 * row + 2;
       typeInto(form, target, word);
       const QColor normal =
           form.findChild<QLineEdit*>("TrainData_0")->palette().color(QPalette::Base);
       form.findChild<QPushButton*>("Command1")->click();  // 400 runs
       const std::string where = std::string(word) + " in row " + std::to_string(row);
-      ASSERT_EQ(form.session().runsCompleted, 400) << where;
-      EXPECT_TRUE(finiteNetwork(form.session().net)) << where;
+      ASSERT_EQ(program.counted.runs, 400) << where;
+      EXPECT_TRUE(finiteNetwork(form.document().session().net)) << where;
       EXPECT_TRUE(std::isfinite(ReadShownNumber(ShownTotalError(form)))) << where;
-      EXPECT_TRUE(std::isfinite(form.session().LearnRate)) << where;
+      EXPECT_TRUE(std::isfinite(form.document().session().LearnRate)) << where;
       EXPECT_EQ(cellText(form, target), word) << where;
       // The test reads the word as target 0: the row's error is twice the output.
-      Network copy = form.session().net;
+      Network copy = form.document().session().net;
       const double output = Evaluate(copy, RowInput(row, 1), RowInput(row, 2));
       EXPECT_EQ(ShownRowError(form, row), FormatError(float(std::abs(0 - output) * 2))) << where;
       // Training reads the word as no number: when the last run chose the row, its cell is
@@ -81,10 +82,10 @@ TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilRese
   EXPECT_TRUE(notice()->isHidden());
   typeInto(form, 5, "1e308");  // Train 2 target
   int runs = 0;
-  for (; runs < 20 && finiteNetwork(form.session().net); ++runs) {
+  for (; runs < 20 && finiteNetwork(form.document().session().net); ++runs) {
     control<QPushButton>("btnTrain")->click();
   }
-  ASSERT_FALSE(finiteNetwork(form.session().net)) << "still finite after " << runs << " runs";
+  ASSERT_FALSE(finiteNetwork(form.document().session().net)) << "still finite after " << runs << " runs";
   ASSERT_TRUE(notice()->isVisible());
   const QString says = notice()->text();
   EXPECT_TRUE(says.contains("broken down")) << says.toStdString();
@@ -98,7 +99,7 @@ TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilRese
   EXPECT_EQ(QApplication::focusWidget(), control("btnTrain"));
 
   control<QPushButton>("btnReset")->click();
-  EXPECT_TRUE(finiteNetwork(form.session().net));
+  EXPECT_TRUE(finiteNetwork(form.document().session().net));
   EXPECT_TRUE(notice()->isHidden());
   EXPECT_EQ(totalErrorDescription(), "Largest row error");
 
@@ -123,7 +124,7 @@ void click(MainForm& form, const char* name) {
 // Continuous training on until it stops, for at most ten seconds; false when it never stops.
 bool continuousUntilItStops(MainForm& form) {
   click(form, "continuous");
-  const bool stopped = QTest::qWaitFor([&] { return !form.ContinuousTimerEnabled(); }, 10000);
+  const bool stopped = QTest::qWaitFor([&] { return !form.document().continuousRunning(); }, 10000);
   if (!stopped) click(form, "continuous");
   return stopped;
 }
@@ -138,7 +139,7 @@ TEST(BrokenNetwork, TheNoticeNamesTheLikelyCauseForAsLongAsTheNetworkStaysBroken
   const std::vector<Case> cases{
       {"run by run, and three more",
        [](MainForm& form) {
-         for (int run = 0; run < 20 && finiteNetwork(form.session().net); ++run) {
+         for (int run = 0; run < 20 && finiteNetwork(form.document().session().net); ++run) {
            click(form, "btnTrain");
          }
          for (int run = 0; run < 3; ++run) click(form, "btnTrain");
@@ -147,11 +148,12 @@ TEST(BrokenNetwork, TheNoticeNamesTheLikelyCauseForAsLongAsTheNetworkStaysBroken
       {"continuous training", [](MainForm& form) { continuousUntilItStops(form); }},
   };
   for (const Case& c : cases) {
-    MainForm form;
+    Program program;
+    MainForm& form = program.form;
     form.show();
     typeInto(form, 3, "1e308");  // Train 2 input 1
     c.train(form);
-    ASSERT_FALSE(finiteNetwork(form.session().net)) << c.how;
+    ASSERT_FALSE(finiteNetwork(form.document().session().net)) << c.how;
     const auto* notice = form.findChild<QLabel*>("breakdownNotice");
     EXPECT_FALSE(notice->isHidden()) << c.how;
     EXPECT_TRUE(notice->text().contains("The likely cause is Train 2 input 1, which holds 1e308"))
@@ -162,11 +164,11 @@ TEST(BrokenNetwork, TheNoticeNamesTheLikelyCauseForAsLongAsTheNetworkStaysBroken
 TEST_F(NoticeFixture, ContinuousTrainingStopsByItselfWhenTheNetworkBreaksDownAndSaysSo) {
   typeInto(form, 5, "1e308");  // Train 2 target
   ASSERT_TRUE(continuousUntilItStops(form)) << "continuous training ran on a broken network";
-  EXPECT_FALSE(finiteNetwork(form.session().net));
+  EXPECT_FALSE(finiteNetwork(form.document().session().net));
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   QTest::qWait(50);
-  EXPECT_EQ(form.session().runsCompleted, runs);
+  EXPECT_EQ(program.counted.runs, runs);
   const QString says = notice()->text();
   EXPECT_TRUE(says.contains("Train 2 target, which holds 1e308")) << says.toStdString();
   EXPECT_TRUE(says.contains("Continuous training has stopped")) << says.toStdString();
@@ -174,7 +176,7 @@ TEST_F(NoticeFixture, ContinuousTrainingStopsByItselfWhenTheNetworkBreaksDownAnd
 
   // Switched on again, it stops after one run, still broken.
   ASSERT_TRUE(continuousUntilItStops(form));
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
 
   // Reset Weights ends the breakdown; a new one by Train alone says nothing of Continuous.
@@ -187,22 +189,23 @@ TEST_F(NoticeFixture, ContinuousTrainingStopsByItselfWhenTheNetworkBreaksDownAnd
 
 TEST_F(NoticeFixture, TrainFourHundredTimesStopsAtTheRunThatBreaksTheNetworkAndSaysSo) {
   // The same program trained run by run finds the run in which the network breaks down.
-  MainForm twin;
+  Program twinProgram;
+  MainForm& twin = twinProgram.form;
   typeInto(twin, 5, "1e308");  // Train 2 target
   int breaksIn = 0;
-  while (breaksIn < 400 && finiteNetwork(twin.session().net)) {
+  while (breaksIn < 400 && finiteNetwork(twin.document().session().net)) {
     click(twin, "btnTrain");
     ++breaksIn;
   }
-  ASSERT_FALSE(finiteNetwork(twin.session().net));
+  ASSERT_FALSE(finiteNetwork(twin.document().session().net));
   ASSERT_GT(breaksIn, 1);
 
   typeInto(form, 5, "1e308");
   auto* batch = control<QPushButton>("Command1");
   batch->setFocus();
   QTest::keyClick(batch, Qt::Key_Space);  // the batch runs inside the key's handling
-  EXPECT_EQ(form.session().runsCompleted, breaksIn);
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(twin.session().net));
+  EXPECT_EQ(program.counted.runs, breaksIn);
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(twin.document().session().net));
   EXPECT_TRUE(batch->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), batch);  // the focus comes back to the button
   ASSERT_TRUE(notice()->isVisible());
@@ -215,7 +218,7 @@ TEST_F(NoticeFixture, TrainFourHundredTimesStopsAtTheRunThatBreaksTheNetworkAndS
 
   // Asked again, still broken, it stops after one run.
   click(form, "Command1");
-  EXPECT_EQ(form.session().runsCompleted, breaksIn + 1);
+  EXPECT_EQ(program.counted.runs, breaksIn + 1);
   EXPECT_TRUE(notice()->text().contains("Train 400 times has stopped after its first run."))
       << notice()->text().toStdString();
 
@@ -224,18 +227,18 @@ TEST_F(NoticeFixture, TrainFourHundredTimesStopsAtTheRunThatBreaksTheNetworkAndS
   click(form, "btnReset");
   EXPECT_TRUE(notice()->isHidden());
   click(form, "Command1");
-  EXPECT_EQ(form.session().runsCompleted, breaksIn + 401);
+  EXPECT_EQ(program.counted.runs, breaksIn + 401);
   EXPECT_TRUE(notice()->isHidden());
 }
 
 TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {
   // Equal errors: row 3 is the worst and row 2 the second; both get a cell that is no number.
-  form.session().net = Network{};
+  form.document().session().net = Network{};
   typeInto(form, 11, "abc");
   typeInto(form, 6, "one");
-  const Network before = form.session().net;
+  const Network before = form.document().session().net;
   control<QPushButton>("btnTrain")->click();
-  EXPECT_EQ(form.session().net.ON.weights, before.ON.weights);  // nothing trained
+  EXPECT_EQ(form.document().session().net.ON.weights, before.ON.weights);  // nothing trained
   ASSERT_TRUE(notice()->isVisible());
   const QString says = notice()->text();
   EXPECT_TRUE(says.contains("trained nothing")) << says.toStdString();
@@ -250,7 +253,7 @@ TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {
   // Both notices at once: the run's first test finds an error beyond any number while the
   // notice still speaks of the run before.
   typeInto(form, 6, "one");
-  form.session().net = Network{};
+  form.document().session().net = Network{};
   control<QPushButton>("btnTrain")->click();
   ASSERT_TRUE(notice()->text().contains("trained nothing"));
   typeInto(form, 2, "-1e308");
@@ -260,7 +263,7 @@ TEST_F(NoticeFixture, ARunThatTrainsNeitherOfItsRowsIsExplained) {
 }
 
 TEST_F(NoticeFixture, ARunThatTrainsOneOfItsRowsNeedsNoNotice) {
-  form.session().net = Network{};
+  form.document().session().net = Network{};
   typeInto(form, 11, "abc");  // row 3 is skipped, row 2 trains
   control<QPushButton>("btnTrain")->click();
   EXPECT_TRUE(notice()->isHidden());

@@ -40,12 +40,12 @@ TEST_F(MenuFixture, HalveNetAndThePresetsAreThereAndDoWhatTheirButtonsDo) {
     EXPECT_TRUE(entries.contains(listed)) << listed << " in " << entries.join(", ").toStdString();
   }
 
-  const Network before = form.session().net;
+  const Network before = form.document().session().net;
   QAction* halve = entry("Halve Net");
   ASSERT_NE(halve, nullptr);
   halve->trigger();
-  EXPECT_EQ(form.session().net.ON.Bias, before.ON.Bias * 0.75);
-  EXPECT_EQ(form.session().net.HN(1).Weight(2), before.HN(1).Weight(2) * 0.75);
+  EXPECT_EQ(form.document().session().net.ON.Bias, before.ON.Bias * 0.75);
+  EXPECT_EQ(form.document().session().net.HN(1).Weight(2), before.HN(1).Weight(2) * 0.75);
 
   struct Preset {
     const char* name;
@@ -55,7 +55,7 @@ TEST_F(MenuFixture, HalveNetAndThePresetsAreThereAndDoWhatTheirButtonsDo) {
        {Preset{"AND", {"0.1", "0.1", "0.1", "0.9"}}, Preset{"OR", {"0.1", "0.9", "0.9", "0.9"}},
         Preset{"NXOR", {"0.9", "0.1", "0.1", "0.9"}},
         Preset{"XOR", {"0.1", "0.9", "0.9", "0.1"}}}) {
-    for (int cell = 0; cell < 12; ++cell) form.sheet().SetCell(cell, "7");
+    for (int cell = 0; cell < 12; ++cell) form.document().sheet().SetCell(cell, "7");
     QAction* action = entry(preset.name);
     ASSERT_NE(action, nullptr);
     action->trigger();
@@ -73,25 +73,25 @@ TEST_F(MenuFixture, ContinuousIsCheckedWhileItRunsHoweverItWasSwitched) {
   button->click();
   EXPECT_TRUE(continuousChecked());
   QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
   EXPECT_FALSE(continuousChecked());
 
   QAction* continuous = entry("Continuous");
   ASSERT_NE(continuous, nullptr);
   continuous->trigger();
-  EXPECT_TRUE(form.ContinuousTimerEnabled());
+  EXPECT_TRUE(form.document().continuousRunning());
   EXPECT_EQ(button->text(), "stop");
   EXPECT_TRUE(continuousChecked());
   continuous->trigger();
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
   EXPECT_EQ(button->text(), "Continuous");
   EXPECT_FALSE(continuousChecked());
 
   // Stopped by itself on a broken network: the mark goes too.
-  form.sheet().SetCell(5, "1e308");
+  form.document().sheet().SetCell(5, "1e308");
   continuous->trigger();
   ASSERT_TRUE(continuousChecked());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.ContinuousTimerEnabled(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.document().continuousRunning(); }, 10000));
   EXPECT_FALSE(continuousChecked());
 }
 

@@ -19,7 +19,7 @@ QString expectedReport(MainForm& form) {
   for (int row = 0; row < 4; ++row) shown.rowErrors[std::size_t(row)] = ShownRowError(form, row);
   shown.totalError = ShownTotalError(form);
   shown.learnRate = form.findChild<QLabel*>("lblLearnRate")->text().toStdString();
-  return QString::fromStdString(NetworkReport(form.session().net, shown, form.session().LearnRate));
+  return QString::fromStdString(NetworkReport(form.document().session().net, shown, form.document().session().LearnRate));
 }
 
 TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
@@ -28,15 +28,15 @@ TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
   for (const char* focus : {"btnTrain", "List1", "sldBias1", "Command3"}) {
     QGuiApplication::clipboard()->setText("stale");
     control(focus)->setFocus();
-    const auto bits = NetworkBits(form.session().net);
+    const auto bits = NetworkBits(form.document().session().net);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(copied, expectedReport(form)) << focus;
-    EXPECT_EQ(NetworkBits(form.session().net), bits) << focus;
+    EXPECT_EQ(NetworkBits(form.document().session().net), bits) << focus;
   }
   // It is what the window shows: the numbers at full precision and the tables' texts.
   const QString copied = QGuiApplication::clipboard()->text();
-  const Network& net = form.session().net;
+  const Network& net = form.document().session().net;
   EXPECT_TRUE(copied.contains(QString::fromStdString(RoundTripText(net.HN(1).Weight(1)))));
   EXPECT_TRUE(copied.contains(QString::fromStdString(RoundTripText(net.ON.Bias))));
   EXPECT_TRUE(copied.contains("typed"));
@@ -55,12 +55,12 @@ TEST_F(CopyFixture, BeforeTheFirstRunTheReportSaysNotMeasuredYetAndPastesBack) {
   EXPECT_TRUE(copied.contains("Learning rate  \"not measured yet\"  (exact ")) << copied.toStdString();
   EXPECT_FALSE(copied.contains("lblTotError")) << copied.toStdString();
   EXPECT_FALSE(copied.contains("lblLearnRate")) << copied.toStdString();
-  const auto bits = NetworkBits(form.session().net);
+  const auto bits = NetworkBits(form.document().session().net);
   control<QPushButton>("btnTrain")->click();
   control("btnTrain")->setFocus();
   QGuiApplication::clipboard()->setText(copied);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-  const auto restored = NetworkBits(form.session().net);
+  const auto restored = NetworkBits(form.document().session().net);
   for (std::size_t i : {0u, 1u, 2u, 5u, 6u, 7u, 10u, 11u, 12u}) EXPECT_EQ(restored[i], bits[i]);
   const ReportReading reading = ReadReport(copied.toStdString());
   ASSERT_TRUE(reading.contents);

@@ -17,21 +17,11 @@
 #include <vector>
 
 #include "fixtures/painted_region.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
 namespace {
-
-// The window, with a hook in the yield of each of its runs.
-class WatchedForm : public MainForm {
- public:
-  bool Yield() override {
-    if (onYield) onYield();
-    return MainForm::Yield();
-  }
-  std::function<void()> onYield;
-};
 
 // What the window's changing controls show.
 struct Shown {
@@ -52,7 +42,8 @@ std::string describe(const QRegion& region) {
 }
 
 struct FrameRegionFixture : ::testing::Test {
-  WatchedForm form;
+  WatchedProgram program;
+  MainForm& form = program.form;
   QList<QLabel*> labels;
   QList<QScrollBar*> bars;
   QList<QLineEdit*> cells;
@@ -158,7 +149,7 @@ TEST_F(FrameRegionFixture, ContinuousTrainingRepaintsOnlyWhatChangedSinceTheFram
     frameStates.push_back(shown());
     changed.emplace_back();
   };
-  form.onYield = [&] {
+  program.onYield = [&] {
     const Shown now = shown();
     changed.back() += changedControls(frameStates.empty() ? lastPainted : frameStates.back(), now);
   };
@@ -167,7 +158,7 @@ TEST_F(FrameRegionFixture, ContinuousTrainingRepaintsOnlyWhatChangedSinceTheFram
   while (painted.frames().size() < 25 && clock.elapsed() < 20000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
-  form.onYield = nullptr;
+  program.onYield = nullptr;
   painted.onFrameStart = nullptr;
   form.findChild<QPushButton*>(QStringLiteral("continuous"))->click();
   ASSERT_GE(painted.frames().size(), 25u);

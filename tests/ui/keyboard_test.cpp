@@ -20,7 +20,8 @@ namespace {
 using KeyboardFixture = ShownFormFixture;
 
 TEST_F(KeyboardFixture, TwoEntersOnTheBatchButtonLeaveTheNetworkAsOneBatchDoes) {
-  MainForm oneBatch;  // the same start, one batch
+  Program oneBatchProgram;  // the same start, one batch
+  MainForm& oneBatch = oneBatchProgram.form;
   oneBatch.findChild<QPushButton*>("Command1")->click();
 
   auto* batch = control<QPushButton>("Command1");
@@ -38,8 +39,8 @@ TEST_F(KeyboardFixture, TwoEntersOnTheBatchButtonLeaveTheNetworkAsOneBatchDoes) 
   });
   QTest::keyClick(batch, Qt::Key_Return);
   EXPECT_EQ(focusDuring, "MainForm");  // not Reset Weights, the control after Command1
-  EXPECT_EQ(form.session().runsCompleted, 400);
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(oneBatch.session().net));
+  EXPECT_EQ(program.counted.runs, 400);
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(oneBatch.document().session().net));
   EXPECT_EQ(QApplication::focusWidget(), batch);
 }
 
@@ -52,14 +53,14 @@ TEST_F(KeyboardFixture, SpaceOnTheBatchButtonAlsoKeepsTheFocusOnIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   });
   QTest::keyClick(batch, Qt::Key_Space);
-  EXPECT_EQ(form.session().runsCompleted, 400);
+  EXPECT_EQ(program.counted.runs, 400);
   EXPECT_EQ(focusDuring, "MainForm");
   EXPECT_EQ(QApplication::focusWidget(), batch);
   // A batch started from elsewhere leaves the focus where it was.
   auto* cell = control<QLineEdit>("TrainData_4");
   cell->setFocus();
   QTest::keyClick(cell, Qt::Key_B, Qt::ControlModifier);
-  EXPECT_EQ(form.session().runsCompleted, 800);
+  EXPECT_EQ(program.counted.runs, 800);
   EXPECT_EQ(QApplication::focusWidget(), cell);
 }
 
@@ -84,7 +85,7 @@ bool press(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, unsigned l
 TEST_F(KeyboardFixture, AHeldShortcutTrainsOncePerPressWhateverTheRepeatsLookLike) {
   QWidget* focus = control("TrainData_4");
   focus->setFocus();
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   // The press, then two repeats: one the toolkit recognised, one it took for a new press (its
   // release and press share the time, as only a repeat's do); then the key goes up.
   EXPECT_TRUE(press(focus, Qt::Key_T, Qt::ControlModifier, 1000));
@@ -93,11 +94,11 @@ TEST_F(KeyboardFixture, AHeldShortcutTrainsOncePerPressWhateverTheRepeatsLookLik
   release(focus, Qt::Key_T, Qt::ControlModifier, 1540);
   press(focus, Qt::Key_T, Qt::ControlModifier, 1540);
   release(focus, Qt::Key_T, Qt::ControlModifier, 1570);
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   // A second press a moment later is a press of its own.
   EXPECT_TRUE(press(focus, Qt::Key_T, Qt::ControlModifier, 1700));
   release(focus, Qt::Key_T, Qt::ControlModifier, 1800);
-  EXPECT_EQ(form.session().runsCompleted, runs + 2);
+  EXPECT_EQ(program.counted.runs, runs + 2);
   // Typing into a cell still repeats.
   auto* cell = control<QLineEdit>("TrainData_4");
   cell->clear();
@@ -114,19 +115,19 @@ TEST_F(KeyboardFixture, AHeldShortcutTrainsOncePerPressWhateverTheRepeatsLookLik
 TEST_F(KeyboardFixture, AHeldEnterOrSpaceOnAButtonPressesItOnce) {
   auto* train = control<QPushButton>("btnTrain");
   train->setFocus();
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   EXPECT_FALSE(press(train, Qt::Key_Return, Qt::NoModifier, 3000));
   release(train, Qt::Key_Return, Qt::NoModifier, 3500);
   press(train, Qt::Key_Return, Qt::NoModifier, 3500);  // a repeat taken for a press
   release(train, Qt::Key_Return, Qt::NoModifier, 3600);
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   // Space presses on its release: the repeat's press must not make the button down again, or
   // the key's last release would press it a second time.
   press(train, Qt::Key_Space, Qt::NoModifier, 4000);
   release(train, Qt::Key_Space, Qt::NoModifier, 4500);
   press(train, Qt::Key_Space, Qt::NoModifier, 4500);
   release(train, Qt::Key_Space, Qt::NoModifier, 4600);
-  EXPECT_EQ(form.session().runsCompleted, runs + 2);
+  EXPECT_EQ(program.counted.runs, runs + 2);
 }
 
 struct Bar {
@@ -160,17 +161,17 @@ TEST_F(KeyboardFixture, TheSetKeyOnAFocusedBarSetsThatNumberFromTheThumbAndOnlyT
     auto* bar = control<QScrollBar>(b.name);
     bar->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), bar);
-    const Network before = form.session().net;
+    const Network before = form.document().session().net;
     const QStringList labelsBefore = labelTexts(form);
     // Three steps away from the end the thumb is nearer to.
     const Qt::Key away = bar->value() > 0 ? Qt::Key_Left : Qt::Key_Right;
     for (int step = 0; step < 3; ++step) QTest::keyClick(bar, away);
     const int position = bar->value();
     ASSERT_NE(position, WeightPosition(ValueOf(before, b.parameter)).value_or(-99));
-    EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(before)) << b.name;  // arrows only move
+    EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(before)) << b.name;  // arrows only move
     const Qt::Key key = setKeys[i % setKeys.size()];
     QTest::keyClick(bar, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    EXPECT_EQ(ValueOf(form.session().net, b.parameter), WeightFromPosition(position)) << b.name;
+    EXPECT_EQ(ValueOf(form.document().session().net, b.parameter), WeightFromPosition(position)) << b.name;
     EXPECT_EQ(control<QLabel>(b.label)->text(),
               QString::fromStdString(FormatFixed(WeightFromPosition(position), 3)))
         << b.name;
@@ -179,7 +180,7 @@ TEST_F(KeyboardFixture, TheSetKeyOnAFocusedBarSetsThatNumberFromTheThumbAndOnlyT
     QStringList labelsAfter = labelTexts(form);
     for (std::size_t j = 0; j < kBars.size(); ++j) {
       if (j == i) continue;
-      EXPECT_EQ(ValueOf(form.session().net, kBars[j].parameter),
+      EXPECT_EQ(ValueOf(form.document().session().net, kBars[j].parameter),
                 ValueOf(before, kBars[j].parameter))
           << b.name << " changed " << kBars[j].name;
       EXPECT_EQ(labelsAfter[qsizetype(j)], labelsBefore[qsizetype(j)]) << b.name;
@@ -193,18 +194,18 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
   for (std::size_t i = 0; i < kBars.size(); ++i) {
     const Bar& b = kBars[i];
     auto* bar = control<QScrollBar>(b.name);
-    const Network before = form.session().net;
+    const Network before = form.document().session().net;
     QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
     ASSERT_NE(value, nullptr) << b.name;
     const double wanted = i % 2 == 0 ? 1.7 : -4.2;
     value->setCurrentValue(wanted);
     EXPECT_EQ(bar->value(), i % 2 == 0 ? 17 : -42) << b.name;
     EXPECT_EQ(value->currentValue().toDouble(), wanted) << b.name;
-    EXPECT_EQ(ValueOf(form.session().net, b.parameter), wanted) << b.name;
+    EXPECT_EQ(ValueOf(form.document().session().net, b.parameter), wanted) << b.name;
     EXPECT_EQ(control<QLabel>(b.label)->text(), i % 2 == 0 ? "1.700" : "-4.200") << b.name;
     for (const Bar& other : kBars) {
       if (other.parameter == b.parameter) continue;
-      EXPECT_EQ(ValueOf(form.session().net, other.parameter), ValueOf(before, other.parameter))
+      EXPECT_EQ(ValueOf(form.document().session().net, other.parameter), ValueOf(before, other.parameter))
           << b.name;
     }
   }
@@ -223,7 +224,7 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
         Setting{-5.5, -5.0, "-5.000"}, Setting{QStringLiteral("much"), -5.0, "-5.000"},
         Setting{std::numeric_limits<double>::quiet_NaN(), -5.0, "-5.000"}}) {
     value->setCurrentValue(setting.set);
-    EXPECT_EQ(form.session().net.HN(1).Bias, setting.bias) << setting.set.toString().toStdString();
+    EXPECT_EQ(form.document().session().net.HN(1).Bias, setting.bias) << setting.set.toString().toStdString();
     EXPECT_EQ(control<QLabel>("lblBias1")->text(), setting.label)
         << setting.set.toString().toStdString();
   }
@@ -257,12 +258,12 @@ TEST_F(KeyboardFixture, AFocusedPictureShowsAFocusFrameAndCtrlCCopiesThePicture)
     EXPECT_EQ(focused.border.count(focused.border.front()), focused.border.size()) << name;
 
     QGuiApplication::clipboard()->setText("stale");
-    const auto bits = NetworkBits(form.session().net);
+    const auto bits = NetworkBits(form.document().session().net);
     QTest::keyClick(picture, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), picture->image()) << name;
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << name;
-    EXPECT_EQ(NetworkBits(form.session().net), bits);
+    EXPECT_EQ(NetworkBits(form.document().session().net), bits);
 
     control("btnTrain")->setFocus();
     EXPECT_EQ(lookOf(picture).border, unfocused.border) << name;

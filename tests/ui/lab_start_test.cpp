@@ -41,11 +41,11 @@ struct LabStartFixture : ShownFormFixture {
                 result.shown.cells[std::size_t(cell)]);
     }
     for (const ParameterInfo& p : kParameters) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.session().net, p.id)),
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.document().session().net, p.id)),
                 std::bit_cast<std::uint64_t>(result.final[Index(p.id)]))
           << p.name;
     }
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(form.session().LearnRate),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(form.document().session().LearnRate),
               std::bit_cast<std::uint64_t>(result.learnRate));
   }
 };

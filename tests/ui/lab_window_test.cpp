@@ -84,9 +84,9 @@ struct LabWindowFixture : ShownFormFixture {
 };
 
 TEST_F(LabWindowFixture, RunShowsTheFiguresOfRunLabForTheMainWindowsTable) {
-  form.PressPreset(Preset::Xor);
+  form.document().PressPreset(Preset::Xor);
   // A cell typed in the main window is part of the table the lab measures.
-  form.sheet().SetCell(5, " 0.9 ");
+  form.document().sheet().SetCell(5, " 0.9 ");
   setPlan(40, 230);
   runToTheEnd("run");
 
@@ -219,7 +219,7 @@ TEST_F(LabWindowFixture, CompareRunsTheFourPresetsWithTheSameSeed) {
 }
 
 TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
-  form.PressPreset(Preset::Xor);
+  form.document().PressPreset(Preset::Xor);
   labControl<QDoubleSpinBox>("range")->setValue(2.5);
   setPlan(30, 200);
   runToTheEnd("run");
@@ -240,11 +240,11 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBit) {
   ASSERT_TRUE(open->isEnabled());
   open->click();
   for (const ParameterInfo& p : kParameters) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.session().net, p.id)),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.document().session().net, p.id)),
               std::bit_cast<std::uint64_t>(chosen->start[Index(p.id)]))
         << p.name;
   }
-  EXPECT_EQ(form.session().LearnRate, 0.0);
+  EXPECT_EQ(form.document().session().LearnRate, 0.0);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(ShownCell(form, i), PresetCells(Preset::Xor)[std::size_t(i)]);
   // Trained there, it ends at the lab's texts.

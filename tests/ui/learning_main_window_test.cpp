@@ -6,32 +6,28 @@
 #include <sstream>
 
 #include "commands/commands.h"
-#include "fixtures/string_panel.h"
+#include "commands/plain_panel.h"
 #include "main_window_state.h"
 #include "shown_form.h"
 #include "text/number_text.h"
-#include "ui/desktop/periodic_timer.h"
-#include "ui/history/undo_history.h"
-#include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/learning/step_view.h"
-#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
 
 // The session as the window has it, with the training table's texts, for a mirror of its runs.
-fixtures::StringPanel mirrorOf(const MainForm& form) {
-  fixtures::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(static_cast<std::size_t>(i), ShownCell(form, i));
-  panel.sheet.SetTotalError(ShownTotalError(form));
+PlainPanel mirrorOf(const MainForm& form) {
+  PlainPanel panel;
+  for (int i = 0; i < 12; ++i) panel.sheet().SetCell(static_cast<std::size_t>(i), ShownCell(form, i));
+  panel.sheet().SetTotalError(ShownTotalError(form));
   return panel;
 }
 
 struct LearningFixture : ShownFormFixture {
   LearningWindow* open() {
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
-    LearningWindow* window = form.learning().window();
+    LearningWindow* window = program.app.learningWindow();
     EXPECT_NE(window, nullptr);
     if (window) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -41,7 +37,7 @@ struct LearningFixture : ShownFormFixture {
 };
 
 TEST_F(LearningFixture, CtrlLOpensAndClosesItAndTheContextMenuListsIt) {
-  EXPECT_EQ(form.learning().window(), nullptr);  // nothing is made until asked for
+  EXPECT_EQ(program.app.learningWindow(), nullptr);  // nothing is made until asked for
   LearningWindow* window = open();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
@@ -57,19 +53,19 @@ TEST_F(LearningFixture, CtrlLOpensAndClosesItAndTheContextMenuListsIt) {
 TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
   LearningWindow* window = open();
   ASSERT_NE(window, nullptr);
-  Session mirror = form.session();
-  fixtures::StringPanel panel = mirrorOf(form);
+  Session mirror = form.document().session();
+  PlainPanel panel = mirrorOf(form);
   control<QPushButton>("Command1")->click();
   std::vector<std::string> shown;
   for (int run = 0; run < 400; ++run) {
-    ASSERT_TRUE(TrainCommand(mirror, panel.sheet, panel));
-    shown.push_back(panel.sheet.TotalError());
+    ASSERT_TRUE(TrainCommand(mirror, panel.sheet(), panel));
+    shown.push_back(panel.sheet().TotalError());
   }
   // The window follows within a frame, its steps within a quarter of a second.
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
   EXPECT_EQ(window->counterText(), "400 runs since the start \u00b7 XOR");
   std::ostringstream csv;
-  form.learning().history().writeCsv(csv);
+  form.document().history().writeCsv(csv);
   std::istringstream lines(csv.str());
   std::string line;
   std::getline(lines, line);
@@ -107,81 +103,77 @@ TEST_F(LearningFixture, APresetOrATypedCellRenamesTheProblemBeforeTheNextRun) {
 TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainClicksWould) {
   LearningWindow* window = open();
   ASSERT_NE(window, nullptr);
-  Session mirror = form.session();
-  fixtures::StringPanel panel = mirrorOf(form);
+  Session mirror = form.document().session();
+  PlainPanel panel = mirrorOf(form);
   int expected = 0;
-  while (expected < LearningFollower::kUntilCap) {
-    ASSERT_TRUE(TrainCommand(mirror, panel.sheet, panel));
+  while (expected < kUntilLearntPlan.most) {
+    ASSERT_TRUE(TrainCommand(mirror, panel.sheet(), panel));
     ++expected;
-    if (ReadShownNumber(panel.sheet.TotalError()) < 0.1) break;
+    if (ReadShownNumber(panel.sheet().TotalError()) < 0.1) break;
   }
-  ASSERT_LT(expected, LearningFollower::kUntilCap);
+  ASSERT_LT(expected, kUntilLearntPlan.most);
   QTest::mouseClick(window->findChild<QPushButton*>("learningUntil"), Qt::LeftButton);
   EXPECT_EQ(window->findChild<QLabel*>("learningUntilOutcome")->text(),
             QString("learnt after %1 runs").arg(expected));
-  EXPECT_EQ(ShownTotalError(form), panel.sheet.TotalError());
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(mirror.net));
+  EXPECT_EQ(ShownTotalError(form), panel.sheet().TotalError());
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(mirror.net));
   EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
-  EXPECT_EQ(form.session().runsCompleted, expected);
+  EXPECT_EQ(program.counted.runs, expected);
 }
 
 TEST_F(LearningFixture, OneStepChangesTheNetworkAsADragDoesWithoutATestOrAChartColumn) {
   LearningWindow* window = open();
   ASSERT_NE(window, nullptr);
   control<QPushButton>("btnTrain")->click();
-  const MainWindowState before = capture(form);
-  Network expected = form.session().net;
-  const double eta = form.session().LearnRate;
+  const MainWindowState before = capture(program);
+  Network expected = form.document().session().net;
+  const double eta = form.document().session().LearnRate;
   TrainStep(expected, eta, 1, 0, 0.9);  // row 2 of XOR
   window->steps()->findChild<QComboBox*>("learningStepRow")->setCurrentIndex(2);
   QTest::mouseClick(window->findChild<QPushButton*>("learningStepOnce"), Qt::LeftButton);
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(expected));
-  const MainWindowState after = capture(form);
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(expected));
+  const MainWindowState after = capture(program);
   EXPECT_TRUE(after.chart == before.chart);  // no chart column
   EXPECT_EQ("lblTotError=" + QString::fromStdString(ShownTotalError(form)),
             before.texts.filter("lblTotError=").value(0));
   EXPECT_EQ(control<QLabel>("lblBiasO")->text().toStdString(), FormatFixed(expected.ON.Bias, 3));
   EXPECT_EQ(window->steps()->stepCount(), 1);
-  EXPECT_EQ(form.session().runsCompleted, 1);
+  EXPECT_EQ(program.counted.runs, 1);
 }
 
 TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
-  PeriodicTimer timer;
-  timer.setInterval(1);
-  fixtures::StringPanel panel;
-  Session session;
-  UndoHistory undo(session, panel.sheet, panel, [] {});
-  StateChanges changes;
-  LearningFollower follower(session, panel.sheet, panel, timer, form, undo, changes);
+  Document& document = form.document();
   for (auto [pace, interval] :
        {std::pair{100, 10}, std::pair{10, 100}, std::pair{1, 1000}, std::pair{0, 1}}) {
-    follower.setPace(pace);
-    EXPECT_EQ(timer.interval(), interval) << pace;
+    document.setPace(pace);
+    EXPECT_EQ(document.continuousInterval(), interval) << pace;
   }
 }
 
 TEST(LearningMainWindow, TheSameActionsWithItOpenOrClosedLeaveTheMainWindowTheSame) {
   MainWindowState closed;
   {
-    MainForm form;
+    Program program;
+    MainForm& form = program.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     drive(form);
-    closed = capture(form);
+    closed = capture(program);
   }
   MainWindowState open;
   {
-    MainForm form;
+    Program program;
+    MainForm& form = program.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
-    ASSERT_NE(form.learning().window(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.learning().window()));
+    ASSERT_NE(program.app.learningWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.app.learningWindow()));
     drive(form);
-    open = capture(form);
-    EXPECT_EQ(form.learning().window()->counterText(), "20 runs since the start \u00b7 OR");
+    open = capture(program);
+    EXPECT_EQ(program.app.learningWindow()->counterText(), "20 runs since the start \u00b7 OR");
   }
   EXPECT_EQ(open.texts, closed.texts);
   EXPECT_EQ(open.positions, closed.positions);

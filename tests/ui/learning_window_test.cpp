@@ -16,7 +16,7 @@
 
 #include "commands/commands.h"
 #include "commands/run_steps.h"
-#include "fixtures/string_panel.h"
+#include "ui/document/document.h"
 #include "learning/run_history.h"
 #include "text/number_text.h"
 #include "ui/learning/error_curve.h"
@@ -26,32 +26,28 @@
 namespace quillmere {
 namespace {
 
-// The learning window beside a session trained through the commands on plain strings.
+// The learning window of a document trained through the commands, the document its host.
 class LearningWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    ApplyPreset(panel.sheet, Preset::Xor);
+    ApplyPreset(document.sheet(), Preset::Xor);
     session.net.HN(1).Weight(1) = 0.4;
     session.net.HN(2).Weight(2) = -0.3;
-    session.stepLog = &steps;
-    history.markProblem("XOR");
+    document.followSteps(true);
     window.setProblem("XOR");
   }
 
   void train(int runs) {
-    for (int i = 0; i < runs; ++i) {
-      ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
-      history.addRun(ReadShownNumber(panel.sheet.TotalError()), session.MeanError);
-    }
+    for (int i = 0; i < runs; ++i) ASSERT_TRUE(TrainCommand(session, document.sheet(), document));
     window.historyChanged();
     window.showRun(steps);
   }
 
-  Session session;
-  fixtures::StringPanel panel;
-  RunSteps steps;
-  RunHistory history;
-  LearningWindow window{history};
+  Document document;
+  Session& session = document.session();
+  RunHistory& history = document.history();
+  const RunSteps& steps = document.lastRun();
+  LearningWindow window{document};
 };
 
 TEST_F(LearningWindowTest, TheCounterCountsRunsAndNamesTheProblem) {
@@ -60,7 +56,7 @@ TEST_F(LearningWindowTest, TheCounterCountsRunsAndNamesTheProblem) {
   EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(), "1 run since the start \u00b7 XOR");
   train(1233);
   history.addRun(0.05, 0.02f);  // learnt; continuous training moves on
-  history.markProblem("AND");
+  ApplyPreset(document.sheet(), Preset::And);
   window.setProblem("AND");
   train(3);
   EXPECT_EQ(window.findChild<QLabel*>("learningRuns")->text(),
@@ -148,7 +144,7 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
   EXPECT_TRUE(
-      lines[30].startsWith("30,1," + QByteArray::fromStdString(panel.sheet.TotalError()) + ","));
+      lines[30].startsWith("30,1," + QByteArray::fromStdString(document.sheet().TotalError()) + ","));
   file.close();
   // A picture and a drawing.
   saveThroughTheDialog(dir.filePath("curve.png"));

@@ -1,4 +1,4 @@
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ namespace {
 
 // The window as a user meets it, with its controls found by name.
 struct MainFormFixture : ::testing::Test {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
 
   template <typename T = QWidget>
   T* control(const QString& name) const {
@@ -56,8 +57,8 @@ struct MainFormFixture : ::testing::Test {
     return entries;
   }
   void zeroNetwork() {
-    form.session().net = Network{};
-    form.ShowWeights();
+    form.document().session().net = Network{};
+    form.document().ShowWeights();
   }
 };
 
@@ -95,12 +96,13 @@ TEST_F(MainFormFixture, StartsWithTheXorTableAndUnwrittenResults) {
   EXPECT_EQ(form.windowTitle(), "Quillmere");
   EXPECT_EQ(form.size(), QSize(694, 492));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());  // the user cannot resize it
-  EXPECT_EQ(form.session().LearnRate, 0.0);
-  EXPECT_EQ(form.session().net.ON.Delta, 0.0);
+  EXPECT_EQ(form.document().session().LearnRate, 0.0);
+  EXPECT_EQ(form.document().session().net.ON.Delta, 0.0);
 }
 
 TEST_F(MainFormFixture, EveryStartShowsTheSameWeightsAndTheSecondDrawIsWhatShows) {
-  MainForm second;
+  Program secondProgram;
+  MainForm& second = secondProgram.form;
   for (const char* name : {"lblHidden1_1", "lblHidden1_2", "lblHidden2_1", "lblHidden2_2",
                            "lblOutput_1", "lblOutput_2", "lblBias1", "lblBias2", "lblBiasO"}) {
     EXPECT_EQ(text(name), second.findChild<QLabel*>(name)->text()) << name;
@@ -112,30 +114,30 @@ TEST_F(MainFormFixture, EveryStartShowsTheSameWeightsAndTheSecondDrawIsWhatShows
   RandomizeWeights(first, mirror);
   Network shown;
   RandomizeWeights(shown, mirror);
-  EXPECT_EQ(form.session().net.HN(1).weights, shown.HN(1).weights);
-  EXPECT_EQ(form.session().net.ON.Bias, shown.ON.Bias);
+  EXPECT_EQ(form.document().session().net.HN(1).weights, shown.HN(1).weights);
+  EXPECT_EQ(form.document().session().net.ON.Bias, shown.ON.Bias);
   EXPECT_EQ(text("lblBiasO"), QString::fromStdString(FormatFixed(shown.ON.Bias, 3)));
   EXPECT_EQ(control<QScrollBar>("sldBiasO")->value(), WeightPosition(shown.ON.Bias).value());
 }
 
 TEST_F(MainFormFixture, DraggingAThumbSetsThatNumberAndItsLabelOnly) {
-  const Network before = form.session().net;
+  const Network before = form.document().session().net;
   drag("sldBias1", 50);
-  EXPECT_EQ(form.session().net.HN(1).Bias, 5.0);
+  EXPECT_EQ(form.document().session().net.HN(1).Bias, 5.0);
   EXPECT_EQ(text("lblBias1"), "5.000");
   drag("sldOutput_2", -3);
-  EXPECT_EQ(form.session().net.ON.Weight(2), -0.3);
+  EXPECT_EQ(form.document().session().net.ON.Weight(2), -0.3);
   EXPECT_EQ(text("lblOutput_2"), "-.300");
-  EXPECT_EQ(form.session().net.HN(2).weights, before.HN(2).weights);
-  EXPECT_EQ(form.session().net.ON.Weight(1), before.ON.Weight(1));
-  EXPECT_EQ(form.session().net.ON.Bias, before.ON.Bias);
+  EXPECT_EQ(form.document().session().net.HN(2).weights, before.HN(2).weights);
+  EXPECT_EQ(form.document().session().net.ON.Weight(1), before.ON.Weight(1));
+  EXPECT_EQ(form.document().session().net.ON.Bias, before.ON.Bias);
   // A drag neither tests nor draws.
   EXPECT_TRUE(text("lblNetOut_0").isEmpty());
 }
 
 TEST_F(MainFormFixture, ArrowsTrackAndKeysMoveOnlyTheThumb) {
   QScrollBar* bar = control<QScrollBar>("sldHidden2_1");
-  const double weight = form.session().net.HN(2).Weight(1);
+  const double weight = form.document().session().net.HN(2).Weight(1);
   const QString label = text("lblHidden2_1");
   const int position = bar->value();
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // an arrow click
@@ -150,7 +152,7 @@ TEST_F(MainFormFixture, ArrowsTrackAndKeysMoveOnlyTheThumb) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 22, bar->height() / 2));
   EXPECT_NE(bar->value(), position - 3);
-  EXPECT_EQ(form.session().net.HN(2).Weight(1), weight);
+  EXPECT_EQ(form.document().session().net.HN(2).Weight(1), weight);
   EXPECT_EQ(text("lblHidden2_1"), label);
   // The next drag of any bar returns the thumb to its number.
   drag("sldBias2", 10);
@@ -166,7 +168,7 @@ TEST_F(MainFormFixture, ShowWeightsRoundsHalvesToEvenAndSkipsWhatABarCannotShow)
     int position;  // -99: the thumb stays where it was
     const char* text;
   };
-  Network& net = form.session().net;
+  Network& net = form.document().session().net;
   const std::vector<Case> cases{
       {"sldHidden1_1", "lblHidden1_1", &net.HN(1).Weight(1), 0.25, 2, ".250"},
       {"sldHidden1_2", "lblHidden1_2", &net.HN(1).Weight(2), 0.75, 8, ".750"},
@@ -182,7 +184,7 @@ TEST_F(MainFormFixture, ShowWeightsRoundsHalvesToEvenAndSkipsWhatABarCannotShow)
   for (const Case& c : cases) before.push_back(control<QScrollBar>(c.bar)->value());
   for (const Case& c : cases) *c.value = c.set;
   const Network set = net;
-  form.ShowWeights();
+  form.document().ShowWeights();
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     EXPECT_EQ(control<QScrollBar>(c.bar)->value(), c.position == -99 ? before[i] : c.position)
@@ -203,14 +205,14 @@ TEST_F(MainFormFixture, APresetOverwritesWhatTheUserTyped) {
 }
 
 TEST_F(MainFormFixture, TheFirstTrainRunsAtRateFourAndListsTheErrorsBeforeTraining) {
-  const Network before = form.session().net;
+  const Network before = form.document().session().net;
   click("btnTrain");
   const QStringList entries = listEntries();
   ASSERT_EQ(entries.size(), 4);
   // The list shows the errors the run acted on, measured before its training.
   Session probe;
   probe.net = before;
-  TestCommand(probe, form.sheet());  // writes the errors of the weights before the run
+  TestCommand(probe, form.document().sheet());  // writes the errors of the weights before the run
   QStringList expected;
   for (int row = 0; row < 4; ++row) {
     expected << text(QStringLiteral("lblNetOut_%1").arg(row)) + QStringLiteral(" %1").arg(row);
@@ -226,8 +228,8 @@ TEST_F(MainFormFixture, TheFirstTrainRunsAtRateFourAndListsTheErrorsBeforeTraini
                 cell(3 * row + 2).toDouble());
     }
   }
-  EXPECT_EQ(form.session().net.ON.weights, trained.ON.weights);
-  EXPECT_EQ(form.session().net.HN(1).Bias, trained.HN(1).Bias);
+  EXPECT_EQ(form.document().session().net.ON.weights, trained.ON.weights);
+  EXPECT_EQ(form.document().session().net.HN(1).Bias, trained.HN(1).Bias);
 }
 
 TEST_F(MainFormFixture, ListOrderIsCharacterCodeOrderWhateverTheLocale) {
@@ -266,20 +268,20 @@ TEST_F(MainFormFixture, EachRunMovesTheChartOneColumnAndATestMovesNone) {
   EXPECT_EQ(column(one, w - 2), column(blank, w - 2));
   EXPECT_EQ(column(two, w - 2), column(one, w - 1));
   EXPECT_EQ(column(two, w - 3), column(blank, w - 3));
-  TestCommand(form.session(), form.sheet());
+  TestCommand(form.document().session(), form.document().sheet());
   EXPECT_EQ(chart->image(), two);
 }
 
 TEST_F(MainFormFixture, AResetHandledInsideARunsYieldIsWhatTheRunMeasures) {
-  RandomSource mirror = form.session().random;
-  Network reset = form.session().net;
+  RandomSource mirror = form.document().session().random;
+  Network reset = form.document().session().net;
   RandomizeWeights(reset, mirror);
   QMetaObject::invokeMethod(control<QPushButton>("btnReset"), &QPushButton::click,
                             Qt::QueuedConnection);
   click("btnTrain");
-  EXPECT_EQ(form.session().net.ON.weights, reset.ON.weights);
-  EXPECT_EQ(form.session().net.HN(2).Bias, reset.HN(2).Bias);
-  EXPECT_EQ(form.session().LearnRate, ReadLeadingNumber(text("lblTotError").toStdString()) + 0.3);
+  EXPECT_EQ(form.document().session().net.ON.weights, reset.ON.weights);
+  EXPECT_EQ(form.document().session().net.HN(2).Bias, reset.HN(2).Bias);
+  EXPECT_EQ(form.document().session().LearnRate, ReadLeadingNumber(text("lblTotError").toStdString()) + 0.3);
 }
 
 TEST_F(MainFormFixture, ACellThatIsNotANumberIsMarkedUntilARunReadsANumberThere) {
@@ -303,15 +305,15 @@ TEST_F(MainFormFixture, ContinuousTrainingOnALearntTableMovesToANewPreset) {
   for (int i : {2, 5, 8, 11}) setCell(i, "0.5");  // the zero network has learnt this already
   click("continuous");
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "stop");
-  for (int i = 0; i < 500 && form.session().ticksCompleted == 0; ++i) QTest::qWait(10);
-  ASSERT_GT(form.session().ticksCompleted, 0);
+  for (int i = 0; i < 500 && program.counted.ticks == 0; ++i) QTest::qWait(10);
+  ASSERT_GT(program.counted.ticks, 0);
   click("continuous");
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
   EXPECT_NE(cell(2), "0.5");
   EXPECT_TRUE(cell(2) == "0.1" || cell(2) == "0.9");
-  const long long ticks = form.session().ticksCompleted;
+  const long long ticks = program.counted.ticks;
   QTest::qWait(30);
-  EXPECT_EQ(form.session().ticksCompleted, ticks);  // no tick after the stop
+  EXPECT_EQ(program.counted.ticks, ticks);  // no tick after the stop
 }
 
 TEST_F(MainFormFixture, ABatchWithContinuousOnStillRunsFourHundredTimes) {
@@ -322,14 +324,14 @@ TEST_F(MainFormFixture, ABatchWithContinuousOnStillRunsFourHundredTimes) {
   QObject::connect(&probe, &QTimer::timeout, &form,
                    [&] { disabledDuringRuns = disabledDuringRuns && !batch->isEnabled(); });
   probe.start(1);
-  const long long runs = form.session().runsCompleted;
-  const long long ticks = form.session().ticksCompleted;
+  const long long runs = program.counted.runs;
+  const long long ticks = program.counted.ticks;
   click("Command1");
   probe.stop();
   click("continuous");
-  const long long tickRuns = form.session().ticksCompleted - ticks;
+  const long long tickRuns = program.counted.ticks - ticks;
   EXPECT_GT(tickRuns, 0);
-  EXPECT_EQ(form.session().runsCompleted - runs, 400 + tickRuns);
+  EXPECT_EQ(program.counted.runs - runs, 400 + tickRuns);
   EXPECT_TRUE(disabledDuringRuns);
   EXPECT_TRUE(batch->isEnabled());
 }
@@ -339,13 +341,13 @@ TEST_F(MainFormFixture, AStormOfPostedClicksStaysWithinTheNestingBound) {
   for (int i = 0; i < 2000; ++i) {
     QMetaObject::invokeMethod(train, &QPushButton::click, Qt::QueuedConnection);
   }
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   click("btnTrain");
   QTest::qWait(1);
   QCoreApplication::processEvents();
-  EXPECT_EQ(form.session().runsCompleted - runs, 2001);
-  EXPECT_LE(form.session().deepestRun, Session::kMaxRunDepth);
-  EXPECT_EQ(form.session().runDepth, 0);
+  EXPECT_EQ(program.counted.runs - runs, 2001);
+  EXPECT_LE(program.counted.deepest, Document::kMaxYieldDepth);
+  EXPECT_EQ(form.document().yieldDepth(), 0);
 }
 
 TEST_F(MainFormFixture, ClosingDuringABatchStopsItAtOnce) {
@@ -353,22 +355,22 @@ TEST_F(MainFormFixture, ClosingDuringABatchStopsItAtOnce) {
   form.show();
   // The close waits in the queue and is handled in the yield of the batch's first run.
   QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   click("Command1");
   EXPECT_EQ(closed.count(), 1);
-  EXPECT_TRUE(form.isClosing());
-  EXPECT_EQ(form.session().runsCompleted - runs, 0);  // the first run stopped at its yield
-  EXPECT_EQ(form.session().runDepth, 0);
+  EXPECT_TRUE(form.document().closing());
+  EXPECT_EQ(program.counted.runs - runs, 0);  // the first run stopped at its yield
+  EXPECT_EQ(form.document().yieldDepth(), 0);
   EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
 }
 
 TEST_F(MainFormFixture, HalveNetChangesTheNumbersButRefreshesNothing) {
-  const Network before = form.session().net;
+  const Network before = form.document().session().net;
   const QString label = text("lblHidden1_1");
   const QImage diagram = control<PictureWidget>("picNetork")->image();
   click("Command3");
-  EXPECT_DOUBLE_EQ(form.session().net.HN(1).Weight(1), before.HN(1).Weight(1) * 0.75);
+  EXPECT_DOUBLE_EQ(form.document().session().net.HN(1).Weight(1), before.HN(1).Weight(1) * 0.75);
   EXPECT_EQ(text("lblHidden1_1"), label);
   EXPECT_EQ(control<PictureWidget>("picNetork")->image(), diagram);
 }

@@ -32,8 +32,8 @@ std::vector<std::vector<int>> inkedRows(const QImage& image) {
 }
 
 TEST_F(NumberLabelFixture, AWeightTooWideForItsLabelKeepsItsSignAndLeadingDigits) {
-  form.session().net.ON.Bias = -6395437151.255;
-  form.ShowWeights();
+  form.document().session().net.ON.Bias = -6395437151.255;
+  form.document().ShowWeights();
   auto* label = control<NumberLabel>("lblBiasO");
   EXPECT_EQ(label->text(), "-6395437151.255");  // the text as the program wrote it
   const QString shown = label->shownText();

@@ -6,54 +6,54 @@
 #include <utility>
 #include <vector>
 
+#include "ui/document/frame_clock.h"
+
 namespace quillmere {
 namespace {
 
-// Views that record each show, with a frame whose length the test sets.
+// Views that record each show, on a frame clock whose frames the test gives.
 struct PacedViewsFixture : ::testing::Test {
   QObject owner;
-  double frameMs = 0;
+  FrameClock clock;
   std::vector<unsigned> shows;  // the parts of each show
   int signals = 0;
-  PacedViews views{owner, [this](unsigned parts) { shows.push_back(parts); },
-                   [this] { return frameMs; }};
+  PacedViews views{owner, clock, [this](unsigned parts) { shows.push_back(parts); }};
 
   void SetUp() override {
     QObject::connect(&views, &PacedViews::shown, &owner, [this] { ++signals; });
   }
+  void frame() { Q_EMIT clock.frame(); }
 };
 
-TEST_F(PacedViewsFixture, NotHeldEveryChangeShowsAtOnce) {
+TEST_F(PacedViewsFixture, NotHeldEveryChangeShowsAtOnceAndAsksForNoFrame) {
   views.changed(PacedViews::Weights);
   views.changed(PacedViews::Chart | PacedViews::Diagram);
   EXPECT_EQ(shows,
             (std::vector<unsigned>{PacedViews::Weights, PacedViews::Chart | PacedViews::Diagram}));
-  views.tickEnded();  // nothing is due
+  EXPECT_FALSE(clock.pending());
+  frame();  // nothing is due
   EXPECT_EQ(shows.size(), 2u);
   EXPECT_EQ(views.due(), 0u);
 }
 
-TEST_F(PacedViewsFixture, HeldChangesWaitForATickEndAFrameAfterTheLastShow) {
-  frameMs = 1e9;  // a frame that never passes
+TEST_F(PacedViewsFixture, HeldChangesAskForAFrameAndShowTogetherAtIt) {
   views.hold(true);
   views.changed(PacedViews::Weights);
   views.changed(PacedViews::SheetTexts);
   views.changed(PacedViews::Weights);
-  views.tickEnded();
   EXPECT_TRUE(shows.empty());
+  EXPECT_TRUE(clock.pending());
   EXPECT_EQ(views.due(), unsigned(PacedViews::Weights | PacedViews::SheetTexts));
 
-  frameMs = 0;  // the frame has passed: the next tick's end shows everything due, once
-  views.tickEnded();
+  frame();  // everything due shows, once
   EXPECT_EQ(shows, (std::vector<unsigned>{PacedViews::Weights | PacedViews::SheetTexts}));
   EXPECT_EQ(signals, 1);
-  views.tickEnded();  // and nothing more while nothing changed
+  frame();  // and nothing more while nothing changed
   EXPECT_EQ(shows.size(), 1u);
   EXPECT_EQ(signals, 1);
 }
 
 TEST_F(PacedViewsFixture, ReleasingShowsWhatIsDueAtOnceAndThenEveryChange) {
-  frameMs = 1e9;
   views.hold(true);
   EXPECT_TRUE(views.holding());
   views.changed(PacedViews::Diagram);
@@ -66,21 +66,20 @@ TEST_F(PacedViewsFixture, ReleasingShowsWhatIsDueAtOnceAndThenEveryChange) {
   EXPECT_EQ(views.due(), 0u);
 }
 
-TEST_F(PacedViewsFixture, AChangeMadeWhileShowingWaitsForTheNextShow) {
+TEST_F(PacedViewsFixture, AChangeMadeWhileShowingWaitsForTheNextFrame) {
   // A bar set while showing writes its weight, which makes the weights due again.
   bool again = true;
-  PacedViews reentrant{owner,
-                       [&](unsigned parts) {
+  PacedViews reentrant{owner, clock, [&](unsigned parts) {
                          shows.push_back(parts);
                          if (std::exchange(again, false)) reentrant.changed(PacedViews::Weights);
-                       },
-                       [] { return 0.0; }};
+                       }};
   reentrant.hold(true);
   reentrant.changed(PacedViews::Weights);
-  reentrant.tickEnded();
+  frame();
   EXPECT_EQ(shows.size(), 1u);
   EXPECT_EQ(reentrant.due(), unsigned(PacedViews::Weights));
-  reentrant.tickEnded();
+  EXPECT_TRUE(clock.pending());  // and it has asked for that frame
+  frame();
   EXPECT_EQ(shows.size(), 2u);
   EXPECT_EQ(reentrant.due(), 0u);
 }

@@ -24,12 +24,11 @@
 #include "commands/commands.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
-#include "fixtures/string_panel.h"
+#include "commands/plain_panel.h"
 #include "form_texts.h"
 #include "text/number_text.h"
 #include "ui/desktop/refresh_interval.h"
-#include "ui/learning/learning_follower.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/main_window/paced_views.h"
 #include "ui/widgets/picture_widget.h"
 
@@ -61,14 +60,14 @@ T* control(const QWidget& form, const char* name) {
 
 // The window as the commands found it before: every text a string, List1 cleared and filled
 // entry by entry, the pictures drawn on directly.
-class MirrorPanel : public fixtures::StringPanel {
+class MirrorPanel : public PlainPanel {
  public:
   // A mirror of `form` as it is now; it must not have trained yet, so the chart is blank.
-  explicit MirrorPanel(const MainForm& form) : session(form.session()) {
-    for (int i = 0; i < 12; ++i) sheet.SetCell(i, ShownCell(form, i));
-    for (int row = 0; row < 4; ++row) sheet.SetRowError(row, ShownRowError(form, row));
-    sheet.SetTotalError(ShownTotalError(form));
-    sheet.SetLearnRate(control<QLabel>(form, "lblLearnRate")->text().toStdString());
+  explicit MirrorPanel(const MainForm& form) : session(form.document().session()) {
+    for (int i = 0; i < 12; ++i) sheet().SetCell(i, ShownCell(form, i));
+    for (int row = 0; row < 4; ++row) sheet().SetRowError(row, ShownRowError(form, row));
+    sheet().SetTotalError(ShownTotalError(form));
+    sheet().SetLearnRate(control<QLabel>(form, "lblLearnRate")->text().toStdString());
     for (std::size_t i = 0; i < kWeightNames.size(); ++i) {
       weightTexts[i] = control<QLabel>(form, kWeightNames[i].label)->text().toStdString();
       positions[i] = control<QScrollBar>(form, kWeightNames[i].bar)->value();
@@ -90,7 +89,7 @@ class MirrorPanel : public fixtures::StringPanel {
   }
   void DrawNetwork() override { quillmere::DrawNetwork(diagram, session.net); }
   void DrawError() override {
-    quillmere::DrawError(chart, ReadShownNumber(sheet.TotalError()), session.MeanError);
+    quillmere::DrawError(chart, ReadShownNumber(sheet().TotalError()), session.MeanError);
   }
   bool Yield() override {
     if (onYield) onYield();
@@ -98,7 +97,7 @@ class MirrorPanel : public fixtures::StringPanel {
   }
   void PressPreset(Preset preset) override {
     ++presses;
-    ApplyPreset(sheet, preset);
+    ApplyPreset(sheet(), preset);
   }
   bool ContinuousTimerEnabled() const override { return true; }
 
@@ -116,16 +115,16 @@ std::vector<std::string> differences(const MainForm& form, const MirrorPanel& mi
   std::vector<std::string> found;
   auto text = [&](const char* name) { return control<QLabel>(form, name)->text().toStdString(); };
   for (int row = 0; row < 4; ++row) {
-    if (ShownRowError(form, row) != mirror.sheet.RowError(row)) {
+    if (ShownRowError(form, row) != mirror.sheet().RowError(row)) {
       found.push_back("lblNetOut_" + std::to_string(row));
     }
   }
-  if (ShownTotalError(form) != mirror.sheet.TotalError()) found.push_back("lblTotError");
-  if (text("lblLearnRate") != mirror.sheet.LearnRate()) found.push_back("lblLearnRate");
+  if (ShownTotalError(form) != mirror.sheet().TotalError()) found.push_back("lblTotError");
+  if (text("lblLearnRate") != mirror.sheet().LearnRate()) found.push_back("lblLearnRate");
   const QListWidget* list = control<QListWidget>(form, "List1");
   std::vector<std::string> entries;
   for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
-  if (entries != mirror.sheet.Ranking()) found.push_back("List1");
+  if (entries != mirror.sheet().Ranking()) found.push_back("List1");
   if (list->currentItem() != nullptr || !list->selectedItems().isEmpty()) {
     found.push_back("List1's current entry");
   }
@@ -145,20 +144,11 @@ std::vector<std::string> differences(const MainForm& form, const MirrorPanel& mi
   return found;
 }
 
-// The window, with a hook in the yield of each of its runs.
-class WatchedForm : public MainForm {
- public:
-  bool Yield() override {
-    if (onYield) onYield();
-    return MainForm::Yield();
-  }
-  std::function<void()> onYield;
-};
-
 // Drives the mirror one run (or one tick) in the yield of each of the window's runs, and compares
 // both in the mirror's own yield, where both stand at the same point of the same run.
 struct PacedWindowFixture : ::testing::Test {
-  WatchedForm form;
+  WatchedProgram program;
+  MainForm& form = program.form;
   std::optional<MirrorPanel> mirror;
   long long compared = 0;
   std::vector<std::string> firstDifference;
@@ -175,7 +165,7 @@ struct PacedWindowFixture : ::testing::Test {
     const std::vector<std::string> found = differences(form, *mirror);
     if (!found.empty() && firstDifference.empty()) {
       firstDifference = found;
-      ADD_FAILURE() << where << " " << form.session().runsCompleted + 1 << ": " << found.front()
+      ADD_FAILURE() << where << " " << program.counted.runs + 1 << ": " << found.front()
                     << " differs (and " << found.size() - 1 << " more)";
     }
   }
@@ -191,10 +181,13 @@ struct PacedWindowFixture : ::testing::Test {
 };
 
 TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
-  form.onYield = [this] { TrainCommand(mirror->session, mirror->sheet, *mirror); };
+  long long mirrorRuns = 0;
+  program.onYield = [&] {
+    if (TrainCommand(mirror->session, mirror->sheet(), *mirror)) ++mirrorRuns;
+  };
   click("Command1");
-  EXPECT_EQ(form.session().runsCompleted, 400);
-  EXPECT_EQ(mirror->session.runsCompleted, 400);
+  EXPECT_EQ(program.counted.runs, 400);
+  EXPECT_EQ(mirrorRuns, 400);
   EXPECT_EQ(compared, 400);
   compare("after the last run, before");
   pump(100);  // the last frame painted
@@ -208,9 +201,13 @@ TEST_F(PacedWindowFixture, ABatchShowsEveryRunAsTheCommandsWriteIt) {
 TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   // From the AND table, which is learnt soon: the ticks then move on to random presets.
   click("btnAND");
-  ApplyPreset(mirror->sheet, Preset::And);
+  ApplyPreset(mirror->sheet(), Preset::And);
   mirror->onYield = nullptr;  // mid-run the window shows the last tick shown, not this one
-  form.onYield = [this] { ContinuousTick(mirror->session, mirror->sheet, *mirror); };
+  long long mirrorTicks = 0;
+  program.onYield = [&] {
+    ContinuousTick(mirror->session, mirror->sheet(), *mirror);
+    ++mirrorTicks;
+  };
   const double frameMs = RefreshIntervalMs(form.screen());
   QElapsedTimer sinceShown;
   double shortestGapMs = 1e9;
@@ -218,7 +215,7 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   QObject::connect(&form.pacedViews(), &PacedViews::shown, &form, [&] {
     ++shows;
     // Stopping shows at once, however soon after the last show.
-    if (sinceShown.isValid() && form.ContinuousTimerEnabled()) {
+    if (sinceShown.isValid() && form.document().continuousRunning()) {
       shortestGapMs = std::min(shortestGapMs, double(sinceShown.nsecsElapsed()) / 1e6);
     }
     sinceShown.start();
@@ -233,15 +230,15 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   }
   const long long showsWhileRunning = shows;
   click("continuous");
-  form.onYield = nullptr;
+  program.onYield = nullptr;
   EXPECT_GE(mirror->presses, 2) << "the tables were not learnt in two minutes";
-  EXPECT_EQ(mirror->session.ticksCompleted, form.session().ticksCompleted);
+  EXPECT_EQ(mirrorTicks, program.counted.ticks);
   EXPECT_GE(showsWhileRunning, 2) << "the views did not follow the training";
   EXPECT_GE(shortestGapMs, frameMs) << "two shows within a frame";
   EXPECT_EQ(shows, showsWhileRunning + 1) << "stopping did not show where training stopped";
   EXPECT_EQ(form.pacedViews().due(), 0u);
   for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(ShownCell(form, i), mirror->sheet.Cell(i)) << "TrainData_" << i;
+    EXPECT_EQ(ShownCell(form, i), mirror->sheet().Cell(i)) << "TrainData_" << i;
   }
   compare("after the last tick, before");
   EXPECT_TRUE(firstDifference.empty());
@@ -251,18 +248,18 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
 // ticks: a Reset Weights shows its weights at once, not at the next tick.
 TEST_F(PacedWindowFixture, AtASlowPaceWhatHappensBetweenTicksShowsAtOnce) {
   mirror->onYield = nullptr;
-  form.learning().setPace(10);
+  form.document().setPace(10);
   click("continuous");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form.session().ticksCompleted >= 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return program.counted.ticks >= 1; }, 10000));
   click("btnReset");
   EXPECT_EQ(form.pacedViews().due(), 0u);
   for (const WeightNames& names : kWeightNames) {
     EXPECT_EQ(control<QLabel>(form, names.label)->text().toStdString(),
-              FormatFixed(ValueOf(form.session().net, names.parameter), 3))
+              FormatFixed(ValueOf(form.document().session().net, names.parameter), 3))
         << names.label;
   }
   click("continuous");
-  form.learning().setPace(0);
+  form.document().setPace(0);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(ReadOutFixture, AWeightOrBiasLabelShowsItsNumberAtFullPrecision) {
     double* value;
     double set;
   };
-  Network& net = form.session().net;
+  Network& net = form.document().session().net;
   const std::vector<Case> cases{
       {"lblHidden1_1", "sldHidden1_1", "HN(1).Weight(1)", &net.HN(1).Weight(1), -(0.1 + 0.2)},
       {"lblHidden1_2", "sldHidden1_2", "HN(1).Weight(2)", &net.HN(1).Weight(2), 1.0 / 3.0},
@@ -71,9 +71,9 @@ TEST_F(ReadOutFixture, AnOutputRowShowsTheNetworksOutputAndTheTargetWithoutTouch
                                                    {"lblNetOut_3", "Label24", "Label25"}};
   control<QLineEdit>("TrainData_5")->setText("0.75");
   control<QLineEdit>("TrainData_11")->setText("");
-  const auto bits = NetworkBits(form.session().net);
+  const auto bits = NetworkBits(form.document().session().net);
   for (int row = 0; row < 4; ++row) {
-    Network copy = form.session().net;
+    Network copy = form.document().session().net;
     const double output = Evaluate(copy, row / 2, row % 2);
     const QString target =
         control<QLineEdit>(QStringLiteral("TrainData_%1").arg(3 * row + 2))->text();
@@ -90,7 +90,7 @@ TEST_F(ReadOutFixture, AnOutputRowShowsTheNetworksOutputAndTheTargetWithoutTouch
   }
   EXPECT_TRUE(toolTipAt(control("lblNetOut_1")).endsWith("Target = 0.75"));
   EXPECT_TRUE(toolTipAt(control("lblNetOut_3")).endsWith("Target = (empty)"));
-  EXPECT_EQ(NetworkBits(form.session().net), bits);  // the last pass's outputs stay as they were
+  EXPECT_EQ(NetworkBits(form.document().session().net), bits);  // the last pass's outputs stay as they were
 }
 
 // The point a fraction `t` of the way from a to b, in the picture widget's coordinates.
@@ -102,7 +102,7 @@ QPoint diagramPoint(DiagramPlace a, DiagramPlace b = {-1, -1}, double t = 0.25) 
 
 TEST_F(ReadOutFixture, TheDiagramShowsTheNodeOrLinkUnderTheMouse) {
   auto* picture = control<PictureWidget>("picNetork");
-  Network& net = form.session().net;
+  Network& net = form.document().session().net;
   net = Network{};
   net.HN(1).Bias = 0.1;
   net.HN(1).Delta = -0.001;
@@ -148,11 +148,11 @@ TEST_F(ReadOutFixture, TheDiagramShowsTheNodeOrLinkUnderTheMouse) {
 
 TEST_F(ReadOutFixture, EveryPaintedPixelOfTheTopLinksFindsThatLinkOrANodeAtItsEnd) {
   auto* picture = control<PictureWidget>("picNetork");
-  Network& net = form.session().net;
+  Network& net = form.document().session().net;
   net = Network{};        // thin blue links and small blue discs
   net.ON.Weight(2) = -5;  // red, 10 pixels wide, drawn last
   net.ON.Weight(1) = 2;   // green, 4 pixels wide, drawn just before
-  form.DrawNetwork();
+  form.document().DrawNetwork();
   const QImage& pixels = picture->image();
   const DiagramPlaces at = DiagramNodePlaces(pixels.width(), pixels.height());
   struct Link {
@@ -190,12 +190,12 @@ TEST_F(ReadOutFixture, DuringContinuousTrainingATooltipReadsTheNumberOfThatMomen
   for (int i = 0; i < 200 && seen.size() < 3; ++i) {
     QTest::qWait(5);
     const QString text = toolTipAt(label);  // no event runs between these two lines
-    EXPECT_EQ(text, "ON.Bias = " + exact(form.session().net.ON.Bias));
+    EXPECT_EQ(text, "ON.Bias = " + exact(form.document().session().net.ON.Bias));
     seen.insert(text);
   }
   control<QPushButton>("continuous")->click();
   EXPECT_GE(seen.size(), 3) << "the bias did not move while training";
-  EXPECT_GT(form.session().ticksCompleted, 0);
+  EXPECT_GT(program.counted.ticks, 0);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ WindowState stateOf(const MainForm& form) {
   for (int i = 0; i < list->count(); ++i) state.ranking << list->item(i)->text();
   state.network = form.findChild<PictureWidget*>("picNetork")->image();
   state.chart = form.findChild<PictureWidget*>("picError")->image();
-  state.bits = NetworkBits(form.session().net);
-  state.learnRate = std::bit_cast<std::uint64_t>(form.session().LearnRate);
-  RandomSource random = form.session().random;
+  state.bits = NetworkBits(form.document().session().net);
+  state.learnRate = std::bit_cast<std::uint64_t>(form.document().session().LearnRate);
+  RandomSource random = form.document().session().random;
   for (float& draw : state.nextDraws) draw = random.Next();
   return state;
 }
@@ -136,13 +136,14 @@ struct TransferFixture : ShownFormFixture {
 };
 
 TEST_F(TransferFixture, PastedAfterOtherRunsTheCopiedStateTrainsOnExactlyAsItWouldHave) {
-  MainForm straight;  // the same program, trained on straight after the copy
+  Program straightProgram;
+  MainForm& straight = straightProgram.form;  // the same program, trained on straight after the copy
   train(form, 137);
   train(straight, 137);
   control("btnTrain")->setFocus();
   press(QKeySequence::Copy);
   const QString copied = QGuiApplication::clipboard()->text();
-  ASSERT_EQ(copied, ToQString(SessionReport(straight.session(), straight.sheet())));
+  ASSERT_EQ(copied, ToQString(SessionReport(straight.document().session(), straight.document().sheet())));
 
   control<QPushButton>("btnReset")->click();
   train(form, 50);
@@ -155,16 +156,16 @@ TEST_F(TransferFixture, PastedAfterOtherRunsTheCopiedStateTrainsOnExactlyAsItWou
     train(straight, 1);
     ASSERT_EQ(runPicture(form, run), runPicture(straight, run)) << "run " << run;
   }
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(straight.session().net));
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(straight.document().session().net));
 }
 
 TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   train(form, 20);
   control<QLineEdit>("TrainData_4")->setText(" 0.5\t");
   control("btnTrain")->setFocus();
-  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
-  const Network kept = form.session().net;
-  const double rate = form.session().LearnRate;
+  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
+  const Network kept = form.document().session().net;
+  const double rate = form.document().session().LearnRate;
   const std::array<QString, 12> cells = [&] {
     std::array<QString, 12> texts;
     for (int i = 0; i < 12; ++i)
@@ -181,10 +182,10 @@ TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   const WindowState after = stateOf(form);
 
   for (const ParameterInfo& p : kParameters) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.session().net, p.id)),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.document().session().net, p.id)),
               std::bit_cast<std::uint64_t>(ValueOf(kept, p.id)));
   }
-  EXPECT_EQ(form.session().LearnRate, rate);
+  EXPECT_EQ(form.document().session().LearnRate, rate);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(control<QLineEdit>(QString("TrainData_%1").arg(i))->text(), cells[i]);
   }
@@ -195,12 +196,13 @@ TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   }
   // Shown and drawn as Reset Weights shows and draws; the error texts, list, chart, learning-rate
   // label and random source stay.
-  MainForm drawn;
+  Program drawnProgram;
+  MainForm& drawn = drawnProgram.form;
   for (const ParameterInfo& p : kParameters) {
-    ValueOf(drawn.session().net, p.id) = ValueOf(kept, p.id);
+    ValueOf(drawn.document().session().net, p.id) = ValueOf(kept, p.id);
   }
-  drawn.ShowWeights();
-  drawn.DrawNetwork();  // its deltas are 0 since its start
+  drawn.document().ShowWeights();
+  drawn.document().DrawNetwork();  // its deltas are 0 since its start
   EXPECT_NE(after.network, before.network);
   EXPECT_EQ(after.network, stateOf(drawn).network);
   EXPECT_NE(after.texts.at("lblBias1"), before.texts.at("lblBias1"));
@@ -249,16 +251,16 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
   control("btnTrain")->setFocus();
   for (int round = 0; round < 40; ++round) {
     for (const ParameterInfo& p : kParameters) {
-      ValueOf(form.session().net, p.id) = std::bit_cast<double>(bits());
+      ValueOf(form.document().session().net, p.id) = std::bit_cast<double>(bits());
     }
-    form.session().LearnRate = std::bit_cast<double>(bits());
+    form.document().session().LearnRate = std::bit_cast<double>(bits());
     std::array<QString, 12> cells;
     for (int i = 0; i < 12; ++i) {
       cells[i] = randomCellText(random);
       control<QLineEdit>(QString("TrainData_%1").arg(i))->setText(cells[i]);
     }
-    const Network sent = form.session().net;
-    const double rate = form.session().LearnRate;
+    const Network sent = form.document().session().net;
+    const double rate = form.document().session().LearnRate;
     press(QKeySequence::Copy);
 
     control<QPushButton>("btnNXOR")->click();
@@ -269,7 +271,7 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
       ASSERT_EQ(control<QLineEdit>(QString("TrainData_%1").arg(i))->text(), cells[i]) << i;
     }
     for (const ParameterInfo& p : kParameters) {
-      const double got = ValueOf(form.session().net, p.id);
+      const double got = ValueOf(form.document().session().net, p.id);
       const double want = ValueOf(sent, p.id);
       if (std::isnan(want)) {
         ASSERT_TRUE(std::isnan(got));
@@ -277,8 +279,8 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want));
       }
     }
-    ASSERT_TRUE(std::isnan(rate) ? std::isnan(form.session().LearnRate)
-                                 : std::bit_cast<std::uint64_t>(form.session().LearnRate) ==
+    ASSERT_TRUE(std::isnan(rate) ? std::isnan(form.document().session().LearnRate)
+                                 : std::bit_cast<std::uint64_t>(form.document().session().LearnRate) ==
                                        std::bit_cast<std::uint64_t>(rate));
   }
   // A lone surrogate, which no typing makes, comes back as the "?" that every read of the cell
@@ -291,7 +293,7 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
 }
 
 TEST_F(TransferFixture, InATrainingCellPasteIsTheCellsOwn) {
-  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
+  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
   control<QPushButton>("btnReset")->click();
   const WindowState before = stateOf(form);
   QLineEdit* cell = control<QLineEdit>("TrainData_5");
@@ -321,7 +323,7 @@ QString withLine(const QString& report, int number, const QString& line) {
 TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere) {
   train(form, 5);
   control("btnTrain")->setFocus();
-  const QString report = ToQString(SessionReport(form.session(), form.sheet()));
+  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
   train(form, 5);  // the window now differs from the report
   struct Case {
     const char* what;
@@ -386,8 +388,8 @@ TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere
 
 TEST_F(TransferFixture, OpeningAFileRestoresItsReportAndRefusesWhatIsNone) {
   train(form, 8);
-  const QByteArray report = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
-  const auto kept = NetworkBits(form.session().net);
+  const QByteArray report = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
+  const auto kept = NetworkBits(form.document().session().net);
   writeFile("kept.txt", report);
   writeFile("empty.txt", "");
   writeFile("spoilt.txt", QByteArray(report).replace("Training table", "Training tables"));
@@ -424,7 +426,7 @@ TEST_F(TransferFixture, OpeningAFileRestoresItsReportAndRefusesWhatIsNone) {
   }
   EXPECT_TRUE(static_cast<ReportTransfer*>(transfer)->openFile(path("kept.txt")));
   EXPECT_FALSE(notice()->isVisible());
-  const auto restored = NetworkBits(form.session().net);
+  const auto restored = NetworkBits(form.document().session().net);
   for (std::size_t i : {0u, 1u, 2u, 5u, 6u, 7u, 10u, 11u, 12u}) EXPECT_EQ(restored[i], kept[i]);
 }
 
@@ -432,7 +434,7 @@ TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
   train(form, 3);
   control("btnTrain")->setFocus();
   const QByteArray expected =
-      QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
+      QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   press(QKeySequence::Save);
   train(form, 2);  // what is saved is the state when Save was asked for
   auto* dialog = shown<QFileDialog>("saveReportDialog");
@@ -448,7 +450,7 @@ TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
 
   // Over a file that exists, after a question that waits for no one.
   action("Save report...")->trigger();
-  const QByteArray later = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
+  const QByteArray later = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   dialog = shown<QFileDialog>("saveReportDialog");
   ASSERT_NE(dialog, nullptr);
   choose(*dialog, path("saved.txt"));
@@ -484,7 +486,7 @@ TEST_F(TransferFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldReportAsItWas) 
   auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
   ASSERT_NE(transfer, nullptr);
   train(form, 4);
-  const QByteArray text = QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
+  const QByteArray text = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   const QByteArray old = "Quillmere report 1\n(an older report, kept)\n";
   struct Case {
     const char* what;
@@ -546,7 +548,7 @@ TEST_F(TransferFixture, TheReplaceQuestionComesForALinkToNothingAndShowsTheNameA
   const QString target = folder + "/made-later.txt";
   ASSERT_TRUE(QFile::link("made-later.txt", link));
   const QByteArray expected =
-      QByteArray::fromStdString(SessionReport(form.session(), form.sheet()));
+      QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   press(QKeySequence::Save);
   auto* dialog = shown<QFileDialog>("saveReportDialog");
   ASSERT_NE(dialog, nullptr);
@@ -571,7 +573,7 @@ TEST_F(TransferFixture, TheReplaceQuestionComesForALinkToNothingAndShowsTheNameA
 
 TEST_F(TransferFixture, ABatchGoesOnWhileTheFileDialogsWaitAndTakesTheOpenedReport) {
   control("btnTrain")->setFocus();
-  Session& s = form.session();
+  Session& s = form.document().session();
   enum class Step { SaveAsked, Saved, OpenAsked, Opened, Done };
   Step step = Step::SaveAsked;
   long long since = 0;
@@ -582,9 +584,9 @@ TEST_F(TransferFixture, ABatchGoesOnWhileTheFileDialogsWaitAndTakesTheOpenedRepo
   driver.setInterval(0);
   QObject::connect(&driver, &QTimer::timeout, &form, [&] {
     const bool due =
-        step == Step::SaveAsked ? s.runsCompleted >= 10 : s.runsCompleted >= since + 20;
+        step == Step::SaveAsked ? program.counted.runs >= 10 : program.counted.runs >= since + 20;
     if (!due) return;
-    since = s.runsCompleted;
+    since = program.counted.runs;
     switch (step) {
       case Step::SaveAsked:
         savedBits = NetworkBits(s.net);
@@ -612,11 +614,11 @@ TEST_F(TransferFixture, ABatchGoesOnWhileTheFileDialogsWaitAndTakesTheOpenedRepo
     }
   });
   driver.start();
-  const long long runsBefore = s.runsCompleted;
+  const long long runsBefore = program.counted.runs;
   control<QPushButton>("Command1")->click();  // 400 runs, yielding after each
 
   EXPECT_EQ(step, Step::Done);
-  EXPECT_EQ(s.runsCompleted - runsBefore, 400);
+  EXPECT_EQ(program.counted.runs - runsBefore, 400);
   EXPECT_TRUE(QFile::exists(path("during.txt"))) << noticeText().toStdString();
   // The report opened in the yield of run 70 is the one taken at run 10, restored at once: its
   // nine numbers (the outputs stay, the deltas are 0).

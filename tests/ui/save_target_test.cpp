@@ -22,7 +22,6 @@
 
 #include "save_obstacles.h"
 #include "shown_form.h"
-#include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/widgets/notice.h"
 
@@ -86,17 +85,17 @@ struct SaveTargetFixture : ShownFormFixture {
   QWidget* windowOf(const SaveFlow& flow) {
     const QString what = QString::fromLatin1(flow.what);
     if (what == "the maps") {
-      if (!form.surfaceWindow() || !form.surfaceWindow()->isVisible()) openSurface();
-      return form.surfaceWindow();
+      if (!program.app.surfaceWindow() || !program.app.surfaceWindow()->isVisible()) openSurface();
+      return program.app.surfaceWindow();
     }
     if (what == "the curve") {
-      if (!form.learning().window() || !form.learning().window()->isVisible()) {
+      if (!program.app.learningWindow() || !program.app.learningWindow()->isVisible()) {
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
       }
-      EXPECT_NE(form.learning().window(), nullptr) << "Ctrl+L opened no window";
-      return form.learning().window();
+      EXPECT_NE(program.app.learningWindow(), nullptr) << "Ctrl+L opened no window";
+      return program.app.learningWindow();
     }
     return &form;
   }
@@ -158,13 +157,13 @@ struct SaveTargetFixture : ShownFormFixture {
   QString said(const SaveFlow& flow) {
     const QString what = QString::fromLatin1(flow.what);
     if (what == "the maps") {
-      SurfaceWindow* surface = form.surfaceWindow();
+      SurfaceWindow* surface = program.app.surfaceWindow();
       EXPECT_TRUE(QTest::qWaitFor([surface] { return !surface->saving(); }, 20000));
       auto* notice = surface->findChild<Notice*>("notice");
       return notice && notice->isVisible() ? notice->text() : QString();
     }
     if (what == "the curve") {
-      return form.learning().window()->findChild<QLabel*>("learningReadOut")->text();
+      return program.app.learningWindow()->findChild<QLabel*>("learningReadOut")->text();
     }
     auto* notice = form.findChild<Notice*>("notice");
     return notice && notice->isVisible() ? notice->text() : QString();
@@ -172,7 +171,7 @@ struct SaveTargetFixture : ShownFormFixture {
 
   void hideNotices() {
     if (auto* notice = form.findChild<Notice*>("notice")) notice->hide();
-    if (SurfaceWindow* surface = form.surfaceWindow()) {
+    if (SurfaceWindow* surface = program.app.surfaceWindow()) {
       if (auto* notice = surface->findChild<Notice*>("notice")) notice->hide();
     }
   }

@@ -2,16 +2,17 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "ui/main_window/main_form.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  quillmere::MainForm window;
+  quillmere::Program windowProgram;
+  quillmere::MainForm& window = windowProgram.form;
   window.show();
   QCoreApplication::processEvents();
   auto* train = window.findChild<QPushButton*>(QStringLiteral("btnTrain"));
   for (int run = 0; run < 100; ++run) train->click();
   window.close();
   QCoreApplication::processEvents();
-  return window.session().runsCompleted == 100 ? 0 : 1;
+  return windowProgram.counted.runs == 100 ? 0 : 1;
 }

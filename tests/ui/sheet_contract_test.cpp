@@ -8,35 +8,36 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "fixtures/string_panel.h"
+#include "commands/plain_panel.h"
 #include "form_texts.h"
 #include "text/report.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 namespace quillmere {
 namespace {
 
 // The sheet with the plain host of the tests, set up as the window starts: the XOR table.
 struct SheetAlone {
-  fixtures::StringPanel panel;
-  SheetAlone() { ApplyPreset(panel.sheet, Preset::Xor); }
+  PlainPanel panel;
+  SheetAlone() { ApplyPreset(panel.sheet(), Preset::Xor); }
 
-  Sheet& sheet() { return panel.sheet; }
+  Sheet& sheet() { return panel.sheet(); }
   Panel& host() { return panel; }
-  std::string cell(int index) { return panel.sheet.Cell(index); }
-  std::string rowError(int row) { return panel.sheet.RowError(row); }
-  std::string totalError() { return panel.sheet.TotalError(); }
-  std::string learnRate() { return panel.sheet.LearnRate(); }
-  std::string rankingEntry(int index) { return panel.sheet.RankingEntry(index); }
-  bool marked(int index) { return panel.sheet.Marked(index); }
+  std::string cell(int index) { return panel.sheet().Cell(index); }
+  std::string rowError(int row) { return panel.sheet().RowError(row); }
+  std::string totalError() { return panel.sheet().TotalError(); }
+  std::string learnRate() { return panel.sheet().LearnRate(); }
+  std::string rankingEntry(int index) { return panel.sheet().RankingEntry(index); }
+  bool marked(int index) { return panel.sheet().Marked(index); }
 };
 
 // The window, every text read from its widgets.
 struct WindowShown {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
 
-  Sheet& sheet() { return form.sheet(); }
-  Panel& host() { return form; }
+  Sheet& sheet() { return form.document().sheet(); }
+  Panel& host() { return form.document(); }
   std::string cell(int index) { return ShownCell(form, index); }
   std::string rowError(int row) { return ShownRowError(form, row); }
   std::string totalError() { return ShownTotalError(form); }
@@ -140,36 +141,38 @@ TYPED_TEST(TextsContract, ARunMarksTheCellsOfItsRowsThatAreNotNumbersAndUnmarksT
 }
 
 TEST(WindowSheet, WhatIsTypedIntoACellIsInTheSheetAtOnceAndTheEditorKeepsItsCursor) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   auto* edit = form.findChild<QLineEdit*>(QStringLiteral("TrainData_5"));
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("0.75"));
-  EXPECT_EQ(form.sheet().Cell(5), "0.75");
+  EXPECT_EQ(form.document().sheet().Cell(5), "0.75");
   edit->setCursorPosition(1);
   QTest::keyClick(edit, Qt::Key_Backspace);  // the "0" goes; the cursor stays where it was
-  EXPECT_EQ(form.sheet().Cell(5), ".75");
+  EXPECT_EQ(form.document().sheet().Cell(5), ".75");
   EXPECT_EQ(edit->cursorPosition(), 0);
   // The first Test reads the typed target.
-  TestCommand(form.session(), form.sheet());
-  Session reference = form.session();
+  TestCommand(form.document().session(), form.document().sheet());
+  Session reference = form.document().session();
   Sheet typed;
   ApplyPreset(typed, Preset::Xor);
   typed.SetCell(5, ".75");
   TestCommand(reference, typed);
-  EXPECT_EQ(form.sheet().RowError(1), typed.RowError(1));
+  EXPECT_EQ(form.document().sheet().RowError(1), typed.RowError(1));
 }
 
 TEST(WindowSheet, BytesThatAreNotUtf8ReadBackAsTheCellHoldsThem) {
-  MainForm form;
-  form.sheet().SetCell(0,
+  Program program;
+  MainForm& form = program.form;
+  form.document().sheet().SetCell(0,
                        "1\xFF"
                        "2");
-  EXPECT_EQ(form.sheet().Cell(0),
+  EXPECT_EQ(form.document().sheet().Cell(0),
             "1\xEF\xBF\xBD"
             "2");  // U+FFFD, as the cell shows it
-  EXPECT_EQ(ShownCell(form, 0), form.sheet().Cell(0));
+  EXPECT_EQ(ShownCell(form, 0), form.document().sheet().Cell(0));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "../commands/fake_panel.h"
 #include "commands/commands.h"
 #include "text/number_text.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 namespace quillmere {
 namespace {
@@ -181,7 +181,8 @@ bool readsAsShown(const QString& text, int decimals, const QString& initial) {
 TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
   const long long events = envNumber("QUILLMERE_SOAK_EVENTS", 10000);
   const auto seed = static_cast<std::uint32_t>(envNumber("QUILLMERE_SOAK_SEED", 20261220));
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   form.show();
   Monkey monkey(form, seed);
 
@@ -204,9 +205,8 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
     if (std::uniform_int_distribution<int>(0, 2)(pace) == 0) continue;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 
-    const Session& s = form.session();
-    ASSERT_LE(s.deepestRun, Session::kMaxRunDepth);
-    ASSERT_EQ(s.runDepth, 0) << "event " << event;
+    ASSERT_LE(program.counted.deepest, Document::kMaxYieldDepth);
+    ASSERT_EQ(program.document.yieldDepth(), 0) << "event " << event;
     for (QLabel* label : errorLabels) {
       ASSERT_TRUE(readsAsShown(label->text(), 4, QString())) << label->text().toStdString();
     }
@@ -226,7 +226,7 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
     QCoreApplication::processEvents();
   }
   QCoreApplication::processEvents();
-  const RandomSource randomBeforeReset = form.session().random;
+  const RandomSource randomBeforeReset = form.document().session().random;
   form.findChild<QPushButton*>(QStringLiteral("btnReset"))->click();
   form.findChild<QPushButton*>(QStringLiteral("btnAND"))->click();
   QPushButton* train = form.findChild<QPushButton*>(QStringLiteral("btnTrain"));
@@ -243,19 +243,19 @@ TEST(Soak, TheWindowSurvivesAMonkeyAndStillLearns) {
   fresh.random = randomBeforeReset;
   fixtures::FakePanel panel;
   ResetWeightsCommand(fresh, panel);
-  ApplyPreset(panel.sheet, Preset::And);
+  ApplyPreset(panel.sheet(), Preset::And);
   int freshRuns = 0;
   do {
-    TrainCommand(fresh, panel.sheet, panel);
+    TrainCommand(fresh, panel.sheet(), panel);
     ++freshRuns;
-  } while (freshRuns < kRunLimit && !(ReadLeadingNumber(panel.sheet.TotalError()) < 0.1));
+  } while (freshRuns < kRunLimit && !(ReadLeadingNumber(panel.sheet().TotalError()) < 0.1));
   EXPECT_EQ(runs, freshRuns);
-  EXPECT_EQ(total->text().toStdString(), panel.sheet.TotalError());
-  EXPECT_EQ(form.session().net.ON.weights, fresh.net.ON.weights);
+  EXPECT_EQ(total->text().toStdString(), panel.sheet().TotalError());
+  EXPECT_EQ(form.document().session().net.ON.weights, fresh.net.ON.weights);
 
   std::printf(
       "soak: %lld events, seed %u, %lld runs, deepest nesting %d, relearnt AND in %d runs\n",
-      events, seed, form.session().runsCompleted, form.session().deepestRun, runs);
+      events, seed, program.counted.runs, program.counted.deepest, runs);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
   QGuiApplication::setLayoutDirection(look.direction);
   const SurfaceSnapshot snapshot = xorSnapshot(kXorLearnt);
   SurfaceState state(snapshot);
-  SurfaceWindow window(state.session, state.sheet, state.changes);
+  SurfaceWindow window(state.document);
   const QFont first = window.font();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -215,7 +215,7 @@ TEST(SurfaceLookAlone, TheScaleAndEachMapReadTheSameInEitherDirection) {
   const auto pictures = [&](Qt::LayoutDirection direction) {
     QGuiApplication::setLayoutDirection(direction);
     SurfaceState state(snapshot);
-    SurfaceWindow window(state.session, state.sheet, state.changes);
+    SurfaceWindow window(state.document);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(900, 600);
@@ -245,7 +245,7 @@ TEST(SurfaceLookAlone, TheReadOutHasRoomForEveryLineOfLongNumbers) {
   SurfaceParameters p{-6395437151.255, 4.65, 2, -0.25, 3, -6.5, 123456789.125, -1.5, -0.75};
   const SurfaceSnapshot snapshot = xorSnapshot(p);
   SurfaceState state(snapshot);
-  SurfaceWindow window(state.session, state.sheet, state.changes);
+  SurfaceWindow window(state.document);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.resize(1, 1);  // the least size
@@ -270,8 +270,8 @@ struct LookFixture : ShownFormFixture {
   }
   static void settle(SurfaceWindow* surface) { settleMaps(*surface); }
   void setNetwork(const SurfaceParameters& p) {
-    form.session().net = fixtures::makeNetwork(p);
-    form.ShowWeights();
+    form.document().session().net = fixtures::makeNetwork(p);
+    form.document().ShowWeights();
   }
 };
 

@@ -221,7 +221,7 @@ TEST(SurfacePictures, EveryPixelHasTheColourOfAnIndependentForwardPassWithinASte
 // says that it is being computed.
 TEST(SurfaceWindowMaps, TheFirstShowDrawsTheMapsOnceAndSaysSoUntilTheyCome) {
   SurfaceState state(jobOf(1, 0.5).snapshot);
-  SurfaceWindow window(state.session, state.sheet, state.changes);
+  SurfaceWindow window(state.document);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(waitFor([&] { return window.upToDate(); }));
@@ -248,7 +248,7 @@ TEST(SurfaceWindowMaps, TheFirstShowDrawsTheMapsOnceAndSaysSoUntilTheyCome) {
 // A burst of changes in the window ends with the last state's maps on screen.
 TEST(SurfaceWindowMaps, ABurstOfChangesEndsWithTheLastStatesMapsOnScreen) {
   SurfaceState state(jobOf(1, 0).snapshot);
-  SurfaceWindow window(state.session, state.sheet, state.changes);
+  SurfaceWindow window(state.document);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   for (int i = 1; i <= 30; ++i) {

@@ -28,7 +28,6 @@
 #include "save_obstacles.h"
 #include "shown_form.h"
 #include "ui/history/undo_history.h"
-#include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
@@ -59,14 +58,14 @@ struct SurfaceFixture : ShownFormFixture {
     ASSERT_TRUE(surface->upToDate());
   }
   void setNetwork(const SurfaceParameters& p) {
-    form.session().net = fixtures::makeNetwork(p);
-    form.ShowWeights();
+    form.document().session().net = fixtures::makeNetwork(p);
+    form.document().ShowWeights();
   }
   // The maps of the present network and table at the window's present sizes.
   SurfaceJob presentJob(const SurfaceWindow* surface) const {
     SurfaceJob job;
-    job.snapshot.parameters = CopyParameters(form.session().net);
-    job.snapshot.cells = form.sheet().Cells();
+    job.snapshot.parameters = CopyParameters(form.document().session().net);
+    job.snapshot.cells = form.document().sheet().Cells();
     job.ratio = surface->devicePixelRatioF();
     for (const NodeInfo& node : kNodes) {
       job.sides[std::size_t(node.id)] = surface->map(node.id)->deviceSide();
@@ -84,7 +83,7 @@ struct SurfaceFixture : ShownFormFixture {
 };
 
 TEST_F(SurfaceFixture, CtrlDOpensAndClosesItAndTheContextMenuListsItWithItsShortcut) {
-  EXPECT_EQ(form.surfaceWindow(), nullptr);  // nothing is made until asked for
+  EXPECT_EQ(program.app.surfaceWindow(), nullptr);  // nothing is made until asked for
   SurfaceWindow* surface = open();
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(surface->isVisible());
@@ -196,28 +195,30 @@ TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePix
 TEST(SurfaceMainWindow, TheSameActionsWithTheViewOpenOrClosedLeaveTheMainWindowTheSame) {
   MainWindowState closed;
   {
-    MainForm form;
+    Program program;
+    MainForm& form = program.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     drive(form);
-    closed = capture(form);
+    closed = capture(program);
   }
   MainWindowState open;
   long long frames = 0;
   {
-    MainForm form;
+    Program program;
+    MainForm& form = program.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
-    SurfaceWindow* surface = form.surfaceWindow();
+    SurfaceWindow* surface = program.app.surfaceWindow();
     ASSERT_NE(surface, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(surface));
     const long long before = surface->framesShown();
     drive(form);
     frames = surface->framesShown() - before;
-    open = capture(form);
+    open = capture(program);
   }
   EXPECT_GE(frames, 10);  // the view was live all along
   EXPECT_EQ(open.texts, closed.texts);
@@ -298,8 +299,7 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
   SurfaceWindow* surface = open();
   ASSERT_NE(surface, nullptr);
   settle(surface);
-  auto* lookTimer = surface->findChild<QTimer*>("surfaceLookTimer");
-  ASSERT_NE(lookTimer, nullptr);
+  const FrameClock& clock = form.document().frameClock();
   {
     const long long looks = surface->looks();
     const long long frames = surface->framesShown();
@@ -308,7 +308,7 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
     EXPECT_EQ(surface->looks(), looks);
     EXPECT_EQ(surface->framesShown(), frames);
     EXPECT_EQ(timers.count(), 0);
-    EXPECT_FALSE(lookTimer->isActive());
+    EXPECT_FALSE(clock.pending());
   }
   // Each change a hidden line of its own: x1 = a tenth more at every change.
   int line = 0;
@@ -344,8 +344,8 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
          cell->selectAll();
          QTest::keyClicks(cell, "x");
        }},
-      {"an undo", [&] { form.undoHistory().undo(); }},
-      {"a redo", [&] { form.undoHistory().redo(); }},
+      {"an undo", [&] { form.document().undo().undo(); }},
+      {"a redo", [&] { form.document().undo().redo(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,8 +354,8 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
     c.act();
     // Looked at already (in a run's yield), or due within a frame.
     if (surface->looks() == looks) {
-      ASSERT_TRUE(lookTimer->isActive());
-      EXPECT_LE(lookTimer->remainingTime(), surface->frameInterval());
+      ASSERT_TRUE(clock.pending());
+      EXPECT_LE(clock.untilFrameMs(), surface->frameInterval());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->looks() > looks; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->upToDate(); }, 20000));
@@ -370,7 +370,7 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
   surface->close();
   const long long looks = surface->looks();
   change();
-  EXPECT_FALSE(lookTimer->isActive());
+  EXPECT_FALSE(clock.pending());
   QTest::qWait(2 * surface->frameInterval());
   EXPECT_EQ(surface->looks(), looks);
   form.activateWindow();
@@ -390,13 +390,13 @@ TEST_F(SurfaceFixture, DuringContinuousTrainingItLooksAtTheStateOncePerFrameAtMo
   settle(surface);
   QTest::qWait(2 * surface->frameInterval());  // so that the first run is looked at at once
   const long long looks = surface->looks();
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   auto* continuous = control<QPushButton>("continuous");
   QElapsedTimer clock;
   clock.start();
   continuous->click();
   QTest::qWait(300);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.session().runsCompleted > runs + 1; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program.counted.runs > runs + 1; }, 10000));
   continuous->click();
   const qint64 elapsed = clock.elapsed();
   const long long during = surface->looks() - looks;
@@ -434,7 +434,7 @@ TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse
   // The read-out follows the network while the cursor stays: Halve Net changes the sums.
   control<QPushButton>("Command3")->click();
   settle(surface);
-  EXPECT_EQ(readOut->text(), SurfaceReadOut(CopyParameters(form.session().net), 0.99, 1.5));
+  EXPECT_EQ(readOut->text(), SurfaceReadOut(CopyParameters(form.document().session().net), 0.99, 1.5));
 
   // Tab goes on to the two small maps.
   QTest::keyClick(output, Qt::Key_Tab);
@@ -451,7 +451,7 @@ TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse
   EXPECT_NEAR(point->x1, 1, pixel);
   EXPECT_NEAR(point->x2, 0, pixel);
   const QString tip = toolTipAt(hidden, at);
-  EXPECT_EQ(tip, SurfaceReadOut(CopyParameters(form.session().net), point->x1, point->x2));
+  EXPECT_EQ(tip, SurfaceReadOut(CopyParameters(form.document().session().net), point->x1, point->x2));
   EXPECT_TRUE(toolTipAt(hidden, QPoint(1, 1)).isEmpty());  // beside the square: nothing
 }
 
@@ -551,9 +551,9 @@ TEST_F(SurfaceFixture, CtrlSSavesOnePngAtomicallyAndSaysWhyWhenItCannot) {
   auto* dialog = surface->findChild<QFileDialog*>("surfaceSaveDialog");
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   control<QPushButton>("btnTrain")->click();
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   // A folder that does not exist, then a folder in place of the file: a notice says why, and
   // nothing is left behind.
   // The maps are encoded and written on a thread of their own; the notice tells when.
@@ -620,9 +620,9 @@ TEST_F(SurfaceFixture, TheReplaceQuestionHoldsUpNoWindowAndTheSaveGoesOnWhileTra
   ASSERT_NE(ask, nullptr);
   EXPECT_FALSE(ask->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   control<QPushButton>("btnTrain")->click();
-  EXPECT_EQ(form.session().runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   {
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -634,7 +634,7 @@ TEST_F(SurfaceFixture, TheReplaceQuestionHoldsUpNoWindowAndTheSaveGoesOnWhileTra
   // Saving: the window's thread is free meanwhile, and training goes on.
   EXPECT_TRUE(surface->saving());
   control<QPushButton>("btnTrain")->click();
-  EXPECT_EQ(form.session().runsCompleted, runs + 2);
+  EXPECT_EQ(program.counted.runs, runs + 2);
   ASSERT_TRUE(QTest::qWaitFor([surface] { return !surface->saving(); }, 20000));
   const QImage saved(file);
   ASSERT_FALSE(saved.isNull());
@@ -721,12 +721,12 @@ TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysK
   auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   };
-  const Session& session = form.session();
-  const long long runs = session.runsCompleted;
+  const Session& session = form.document().session();
+  const long long runs = program.counted.runs;
   press(Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(session.runsCompleted, runs + 1);
+  EXPECT_EQ(program.counted.runs, runs + 1);
   press(Qt::Key_B, Qt::ControlModifier);
-  EXPECT_EQ(session.runsCompleted, runs + 401);
+  EXPECT_EQ(program.counted.runs, runs + 401);
   EXPECT_NE(session.LearnRate, 0.0);
   const auto trained = NetworkBits(session.net);
   press(Qt::Key_F5);
@@ -734,11 +734,11 @@ TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysK
   EXPECT_NE(NetworkBits(session.net), trained);
   auto* continuous = control<QPushButton>("continuous");
   press(Qt::Key_R, Qt::ControlModifier);
-  EXPECT_TRUE(form.ContinuousTimerEnabled());
+  EXPECT_TRUE(form.document().continuousRunning());
   EXPECT_EQ(continuous->text(), "stop");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return session.ticksCompleted > 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program.counted.ticks > 0; }, 10000));
   press(Qt::Key_R, Qt::ControlModifier);
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
   EXPECT_EQ(continuous->text(), "Continuous");
   // The keys stayed in the view, and Ctrl+D and Esc still close it, not the main window's.
   EXPECT_TRUE(surface->isActiveWindow());
@@ -755,14 +755,14 @@ TEST_F(SurfaceFixture, TheTrainingShortcutsWorkFromTheViewOnceEachAndItsOwnKeysK
   surface->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(surface));
   press(Qt::Key_L, Qt::ControlModifier);
-  LearningWindow* learning = form.learning().window();
+  LearningWindow* learning = program.app.learningWindow();
   ASSERT_NE(learning, nullptr);
   EXPECT_TRUE(learning->isVisible());
   learning->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(learning));
-  const long long before = session.runsCompleted;
+  const long long before = program.counted.runs;
   press(Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(session.runsCompleted, before + 1);
+  EXPECT_EQ(program.counted.runs, before + 1);
   press(Qt::Key_L, Qt::ControlModifier);
   EXPECT_FALSE(learning->isVisible());
   EXPECT_TRUE(surface->isVisible());

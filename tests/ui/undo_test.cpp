@@ -17,7 +17,7 @@ namespace quillmere {
 namespace {
 
 struct UndoFixture : ShownFormFixture {
-  std::string report() const { return SessionReport(form.session(), form.sheet()); }
+  std::string report() const { return SessionReport(form.document().session(), form.document().sheet()); }
 
   void keys(QKeySequence keys) {
     // A context menu closed may have left no window active.
@@ -47,7 +47,7 @@ struct UndoFixture : ShownFormFixture {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   Shown shown() {
-    const MainWindowState state = capture(form);
+    const MainWindowState state = capture(program);
     return Shown{state.texts, state.bits};
   }
 
@@ -57,10 +57,10 @@ struct UndoFixture : ShownFormFixture {
 TEST_F(UndoFixture, UndoAndRedoOfResetWeightsGiveTheReportsOfBeforeAndAfterIt) {
   form.setFocus();
   for (int run = 0; run < 37; ++run) keys(QKeySequence(Qt::CTRL | Qt::Key_T));
-  ASSERT_EQ(form.session().runsCompleted, 37);
+  ASSERT_EQ(program.counted.runs, 37);
   const std::string beforeReset = report();
   const Shown shownBefore = shown();
-  const Network drawnFirst = form.session().net;
+  const Network drawnFirst = form.document().session().net;
 
   keys(QKeySequence(Qt::Key_F5));
   const std::string afterReset = report();
@@ -71,7 +71,7 @@ TEST_F(UndoFixture, UndoAndRedoOfResetWeightsGiveTheReportsOfBeforeAndAfterIt) {
   undoKey();
   EXPECT_EQ(report(), beforeReset);
   EXPECT_TRUE(shown() == shownBefore);
-  EXPECT_EQ(NetworkBits(form.session().net), NetworkBits(drawnFirst));
+  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(drawnFirst));
   EXPECT_EQ(menuEntry("Redo"), "Redo Reset Weights");
 
   redoKey();
@@ -111,7 +111,7 @@ TEST_F(UndoFixture, ADragAPresetABatchAndAPasteAreUndoneOneByOneInReverse) {
   Session other;
   RandomizeWeights(other.net, other.random);
   other.LearnRate = 2.5;
-  Sheet otherSheet = form.sheet();
+  Sheet otherSheet = form.document().sheet();
   otherSheet.SetCell(5, "0.75");
   QGuiApplication::clipboard()->setText(QString::fromStdString(SessionReport(other, otherSheet)));
   form.setFocus();
@@ -135,15 +135,15 @@ TEST_F(UndoFixture, UndoDuringContinuousTrainingStopsItAndGivesBackTheStateBefor
   click("btnTrain");
   const std::string beforeStart = report();
   const Shown shownBefore = shown();
-  const long long runsBefore = form.session().runsCompleted;
+  const long long runsBefore = program.counted.runs;
   click("continuous");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().runsCompleted > runsBefore + 30; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.counted.runs > runsBefore + 30; }));
   EXPECT_EQ(menuEntry("Undo"), "Undo continuous training");
 
   // The key comes as any event does: between ticks or inside a run's yield.
   form.setFocus();
   undoKey();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ContinuousTimerEnabled(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.document().continuousRunning(); }));
   QTest::qWait(20);
   EXPECT_EQ(control<QPushButton>("continuous")->text(), "Continuous");
   EXPECT_EQ(report(), beforeStart);
@@ -152,16 +152,16 @@ TEST_F(UndoFixture, UndoDuringContinuousTrainingStopsItAndGivesBackTheStateBefor
   // Redo gives back where training stopped.
   redoKey();
   EXPECT_NE(report(), beforeStart);
-  EXPECT_FALSE(form.ContinuousTimerEnabled());
+  EXPECT_FALSE(form.document().continuousRunning());
 }
 
 TEST_F(UndoFixture, UndoDuringABatchStopsItAtItsNextYieldAndUndoesIt) {
   const std::string beforeBatch = report();
-  const long long runsBefore = form.session().runsCompleted;
+  const long long runsBefore = program.counted.runs;
   // Inside the batch's first yield.
-  QTimer::singleShot(0, &form, [this] { form.undoHistory().undo(); });
+  QTimer::singleShot(0, &form, [this] { form.document().undo().undo(); });
   click("Command1");
-  const long long runs = form.session().runsCompleted - runsBefore;
+  const long long runs = program.counted.runs - runsBefore;
   EXPECT_GT(runs, 0);
   EXPECT_LT(runs, 400);
   EXPECT_EQ(report(), beforeBatch);
@@ -170,7 +170,7 @@ TEST_F(UndoFixture, UndoDuringABatchStopsItAtItsNextYieldAndUndoesIt) {
 
   // The next batch runs all its runs again.
   click("Command1");
-  EXPECT_EQ(form.session().runsCompleted - runsBefore, runs + 400);
+  EXPECT_EQ(program.counted.runs - runsBefore, runs + 400);
 }
 
 TEST_F(UndoFixture, TypingIntoACellUntilItIsLeftIsOneStepAndTheCellUndoesItsOwnTyping) {
@@ -180,12 +180,12 @@ TEST_F(UndoFixture, TypingIntoACellUntilItIsLeftIsOneStepAndTheCellUndoesItsOwnT
   cell->setFocus();
   cell->selectAll();
   QTest::keyClicks(cell, "0.35");
-  EXPECT_EQ(form.sheet().Cell(2), "0.35");
+  EXPECT_EQ(form.document().sheet().Cell(2), "0.35");
 
   // In the cell, Ctrl+Z is the cell's own: its typing goes, and the sheet follows the cell.
   QTest::keySequence(cell, QKeySequence(Qt::CTRL | Qt::Key_Z));
   EXPECT_NE(cell->text(), "0.35");
-  EXPECT_EQ(form.sheet().Cell(2), cell->text().toStdString());
+  EXPECT_EQ(form.document().sheet().Cell(2), cell->text().toStdString());
   cell->selectAll();
   QTest::keyClicks(cell, "0.4");
   const std::string typed = report();
@@ -200,7 +200,7 @@ TEST_F(UndoFixture, TypingIntoACellUntilItIsLeftIsOneStepAndTheCellUndoesItsOwnT
   EXPECT_EQ(report(), typed);
   undoKey();
   EXPECT_EQ(report(), before);
-  EXPECT_EQ(cell->text().toStdString(), form.sheet().Cell(2));
+  EXPECT_EQ(cell->text().toStdString(), form.document().sheet().Cell(2));
   redoKey();
   redoKey();
   EXPECT_EQ(report(), typedBoth);
@@ -226,7 +226,7 @@ TEST_F(UndoFixture, KeysOnOneWeightBarAreOneStepAndAChangeThatChangesNothingIsNo
   undoKey();
   EXPECT_EQ(report(), before);
   EXPECT_EQ(menuEntry("Undo"), "Undo");  // start-up made nothing to undo
-  EXPECT_FALSE(form.undoHistory().canUndo());
+  EXPECT_FALSE(form.document().undo().canUndo());
 }
 
 TEST_F(UndoFixture, AThousandStepsAreKeptAndTheOldestGoFirst) {
@@ -236,15 +236,15 @@ TEST_F(UndoFixture, AThousandStepsAreKeptAndTheOldestGoFirst) {
   const int steps = UndoHistory::kSteps + 5;
   for (int step = 0; step < steps; ++step) {
     control<QLineEdit>("TrainData_2")->setText(QString::number(step));
-    form.undoHistory().seal();
+    form.document().undo().seal();
     reports.push_back(report());
   }
-  EXPECT_EQ(form.undoHistory().steps(), UndoHistory::kSteps);
+  EXPECT_EQ(form.document().undo().steps(), UndoHistory::kSteps);
   for (int step = steps; step-- > steps - UndoHistory::kSteps;) {
-    form.undoHistory().undo();
+    form.document().undo().undo();
     ASSERT_EQ(report(), reports[std::size_t(step)]) << step;
   }
-  EXPECT_FALSE(form.undoHistory().canUndo());
+  EXPECT_FALSE(form.document().undo().canUndo());
 }
 
 TEST_F(UndoFixture, BigPastesAreKeptWithinTheByteBoundAndTheNewestStillUndo) {
@@ -257,34 +257,34 @@ TEST_F(UndoFixture, BigPastesAreKeptWithinTheByteBoundAndTheNewestStillUndo) {
   std::vector<std::string> reports{report()};
   form.setFocus();
   for (int paste = 0; paste < pastes; ++paste) {
-    Sheet sheet = form.sheet();
+    Sheet sheet = form.document().sheet();
     for (int cell = 0; cell < 12; ++cell) {
       sheet.SetCell(cell, (QString::number(paste % 10) + big).toStdString());
     }
     sheet.SetCell(paste % 12, "0." + std::to_string(paste));
     QGuiApplication::clipboard()->setText(
-        QString::fromStdString(SessionReport(form.session(), sheet)));
+        QString::fromStdString(SessionReport(form.document().session(), sheet)));
     keys(QKeySequence::Paste);
     reports.push_back(report());
     ASSERT_NE(reports.back(), reports[reports.size() - 2]) << paste;
-    ASSERT_LE(form.undoHistory().bytes(), UndoHistory::kBytes) << paste;
+    ASSERT_LE(form.document().undo().bytes(), UndoHistory::kBytes) << paste;
   }
-  const int kept = form.undoHistory().steps();
+  const int kept = form.document().undo().steps();
   // Fewer than the pastes, and no fewer than fit: each step holds eleven such cells at least.
   EXPECT_LT(kept, pastes);
   EXPECT_GE(std::size_t(kept + 1) * 12 * cellBytes, UndoHistory::kBytes);
   // What is counted is what the steps hold: at least their cells' bytes.
-  EXPECT_GE(form.undoHistory().bytes(), std::size_t(kept) * 11 * cellBytes);
+  EXPECT_GE(form.document().undo().bytes(), std::size_t(kept) * 11 * cellBytes);
 
   // The newest undo one by one, back to the oldest kept; the ones before are gone.
   for (int step = pastes; step > pastes - kept; --step) {
     ASSERT_EQ(menuEntry("Undo"), "Undo Paste report");
-    form.undoHistory().undo();
+    form.document().undo().undo();
     ASSERT_EQ(report(), reports[std::size_t(step - 1)]) << step;
   }
-  EXPECT_FALSE(form.undoHistory().canUndo());
+  EXPECT_FALSE(form.document().undo().canUndo());
   for (int step = pastes - kept + 1; step <= pastes; ++step) {
-    form.undoHistory().redo();
+    form.document().undo().redo();
     ASSERT_EQ(report(), reports[std::size_t(step)]) << step;
   }
 }

@@ -51,14 +51,16 @@ void dragThumb(QScrollBar* bar, int x) {
 }
 
 TEST(WindowLook, UnderARightToLeftLocaleTheWindowKeepsItsLayoutAndItsBarsDirection) {
-  MainForm leftToRight;
+  Program leftToRightProgram;
+  MainForm& leftToRight = leftToRightProgram.form;
   leftToRight.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&leftToRight));
   const QImage expected = leftToRight.grab().toImage();
   leftToRight.hide();
 
   RightToLeft reversed;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.layoutDirection(), Qt::LeftToRight);
@@ -71,10 +73,10 @@ TEST(WindowLook, UnderARightToLeftLocaleTheWindowKeepsItsLayoutAndItsBarsDirecti
   auto* bar = form.findChild<QScrollBar*>("sldBias1");
   dragThumb(bar, bar->width() + 40);
   EXPECT_EQ(bar->value(), 50);
-  EXPECT_EQ(form.session().net.HN(1).Bias, 5.0);
+  EXPECT_EQ(form.document().session().net.HN(1).Bias, 5.0);
   EXPECT_EQ(form.findChild<QLabel*>("lblBias1")->text(), "5.000");
   dragThumb(bar, -40);
-  EXPECT_EQ(form.session().net.HN(1).Bias, -5.0);
+  EXPECT_EQ(form.document().session().net.HN(1).Bias, -5.0);
   EXPECT_EQ(form.findChild<QLabel*>("lblBias1")->text(), "-5.000");
   // The Right key moves the thumb right.
   bar->setFocus();
@@ -83,7 +85,8 @@ TEST(WindowLook, UnderARightToLeftLocaleTheWindowKeepsItsLayoutAndItsBarsDirecti
 }
 
 TEST(WindowLook, TheWindowAndTheProgramCarryTheProgramsIcon) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   const std::vector<int> sizes{16, 22, 24, 32, 48, 64, 128, 256};
   for (const QIcon& icon : {form.windowIcon(), QGuiApplication::windowIcon()}) {
     ASSERT_FALSE(icon.isNull());
@@ -101,7 +104,8 @@ TEST(WindowLook, TheWindowAndTheProgramCarryTheProgramsIcon) {
 }
 
 TEST(WindowLook, TheWindowIsAFrameToAssistiveTechnology) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->role(), QAccessible::Window);

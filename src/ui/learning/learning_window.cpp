@@ -15,11 +15,15 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 #include <sstream>
 
 #include "commands/learnt.h"
 #include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
+#include "ui/desktop/key_map.h"
+#include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
 #include "ui/widgets/read_outs.h"
@@ -35,8 +39,8 @@ QString paceText(int runsPerSecond) {
 
 }  // namespace
 
-LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_history(history) {
+LearningWindow::LearningWindow(Document& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_history(document.history()) {
   setObjectName("learningWindow");
   setWindowTitle(QStringLiteral("Quillmere: how it learns"));
   setAccessibleName(windowTitle());
@@ -45,6 +49,43 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
          "continuous training and the last run step by step"));
 
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(createTop());
+  m_outcome = new QLabel(this);
+  m_outcome->setObjectName("learningUntilOutcome");
+  m_outcome->setTextFormat(Qt::PlainText);
+  m_outcome->setAccessibleName(tr("Outcome of Train until learnt"));
+  layout->addWidget(m_outcome);
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(createCurveBox(split));
+  auto* scroll = new QScrollArea(split);
+  scroll->setWidgetResizable(true);
+  m_steps = new StepView(scroll);
+  scroll->setWidget(m_steps);
+  split->addWidget(scroll);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split, 1);
+
+  connect(m_pace, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT paceChanged(pace()); });
+  connect(m_until, &QPushButton::clicked, this, [this] {
+    if (m_untilRunning) {
+      Q_EMIT stopRequested();
+    } else {
+      Q_EMIT untilLearntRequested();
+    }
+  });
+  connect(m_steps, &StepView::oneStepRequested, this, &LearningWindow::oneStepRequested);
+  createActions();
+  connectDocument();
+
+  resize(760, 720);
+  setMinimumSize(420, 420);
+  setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
+  historyChanged();
+}
+
+QLayout* LearningWindow::createTop() {
   auto* top = new QHBoxLayout;
   m_runs = new QLabel(this);
   m_runs->setObjectName("learningRuns");
@@ -66,23 +107,21 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
   m_until->setObjectName("learningUntil");
   m_until->setToolTip(
       tr("Train run after run until the largest row error is below %1, or "
-         "10,000 runs have passed (Ctrl+U)")
-          .arg(ToQString(kLearntLimitText)));
-  m_until->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+         "10,000 runs have passed (%2)")
+          .arg(ToQString(kLearntLimitText),
+               KeySequences(KeyOf(KeyCommand::TrainUntilLearnt))
+                   .front()
+                   .toString(QKeySequence::NativeText)));
+  m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
   top->addWidget(m_until);
-  layout->addLayout(top);
+  return top;
+}
 
-  m_outcome = new QLabel(this);
-  m_outcome->setObjectName("learningUntilOutcome");
-  m_outcome->setTextFormat(Qt::PlainText);
-  m_outcome->setAccessibleName(tr("Outcome of Train until learnt"));
-  layout->addWidget(m_outcome);
-
-  auto* split = new QSplitter(Qt::Vertical, this);
-  auto* curveBox = new QWidget(split);
+QWidget* LearningWindow::createCurveBox(QWidget* parent) {
+  auto* curveBox = new QWidget(parent);
   auto* curveLayout = new QVBoxLayout(curveBox);
   curveLayout->setContentsMargins(0, 0, 0, 0);
-  m_curve = new ErrorCurve(history, curveBox);
+  m_curve = new ErrorCurve(m_history, curveBox);
   curveLayout->addWidget(m_curve, 1);
   auto* under = new QHBoxLayout;
   m_readOut = new QLabel(curveBox);
@@ -94,45 +133,124 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
   m_logarithmic->setObjectName("learningLogScale");
   under->addWidget(m_logarithmic);
   curveLayout->addLayout(under);
-  split->addWidget(curveBox);
-
-  auto* scroll = new QScrollArea(split);
-  scroll->setWidgetResizable(true);
-  m_steps = new StepView(scroll);
-  scroll->setWidget(m_steps);
-  split->addWidget(scroll);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 1);
-  layout->addWidget(split, 1);
-
   connect(m_curve, &ErrorCurve::readOutChanged, this, [this](const QString& text) {
     if (!text.isEmpty()) m_readOut->setText(text);
   });
   connect(m_logarithmic, &QCheckBox::toggled, m_curve, &ErrorCurve::setLogarithmic);
-  connect(m_pace, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT paceChanged(pace()); });
-  connect(m_until, &QPushButton::clicked, this, [this] {
-    if (m_untilRunning) {
-      Q_EMIT stopRequested();
+  return curveBox;
+}
+
+void LearningWindow::createActions() {
+  const std::array<std::pair<KeyCommand, void (LearningWindow::*)()>, 3> commands{{
+      {KeyCommand::SaveCurve, &LearningWindow::save},
+      {KeyCommand::CopyCurve, &LearningWindow::copyPicture},
+      {KeyCommand::CloseLearning, &LearningWindow::hide},
+  }};
+  for (const auto& [command, slot] : commands) {
+    QAction* action = NewKeyAction(command, this);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+  }
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LearningWindow::connectDocument() {
+  Document& d = m_document;
+  connect(this, &LearningWindow::paceChanged, &d, &Document::setPace);
+  connect(this, &LearningWindow::untilLearntRequested, &d, &Document::trainUntilLearnt);
+  connect(this, &LearningWindow::stopRequested, &d, &Document::stopRuns);
+  connect(this, &LearningWindow::oneStepRequested, &d, &Document::oneStep);
+  connect(&d, &Document::runEnded, this, [this] {
+    counterDue();
+    stepsDue();
+  });
+  connect(&d, &Document::restarted, this, [this] {
+    counterDue();
+    stepsDue();
+  });
+  // A preset or a typed cell renames the problem, also before the next run.
+  connect(&d, &Document::sheetChanged, this, [this](const SheetChange& change) {
+    if (change.parts.has(SheetPart::Cells)) counterDue();
+  });
+  connect(&d, &Document::runningChanged, this,
+          [this] { setUntilRunning(m_document.series() == Training::UntilLearnt); });
+  connect(&d, &Document::trainingEnded, this, [this](Training kind, const RunsOutcome& outcome) {
+    if (kind == Training::UntilLearnt) trainingEnded(outcome.runs, outcome.end);
+  });
+  connect(&d, &Document::stepMade, this, [this](int row, const std::optional<StepRecord>& step) {
+    if (step) {
+      showSingleStep(*step, row);
     } else {
-      Q_EMIT untilLearntRequested();
+      setUntilOutcome(tr("Row %1 has a cell that is not a number: no step was made.").arg(row));
     }
   });
-  connect(m_steps, &StepView::oneStepRequested, this, &LearningWindow::oneStepRequested);
+  connect(&d.frameClock(), &FrameClock::frame, this, &LearningWindow::frame);
+}
 
-  auto* saveAction = new QAction(tr("Save the curve…"), this);
-  saveAction->setShortcut(QKeySequence::Save);
-  saveAction->setShortcutContext(Qt::WindowShortcut);
-  connect(saveAction, &QAction::triggered, this, &LearningWindow::save);
-  auto* copyAction = new QAction(tr("Copy the curve"), this);
-  copyAction->setShortcut(QKeySequence::Copy);
-  copyAction->setShortcutContext(Qt::WindowShortcut);
-  connect(copyAction, &QAction::triggered, this, &LearningWindow::copyPicture);
-  addActions({saveAction, copyAction});
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+void LearningWindow::counterDue() {
+  if (!isVisible() || m_counterDue) return;
+  m_counterDue = true;
+  m_document.frameClock().request();
+}
 
-  resize(760, 720);
-  setMinimumSize(420, 420);
+void LearningWindow::stepsDue() {
+  if (!isVisible() || m_stepsDue) return;
+  m_stepsDue = true;
+  m_document.frameClock().request();
+}
+
+void LearningWindow::frame() {
+  const auto since = [](const QElapsedTimer& shown, int ms) {
+    return !shown.isValid() || shown.elapsed() >= ms;
+  };
+  if (m_counterDue && since(m_counterShown, kCounterMs)) {
+    m_counterDue = false;
+    m_counterShown.start();
+    setProblem(QString::fromStdString(ProblemName(m_document.sheet().Cells())));
+    historyChanged();
+  }
+  // The steps' words take a layout of many lines: they follow four times a second at most, and
+  // at once after a pause.
+  if (m_stepsDue && since(m_stepsShown, kStepsMs)) {
+    m_stepsDue = false;
+    m_stepsShown.start();
+    showRun(m_document.lastRun());
+  }
+  if (m_counterDue || m_stepsDue) m_document.frameClock().request();
+}
+
+void LearningWindow::trainingEnded(int runs, RunsEnd end) {
+  switch (end) {
+    case RunsEnd::Learnt:
+      setUntilOutcome(runs == 1 ? tr("learnt after 1 run") : tr("learnt after %1 runs").arg(runs));
+      break;
+    case RunsEnd::Stopped:
+      setUntilOutcome(tr("stopped after %1 runs, not learnt yet").arg(runs));
+      break;
+    case RunsEnd::Done:
+    case RunsEnd::Broken:
+      setUntilOutcome(tr("not learnt within 10,000 runs: see the lab"));
+      break;
+    case RunsEnd::Closing:
+      break;  // the program is ending: nothing more is shown
+  }
+}
+
+void LearningWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The Train command keeps each run's steps only while someone follows them.
+  m_document.followSteps(true);
+  m_counterDue = m_stepsDue = false;
+  m_counterShown.start();
+  m_stepsShown.start();
+  setProblem(QString::fromStdString(ProblemName(m_document.sheet().Cells())));
   historyChanged();
+  showRun(m_document.lastRun());
+}
+
+void LearningWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_document.followSteps(false);
 }
 
 QString LearningWindow::counterText() const {
@@ -172,7 +290,7 @@ void LearningWindow::showSingleStep(const StepRecord& step, int row) {
 void LearningWindow::setUntilRunning(bool running) {
   m_untilRunning = running;
   m_until->setText(running ? tr("Stop") : tr("Train until learnt"));
-  m_until->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
   if (running) m_outcome->setText(tr("Training until learnt…"));
 }
 
@@ -183,14 +301,6 @@ void LearningWindow::setUntilOutcome(const QString& outcome) {
 
 int LearningWindow::pace() const {
   return m_pace->currentData().toInt();
-}
-
-void LearningWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void LearningWindow::copyPicture() {

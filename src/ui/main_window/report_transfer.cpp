@@ -7,13 +7,12 @@
 #include <QMimeData>
 #include <string_view>
 
-#include "commands/panel.h"
 #include "commands/restore_command.h"
+#include "ui/document/document.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
 #include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
-#include "ui/history/undo_history.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
@@ -63,16 +62,13 @@ ReportFile ReadReportFile(const QString& path) {
   return file;
 }
 
-ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel,
-                               UndoHistory& undo)
-    : QObject(&window),
-      m_window(window),
-      m_session(session),
-      m_sheet(sheet),
-      m_panel(panel),
-      m_undo(undo),
-      m_notice(new Notice(&window)) {
+ReportTransfer::ReportTransfer(QWidget& window, Document& document)
+    : QObject(&window), m_window(window), m_document(document), m_notice(new Notice(&window)) {
   setObjectName(QStringLiteral("reportTransfer"));
+  // A state taken from anywhere (a report, the lab's start) makes the last notice stale.
+  connect(&document, &Document::restarted, this, [this](Restart why) {
+    if (why == Restart::Restored) m_notice->hide();
+  });
 }
 
 void ReportTransfer::paste() {
@@ -123,7 +119,7 @@ void ReportTransfer::open() {
 }
 
 void ReportTransfer::save() {
-  m_toSave = QByteArray::fromStdString(SessionReport(m_session, m_sheet));
+  m_toSave = QByteArray::fromStdString(SessionReport(m_document.session(), m_document.sheet()));
   QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
                                   QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
   if (dialog == nullptr) return;
@@ -186,9 +182,8 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
 }
 
 void ReportTransfer::restore(const ReportContents& contents, const QString& what) {
-  if (m_panel.Closing()) return;
   m_notice->hide();
-  m_undo.record(what, [&] { RestoreCommand(m_session, m_sheet, m_panel, contents); });
+  m_document.restore(contents, what);
 }
 
 void ReportTransfer::rememberFolder(const QString& path) {

@@ -11,11 +11,8 @@
 
 namespace quillmere {
 
+class Document;
 class Notice;
-class Panel;
-class UndoHistory;
-class Sheet;
-struct Session;
 
 // A report file read: its contents, or why it cannot be opened.
 struct ReportFile {
@@ -37,9 +34,9 @@ class ReportTransfer : public QObject {
   Q_OBJECT
 
  public:
-  // Restores into `session` and `sheet`, with `panel` to show the weights, each restore one
-  // change of `undo`; its notices and dialogs belong to `window`.
-  ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel, UndoHistory& undo);
+  // Restores into `document`, each restore one change to undo; its notices and dialogs belong
+  // to `window`.
+  ReportTransfer(QWidget& window, Document& document);
 
   // Restores the report on the clipboard.
   void paste();
@@ -70,10 +67,7 @@ class ReportTransfer : public QObject {
   void tell(const QString& text, int timeout);
 
   QWidget& m_window;
-  Session& m_session;
-  Sheet& m_sheet;
-  Panel& m_panel;
-  UndoHistory& m_undo;
+  Document& m_document;
   Notice* m_notice;
   QPointer<QFileDialog> m_openDialog;
   QPointer<QFileDialog> m_saveDialog;

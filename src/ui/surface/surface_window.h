@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -12,17 +11,14 @@
 
 class QFileDialog;
 class QLabel;
-class QTimer;
 
 namespace quillmere {
 
+class Document;
 class HiddenSpaceView;
 class Notice;
-class Sheet;
-class StateChanges;
 class SurfaceLegend;
 class SurfaceMapView;
-struct Session;
 
 // "What the network computes": three maps of the input plane, the output node's large, the two
 // hidden nodes' small beside it, the rows in the hidden plane, a colour scale with a key to the
@@ -30,9 +26,9 @@ struct Session;
 // Laid out by Qt's layouts from a least size up; its texts grow with the window, within limits.
 //
 // It reads the network and the training table and never writes them. While it is shown, a
-// change of either that it is told of makes it look at them once at the end of the frame of its
-// screen (at most 60 times a second): a change after a quiet spell at once, the changes of a
-// batch or of continuous training once a frame together. When the nine numbers or the twelve
+// change of either that the document tells of makes it ask the frame clock for a frame and look
+// at them then (at most 60 times a second): a change after a quiet spell at once, the changes of
+// a batch or of continuous training once a frame together. When the nine numbers or the twelve
 // cells differ from what it shows, the maps are drawn again on the renderer's thread and shown
 // when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a typed
 // cell show within a frame or two, and while nothing changes the window does nothing at all.
@@ -40,9 +36,8 @@ class SurfaceWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `session`'s network on `sheet`'s training table, following what `changes` tells.
-  SurfaceWindow(const Session& session, const Sheet& sheet, const StateChanges& changes,
-                QWidget* parent = nullptr);
+  // Shows `document`'s network on its training table, following what it tells.
+  explicit SurfaceWindow(Document& document, QWidget* parent = nullptr);
   ~SurfaceWindow() override;
 
   SurfaceMapView* map(NodeId node) const;
@@ -57,9 +52,9 @@ class SurfaceWindow : public QWidget {
   bool upToDate() const;
   // How many sets of maps have been shown.
   long long framesShown() const { return m_framesShown; }
-  // The time between two looks at the state while it changes, in milliseconds: a frame of the
-  // screen it was shown on.
-  int frameInterval() const { return m_frameInterval; }
+  // The time between two looks at the state while it changes, in whole milliseconds: a frame
+  // of the document's frame clock.
+  int frameInterval() const;
 
   // The four maps with the colour scale, its key and the axes, as Ctrl+S saves them and Ctrl+C
   // copies.
@@ -84,8 +79,11 @@ class SurfaceWindow : public QWidget {
 
  private:
   void createActions();
-  // The state changed: a look at it is due at the end of the frame, unless one is due already.
+  // The state changed: a look at it is due at the next frame.
   void stateChanged();
+  void createParts();
+  void layOut();
+  void fitFirstSize();
   SurfaceSnapshot readState() const;
   SurfaceJob currentJob() const;
   void showMaps(const SurfaceImages& images);
@@ -106,8 +104,7 @@ class SurfaceWindow : public QWidget {
   void tellSaved(const QString& path, const FileWrite& write);
   void copyImage();
 
-  const Session& m_session;
-  const Sheet& m_sheet;
+  Document& m_document;
   SurfaceSnapshot m_snapshot;
   std::array<SurfaceRow, 4> m_rows{};
   bool m_read = false;  // m_snapshot holds a state read from the source
@@ -115,11 +112,7 @@ class SurfaceWindow : public QWidget {
   std::optional<SurfaceJob> m_shown;
   long long m_framesShown = 0;
   long long m_looks = 0;
-  int m_frameInterval = 0;        // milliseconds, for the screen it was last shown on
-  QElapsedTimer m_clock;          // the looks' times, in milliseconds since the window was made
-  qint64 m_lastLook = 0;          // when the last look was due
-  qint64 m_nextLook = 0;          // when the look the timer waits for is due
-  QTimer* m_lookTimer = nullptr;  // runs only while a look is due
+  bool m_lookDue = false;  // a change waits for the next frame
 
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};

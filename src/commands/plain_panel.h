@@ -9,13 +9,16 @@
 
 namespace quillmere {
 
-// The window as the lab sees it: the texts the commands write and read, in a sheet of plain
-// strings, and a host that does nothing else (no pictures, a yield that lets the run go on, no
-// timer). The Train command run on it reads and writes exactly the texts it does in the window.
-class LabPanel : public Panel {
+// The commands' plain host, for the lab, the tests and the benchmarks: the texts the commands
+// write and read, in a sheet of plain strings, and a host that does nothing else (no pictures, a
+// yield that lets the run go on, no timer). The Train command run on it reads and writes exactly
+// the texts it does in the window.
+class PlainPanel : public Panel {
  public:
-  // The texts of a window that has not trained yet, with these twelve training cells.
-  explicit LabPanel(const std::array<std::string, 12>& cells);
+  // The texts of a window that has not trained yet, with empty training cells.
+  PlainPanel() = default;
+  // The same with these twelve training cells.
+  explicit PlainPanel(const std::array<std::string, 12>& cells);
 
   Sheet& sheet() { return m_sheet; }
   const Sheet& sheet() const { return m_sheet; }
@@ -28,7 +31,6 @@ class LabPanel : public Panel {
   bool ContinuousTimerEnabled() const override { return false; }
   void SetContinuousTimerEnabled(bool) override {}
   void SetContinuousCaption(std::string_view) override {}
-  void SetBatchEnabled(bool) override {}
 
   const std::array<std::string, 12>& cells() const { return m_sheet.Cells(); }
   const std::array<std::string, 4>& rowErrors() const { return m_sheet.RowErrors(); }

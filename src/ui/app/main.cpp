@@ -5,8 +5,8 @@
 #include "commands/restore_command.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/native_text.h"
+#include "ui/app/application.h"
 #include "ui/desktop/stop_signals.h"
-#include "ui/main_window/main_form.h"
 #include "ui/main_window/report_transfer.h"
 
 namespace {
@@ -45,10 +45,13 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmere.Quillmere"));
-  quillmere::MainForm window;
-  if (start) quillmere::RestoreCommand(window.session(), window.sheet(), window, *start);  // as if pasted
-  QObject::connect(&window, &quillmere::MainForm::closed, &app, [] { QCoreApplication::exit(0); });
+  quillmere::Application program;
+  quillmere::Document& document = program.document();
+  if (start) quillmere::RestoreCommand(document.session(), document.sheet(), document, *start);  // as if pasted
+  QObject::connect(&program, &quillmere::Application::closed, &app,
+                   [] { QCoreApplication::exit(0); });
   // SIGTERM and SIGINT close the window, as its close box does.
+  QWidget& window = program.mainWindow();
   quillmere::StopSignals stopSignals;
   QObject::connect(&stopSignals, &quillmere::StopSignals::received, &window,
                    [&window] { window.close(); });
