@@ -21,7 +21,7 @@ class RunCounter {
     QObject::connect(&document, &Document::runEnded, &m_context, [this] { ++runs; });
     QObject::connect(&document, &Document::tickEnded, &m_context, [this] { ++ticks; });
     QObject::connect(&document, &Document::yielding, &m_context, [this, &document] {
-      deepest = std::max(deepest, document.yieldDepth() + 1);
+      deepest = std::max(deepest, document.yieldDepth());
     });
   }
 

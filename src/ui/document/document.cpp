@@ -189,10 +189,10 @@ void Document::DrawError() {
 bool Document::Yield() {
   // The run is under way until it ends: no frame shows it half done.
   m_clock.suspend();
-  Q_EMIT yielding();
   // Beyond the nesting bound a run keeps its training but yields no more.
   if (!m_closing && m_yieldDepth < kMaxYieldDepth) {
     ++m_yieldDepth;
+    Q_EMIT yielding();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     --m_yieldDepth;
   }

@@ -141,7 +141,8 @@ class Document : public QObject, public Panel {
   void chartDue(const ErrorColumn& column);
   // A write to the sheet changed what `change` says.
   void sheetChanged(const SheetChange& change);
-  // A run is about to handle the pending events in its yield.
+  // A run has begun its yield and is about to handle the pending events (one nested beyond the
+  // bound handles none, and says nothing); yieldDepth() counts it.
   void yielding();
   // A run reached its end; the history holds it.
   void runEnded();
