@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,8 +19,6 @@
 #include <sstream>
 
 #include "commands/learnt.h"
-#include "ui/desktop/replace_question.h"
-#include "ui/desktop/save_target.h"
 #include "ui/desktop/key_map.h"
 #include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
@@ -78,6 +75,12 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   connect(m_steps, &StepView::oneStepRequested, this, &LearningWindow::oneStepRequested);
   createActions();
   connectDocument();
+  m_save = new SaveFlow(
+      *this, {tr("Save the error curve"), QStringLiteral("saveCurveDialog"),
+              QStringLiteral("replaceCurveQuestion"),
+              tr("PNG picture (*.png);;SVG drawing (*.svg);;Numbers, one run a line (*.csv)"),
+              QStringLiteral("error-curve.png"), QString()});
+  connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
 
   resize(760, 720);
   setMinimumSize(420, 420);
@@ -308,45 +311,22 @@ void LearningWindow::copyPicture() {
 }
 
 void LearningWindow::save() {
-  if (m_saveDialog && m_saveDialog->isVisible()) {
-    m_saveDialog->raise();
-    return;
-  }
-  auto* dialog = new QFileDialog(
-      this, tr("Save the error curve"), QStringLiteral("error-curve.png"),
-      tr("PNG picture (*.png);;SVG drawing (*.svg);;Numbers, one run a line (*.csv)"));
-  dialog->setObjectName("saveCurveDialog");
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The dialog would ask in a box that waits for an answer; the question is asked below instead.
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  m_saveDialog = dialog;
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    ConfirmSave(
-        this, tr("Save the error curve"), QStringLiteral("replaceCurveQuestion"), path,
-        [this, path](const QString& problem) {
-          tellSaved(path, {problem, {}});
-        },
-        [this, path] { saveTo(path); });
-  });
-  dialog->show();
+  m_save->ask([this](const QString& path) { return fileBytes(path); });
 }
 
-void LearningWindow::saveTo(const QString& path) {
+QByteArray LearningWindow::fileBytes(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  QByteArray bytes;
   if (suffix == QLatin1String("csv")) {
     std::ostringstream out;
     m_history.writeCsv(out);
-    bytes = QByteArray::fromStdString(out.str());
-  } else if (suffix == QLatin1String("svg")) {
-    bytes = m_curve->svg(m_curve->size());
-  } else {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
+    return QByteArray::fromStdString(out.str());
   }
-  tellSaved(path, SaveToRegularFile(path, bytes));
+  if (suffix == QLatin1String("svg")) return m_curve->svg(m_curve->size());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
+  return bytes;
 }
 
 void LearningWindow::tellSaved(const QString& path, const FileWrite& write) {

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "commands/commands.h"
 #include "commands/run_steps.h"
 #include "learning/run_history.h"
-#include "ui/desktop/atomic_file.h"
+#include "ui/desktop/save_flow.h"
 
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QPushButton;
 
@@ -89,7 +87,8 @@ class LearningWindow : public QWidget {
   void trainingEnded(int runs, RunsEnd end);
   void save();
   void copyPicture();
-  void saveTo(const QString& path);
+  // The curve as the file at `path` holds it: a CSV file, an SVG drawing or a PNG picture.
+  QByteArray fileBytes(const QString& path) const;
   // Says in the read-out whether the curve was saved to `path`, and why not.
   void tellSaved(const QString& path, const FileWrite& write);
 
@@ -109,7 +108,7 @@ class LearningWindow : public QWidget {
   QLabel* m_outcome = nullptr;
   StepView* m_steps = nullptr;
   bool m_untilRunning = false;
-  QPointer<QFileDialog> m_saveDialog;
+  SaveFlow* m_save = nullptr;
 };
 
 }  // namespace quillmere

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <utility>
 
 #include "ui/desktop/key_map.h"
-#include "ui/desktop/replace_question.h"
 #include "ui/document/document.h"
 #include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
@@ -103,7 +101,18 @@ SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
   });
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
-  connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
+  m_save = new SaveFlow(*this, {QStringLiteral("Save the maps as an image"),
+                                QStringLiteral("surfaceSaveDialog"),
+                                QStringLiteral("replaceMapsQuestion"),
+                                QStringLiteral("PNG images (*.png)"),
+                                QStringLiteral("quillmere-maps.png"), QStringLiteral("png")});
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+  m_save->setFolder(folder);
+  connect(m_save, &SaveFlow::started, this, [this](const QString& path) {
+    tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
+  });
+  connect(m_save, &SaveFlow::finished, this, &SurfaceWindow::tellSaved);
   createActions();
   fitFirstSize();
 }
@@ -385,49 +394,12 @@ std::optional<QString> SurfaceWindow::saveImage(const QString& path) const {
 }
 
 void SurfaceWindow::saveWithDialog() {
-  if (m_saveDialog && m_saveDialog->isVisible()) {
-    m_saveDialog->raise();
-    m_saveDialog->activateWindow();
-    return;
-  }
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-  // Shown without waiting for it and without holding up any window, so that training goes on
-  // and the main window can be closed while the user chooses.
-  auto* dialog = new QFileDialog(this, QStringLiteral("Save the maps as an image"), folder,
-                                 QStringLiteral("PNG images (*.png)"));
-  dialog->setObjectName(QStringLiteral("surfaceSaveDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDefaultSuffix(QStringLiteral("png"));
-  // The dialog would ask in a box that holds up the whole program; saveChosen asks instead.
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  dialog->selectFile(QStringLiteral("quillmere-maps.png"));
-  connect(dialog, &QFileDialog::fileSelected, this, &SurfaceWindow::saveChosen);
-  m_saveDialog = dialog;
-  dialog->show();
+  // The maps as they are when the save goes ahead, encoded and written on the saver's thread.
+  m_save->askImage([this] { return composedImage(); });
 }
 
-void SurfaceWindow::saveChosen(const QString& path) {
-  ConfirmSave(
-      this, QStringLiteral("Save the maps as an image"), QStringLiteral("replaceMapsQuestion"),
-      path,
-      [this, path](const QString& problem) {
-        tellSaved(path, {problem, {}});
-      },
-      [this, path] { startSave(path); });
-}
-
-void SurfaceWindow::startSave(const QString& path) {
-  // The maps as they are now, encoded and written on the saver's thread.
-  if (!m_saver.save(composedImage(), path)) {
-    tell(QStringLiteral("The maps were not saved to %1: the last save is still being written; "
-                        "save again when it is done")
-             .arg(path),
-         kProblemShownFor);
-    return;
-  }
-  tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
+bool SurfaceWindow::saving() const {
+  return m_save->busy();
 }
 
 void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <optional>
 
-#include "ui/desktop/image_saver.h"
+#include "ui/desktop/save_flow.h"
 #include "ui/surface/surface_pictures.h"
 #include "ui/surface/surface_renderer.h"
 
-class QFileDialog;
 class QLabel;
 
 namespace quillmere {
@@ -63,7 +61,7 @@ class SurfaceWindow : public QWidget {
   // when it fails. The reason of a failure, or nothing.
   std::optional<QString> saveImage(const QString& path) const;
   // True while the maps are being encoded and written on the saver's thread.
-  bool saving() const { return m_saver.busy(); }
+  bool saving() const;
 
  Q_SIGNALS:
   // The window was shown or hidden.
@@ -99,8 +97,6 @@ class SurfaceWindow : public QWidget {
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
   void tell(const QString& text, int timeout);
   void saveWithDialog();
-  void saveChosen(const QString& path);
-  void startSave(const QString& path);
   void tellSaved(const QString& path, const FileWrite& write);
   void copyImage();
 
@@ -126,8 +122,7 @@ class SurfaceWindow : public QWidget {
   double m_fontScale = 1;
   Notice* m_notice = nullptr;
   SurfaceRenderer m_renderer;
-  QPointer<QFileDialog> m_saveDialog;
-  ImageSaver m_saver;
+  SaveFlow* m_save = nullptr;
 };
 
 }  // namespace quillmere
