@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "commands/commands.h"
-#include "string_panel.h"
 #include "learning/run_history.h"
+#include "string_panel.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/learning_window.h"
 #include "ui/program.h"
@@ -107,7 +107,8 @@ void BM_StepViewShowRun(benchmark::State& state) {
   settle(*window);
   Session session = form.document().session();
   quillmere::bench::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.sheet().SetCell(std::size_t(i), form.document().sheet().Cell(i));
+  for (int i = 0; i < 12; ++i)
+    panel.sheet().SetCell(std::size_t(i), form.document().sheet().Cell(i));
   quillmere::RunSteps steps;
   panel.stepLog = &steps;
   TrainCommand(session, panel.sheet(), panel);

@@ -6,7 +6,6 @@
 #include "commands/plain_panel.h"
 #include "commands/run_steps.h"
 #include "commands/session.h"
-#include "commands/plain_panel.h"
 #include "model/random_source.h"
 
 namespace quillmere::bench {

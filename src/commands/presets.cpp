@@ -1,10 +1,11 @@
+#include "commands/presets.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "commands/commands.h"
-#include "commands/presets.h"
 #include "commands/training_row.h"
 
 namespace quillmere {
@@ -27,7 +28,8 @@ std::string_view PresetName(Preset preset) {
 
 std::array<bool, 4> PresetTrueRows(const PresetInfo& preset) {
   std::array<bool, 4> rows{};
-  for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = preset.targets[row] == kTrueTarget;
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    rows[row] = preset.targets[row] == kTrueTarget;
   return rows;
 }
 

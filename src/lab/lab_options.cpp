@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "files/regular_file.h"
 #include "files/write_target.h"
-#include "commands/plain_panel.h"
 #include "text/number_text.h"
 #include "text/report.h"
 

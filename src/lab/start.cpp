@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "commands/ranking.h"
 #include "commands/session.h"
 #include "commands/training_row.h"
-#include "commands/plain_panel.h"
 #include "model/random_source.h"
 #include "text/number_text.h"
 

@@ -21,7 +21,7 @@ struct FakePanel : PlainPanel {
   bool timer = false;
   std::string caption = "Continuous";
   bool stopAsked = false;
-  RunSteps* stepLog = nullptr;  // where the Train command keeps each run's steps, if anywhere
+  RunSteps* stepLog = nullptr;    // where the Train command keeps each run's steps, if anywhere
   std::function<bool()> onYield;  // what the events waiting in a yield do; true = go on
 
   FakePanel() { listen(); }

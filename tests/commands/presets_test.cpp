@@ -6,8 +6,8 @@
 
 #include "commands/commands.h"
 #include "commands/learnt.h"
-#include "text/number_text.h"
 #include "fake_panel.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
@@ -82,7 +82,8 @@ TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
     for (int cell = 0; cell < 12; ++cell) {
       SCOPED_TRACE(cell);
       fixtures::FakePanel edited = panel;
-      edited.sheet().SetCell(cell, edited.sheet().Cell(cell) + " ");  // the same number, another text
+      edited.sheet().SetCell(cell,
+                             edited.sheet().Cell(cell) + " ");  // the same number, another text
       EXPECT_FALSE(PresetOfTable(edited.sheet().Cells()).has_value());
     }
   }

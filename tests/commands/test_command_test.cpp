@@ -103,7 +103,8 @@ TEST_F(TestCommandFixture, ABrokenRowMakesTheTotalNotANumberWhereverItStands) {
 }
 
 TEST_F(TestCommandFixture, ATargetTooLargeToMeasureGivesAnInfiniteError) {
-  panel.sheet().SetCell(5, "1e308");  // twice its distance to the output lies beyond the double range
+  panel.sheet().SetCell(5,
+                        "1e308");  // twice its distance to the output lies beyond the double range
   TestCommand(session, panel.sheet());
   EXPECT_EQ(panel.sheet().RowError(1), "Inf");
   EXPECT_EQ(panel.sheet().TotalError(), "Inf");

@@ -43,8 +43,8 @@
 namespace {
 
 using quillmere::MainForm;
-using quillmere::Program;
 using quillmere::PictureWidget;
+using quillmere::Program;
 
 int g_failures = 0;
 

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "commands/ranking.h"
 #include "commands/session.h"
 #include "fixtures/network_fixtures.h"
-#include "commands/plain_panel.h"
 #include "lab/lab_options.h"
 #include "model/random_source.h"
 #include "text/number_text.h"

@@ -85,7 +85,8 @@ TEST_F(NoticeFixture, AHugeTargetBreaksTheNetworkDownAndTheNoticeSaysSoUntilRese
   for (; runs < 20 && finiteNetwork(form.document().session().net); ++runs) {
     control<QPushButton>("btnTrain")->click();
   }
-  ASSERT_FALSE(finiteNetwork(form.document().session().net)) << "still finite after " << runs << " runs";
+  ASSERT_FALSE(finiteNetwork(form.document().session().net))
+      << "still finite after " << runs << " runs";
   ASSERT_TRUE(notice()->isVisible());
   const QString says = notice()->text();
   EXPECT_TRUE(says.contains("broken down")) << says.toStdString();

@@ -19,7 +19,8 @@ QString expectedReport(MainForm& form) {
   for (int row = 0; row < 4; ++row) shown.rowErrors[std::size_t(row)] = ShownRowError(form, row);
   shown.totalError = ShownTotalError(form);
   shown.learnRate = form.findChild<QLabel*>("lblLearnRate")->text().toStdString();
-  return QString::fromStdString(NetworkReport(form.document().session().net, shown, form.document().session().LearnRate));
+  return QString::fromStdString(
+      NetworkReport(form.document().session().net, shown, form.document().session().LearnRate));
 }
 
 TEST_F(CopyFixture, CtrlCOnAButtonOrTheListCopiesTheReport) {
@@ -52,7 +53,8 @@ TEST_F(CopyFixture, BeforeTheFirstRunTheReportSaysNotMeasuredYetAndPastesBack) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.contains("Total error    \"not measured yet\"\n")) << copied.toStdString();
-  EXPECT_TRUE(copied.contains("Learning rate  \"not measured yet\"  (exact ")) << copied.toStdString();
+  EXPECT_TRUE(copied.contains("Learning rate  \"not measured yet\"  (exact "))
+      << copied.toStdString();
   EXPECT_FALSE(copied.contains("lblTotError")) << copied.toStdString();
   EXPECT_FALSE(copied.contains("lblLearnRate")) << copied.toStdString();
   const auto bits = NetworkBits(form.document().session().net);

@@ -40,7 +40,8 @@ TEST_F(KeyboardFixture, TwoEntersOnTheBatchButtonLeaveTheNetworkAsOneBatchDoes) 
   QTest::keyClick(batch, Qt::Key_Return);
   EXPECT_EQ(focusDuring, "MainForm");  // not Reset Weights, the control after Command1
   EXPECT_EQ(program.counted.runs, 400);
-  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(oneBatch.document().session().net));
+  EXPECT_EQ(NetworkBits(form.document().session().net),
+            NetworkBits(oneBatch.document().session().net));
   EXPECT_EQ(QApplication::focusWidget(), batch);
 }
 
@@ -168,10 +169,12 @@ TEST_F(KeyboardFixture, TheSetKeyOnAFocusedBarSetsThatNumberFromTheThumbAndOnlyT
     for (int step = 0; step < 3; ++step) QTest::keyClick(bar, away);
     const int position = bar->value();
     ASSERT_NE(position, WeightPosition(ValueOf(before, b.parameter)).value_or(-99));
-    EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(before)) << b.name;  // arrows only move
+    EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(before))
+        << b.name;  // arrows only move
     const Qt::Key key = setKeys[i % setKeys.size()];
     QTest::keyClick(bar, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    EXPECT_EQ(ValueOf(form.document().session().net, b.parameter), WeightFromPosition(position)) << b.name;
+    EXPECT_EQ(ValueOf(form.document().session().net, b.parameter), WeightFromPosition(position))
+        << b.name;
     EXPECT_EQ(control<QLabel>(b.label)->text(),
               QString::fromStdString(FormatFixed(WeightFromPosition(position), 3)))
         << b.name;
@@ -205,7 +208,8 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
     EXPECT_EQ(control<QLabel>(b.label)->text(), i % 2 == 0 ? "1.700" : "-4.200") << b.name;
     for (const Bar& other : kBars) {
       if (other.parameter == b.parameter) continue;
-      EXPECT_EQ(ValueOf(form.document().session().net, other.parameter), ValueOf(before, other.parameter))
+      EXPECT_EQ(ValueOf(form.document().session().net, other.parameter),
+                ValueOf(before, other.parameter))
           << b.name;
     }
   }
@@ -224,7 +228,8 @@ TEST_F(KeyboardFixture, AssistiveTechnologySetsABarsNumberAsTheSetKeyDoes) {
         Setting{-5.5, -5.0, "-5.000"}, Setting{QStringLiteral("much"), -5.0, "-5.000"},
         Setting{std::numeric_limits<double>::quiet_NaN(), -5.0, "-5.000"}}) {
     value->setCurrentValue(setting.set);
-    EXPECT_EQ(form.document().session().net.HN(1).Bias, setting.bias) << setting.set.toString().toStdString();
+    EXPECT_EQ(form.document().session().net.HN(1).Bias, setting.bias)
+        << setting.set.toString().toStdString();
     EXPECT_EQ(control<QLabel>("lblBias1")->text(), setting.label)
         << setting.set.toString().toStdString();
   }

@@ -19,7 +19,8 @@ namespace {
 // The session as the window has it, with the training table's texts, for a mirror of its runs.
 PlainPanel mirrorOf(const MainForm& form) {
   PlainPanel panel;
-  for (int i = 0; i < 12; ++i) panel.sheet().SetCell(static_cast<std::size_t>(i), ShownCell(form, i));
+  for (int i = 0; i < 12; ++i)
+    panel.sheet().SetCell(static_cast<std::size_t>(i), ShownCell(form, i));
   panel.sheet().SetTotalError(ShownTotalError(form));
   return panel;
 }

@@ -16,9 +16,9 @@
 
 #include "commands/commands.h"
 #include "commands/run_steps.h"
-#include "ui/document/document.h"
 #include "learning/run_history.h"
 #include "text/number_text.h"
+#include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_texts.h"
 #include "ui/learning/step_view.h"
@@ -143,8 +143,8 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 32);  // the header, 30 runs, and the end of the last line
-  EXPECT_TRUE(
-      lines[30].startsWith("30,1," + QByteArray::fromStdString(document.sheet().TotalError()) + ","));
+  EXPECT_TRUE(lines[30].startsWith("30,1," +
+                                   QByteArray::fromStdString(document.sheet().TotalError()) + ","));
   file.close();
   // A picture and a drawing.
   saveThroughTheDialog(dir.filePath("curve.png"));

@@ -1,5 +1,3 @@
-#include "ui/program.h"
-
 #include <gtest/gtest.h>
 
 #include <QCollator>
@@ -15,6 +13,7 @@
 #include "commands/commands.h"
 #include "keyboard_order.h"
 #include "text/number_text.h"
+#include "ui/program.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
@@ -281,7 +280,8 @@ TEST_F(MainFormFixture, AResetHandledInsideARunsYieldIsWhatTheRunMeasures) {
   click("btnTrain");
   EXPECT_EQ(form.document().session().net.ON.weights, reset.ON.weights);
   EXPECT_EQ(form.document().session().net.HN(2).Bias, reset.HN(2).Bias);
-  EXPECT_EQ(form.document().session().LearnRate, ReadLeadingNumber(text("lblTotError").toStdString()) + 0.3);
+  EXPECT_EQ(form.document().session().LearnRate,
+            ReadLeadingNumber(text("lblTotError").toStdString()) + 0.3);
 }
 
 TEST_F(MainFormFixture, ACellThatIsNotANumberIsMarkedUntilARunReadsANumberThere) {

@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "drawing/error_chart.h"
 #include "drawing/network_diagram.h"
-#include "commands/plain_panel.h"
 #include "form_texts.h"
 #include "text/number_text.h"
 #include "ui/desktop/refresh_interval.h"
-#include "ui/program.h"
 #include "ui/main_window/paced_views.h"
+#include "ui/program.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {

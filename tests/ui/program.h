@@ -20,9 +20,8 @@ class RunCounter {
   explicit RunCounter(Document& document) {
     QObject::connect(&document, &Document::runEnded, &m_context, [this] { ++runs; });
     QObject::connect(&document, &Document::tickEnded, &m_context, [this] { ++ticks; });
-    QObject::connect(&document, &Document::yielding, &m_context, [this, &document] {
-      deepest = std::max(deepest, document.yieldDepth());
-    });
+    QObject::connect(&document, &Document::yielding, &m_context,
+                     [this, &document] { deepest = std::max(deepest, document.yieldDepth()); });
   }
 
   long long runs = 0;

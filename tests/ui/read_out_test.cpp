@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "text/number_text.h"
-#include "text/report.h"
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
 #include "shown_form.h"
+#include "text/number_text.h"
+#include "text/report.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
@@ -90,7 +90,8 @@ TEST_F(ReadOutFixture, AnOutputRowShowsTheNetworksOutputAndTheTargetWithoutTouch
   }
   EXPECT_TRUE(toolTipAt(control("lblNetOut_1")).endsWith("Target = 0.75"));
   EXPECT_TRUE(toolTipAt(control("lblNetOut_3")).endsWith("Target = (empty)"));
-  EXPECT_EQ(NetworkBits(form.document().session().net), bits);  // the last pass's outputs stay as they were
+  EXPECT_EQ(NetworkBits(form.document().session().net),
+            bits);  // the last pass's outputs stay as they were
 }
 
 // The point a fraction `t` of the way from a to b, in the picture widget's coordinates.

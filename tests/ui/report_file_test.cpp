@@ -239,9 +239,9 @@ TEST_F(ReportDialogFixture, SaveSuggestsANameAndBothStartWhereTheLastReportWas) 
   expectStart("Save report...", "saveReportDialog", "", "quillmere-report.txt");
 
   auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
-  ASSERT_TRUE(
-      transfer->saveFile(first.filePath("kept.txt"),
-                         QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()))));
+  ASSERT_TRUE(transfer->saveFile(first.filePath("kept.txt"),
+                                 QByteArray::fromStdString(SessionReport(
+                                     form.document().session(), form.document().sheet()))));
   expectStart("Open report...", "openReportDialog", first.path(), "");
   expectStart("Save report...", "saveReportDialog", first.path(), "quillmere-report.txt");
 

@@ -137,13 +137,15 @@ struct TransferFixture : ShownFormFixture {
 
 TEST_F(TransferFixture, PastedAfterOtherRunsTheCopiedStateTrainsOnExactlyAsItWouldHave) {
   Program straightProgram;
-  MainForm& straight = straightProgram.form;  // the same program, trained on straight after the copy
+  MainForm& straight =
+      straightProgram.form;  // the same program, trained on straight after the copy
   train(form, 137);
   train(straight, 137);
   control("btnTrain")->setFocus();
   press(QKeySequence::Copy);
   const QString copied = QGuiApplication::clipboard()->text();
-  ASSERT_EQ(copied, ToQString(SessionReport(straight.document().session(), straight.document().sheet())));
+  ASSERT_EQ(copied,
+            ToQString(SessionReport(straight.document().session(), straight.document().sheet())));
 
   control<QPushButton>("btnReset")->click();
   train(form, 50);
@@ -156,14 +158,16 @@ TEST_F(TransferFixture, PastedAfterOtherRunsTheCopiedStateTrainsOnExactlyAsItWou
     train(straight, 1);
     ASSERT_EQ(runPicture(form, run), runPicture(straight, run)) << "run " << run;
   }
-  EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(straight.document().session().net));
+  EXPECT_EQ(NetworkBits(form.document().session().net),
+            NetworkBits(straight.document().session().net));
 }
 
 TEST_F(TransferFixture, PastingRestoresTheKeptStateAndTouchesNothingElse) {
   train(form, 20);
   control<QLineEdit>("TrainData_4")->setText(" 0.5\t");
   control("btnTrain")->setFocus();
-  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
+  const QString report =
+      ToQString(SessionReport(form.document().session(), form.document().sheet()));
   const Network kept = form.document().session().net;
   const double rate = form.document().session().LearnRate;
   const std::array<QString, 12> cells = [&] {
@@ -279,9 +283,10 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want));
       }
     }
-    ASSERT_TRUE(std::isnan(rate) ? std::isnan(form.document().session().LearnRate)
-                                 : std::bit_cast<std::uint64_t>(form.document().session().LearnRate) ==
-                                       std::bit_cast<std::uint64_t>(rate));
+    ASSERT_TRUE(std::isnan(rate)
+                    ? std::isnan(form.document().session().LearnRate)
+                    : std::bit_cast<std::uint64_t>(form.document().session().LearnRate) ==
+                          std::bit_cast<std::uint64_t>(rate));
   }
   // A lone surrogate, which no typing makes, comes back as the "?" that every read of the cell
   // gives.
@@ -293,7 +298,8 @@ TEST_F(TransferFixture, AnyCellTextAndAnyNumberComeBackThroughTheClipboard) {
 }
 
 TEST_F(TransferFixture, InATrainingCellPasteIsTheCellsOwn) {
-  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
+  const QString report =
+      ToQString(SessionReport(form.document().session(), form.document().sheet()));
   control<QPushButton>("btnReset")->click();
   const WindowState before = stateOf(form);
   QLineEdit* cell = control<QLineEdit>("TrainData_5");
@@ -323,7 +329,8 @@ QString withLine(const QString& report, int number, const QString& line) {
 TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere) {
   train(form, 5);
   control("btnTrain")->setFocus();
-  const QString report = ToQString(SessionReport(form.document().session(), form.document().sheet()));
+  const QString report =
+      ToQString(SessionReport(form.document().session(), form.document().sheet()));
   train(form, 5);  // the window now differs from the report
   struct Case {
     const char* what;
@@ -388,7 +395,8 @@ TEST_F(TransferFixture, WhatIsNotAReportChangesNothingAndSaysWhatIsWrongAndWhere
 
 TEST_F(TransferFixture, OpeningAFileRestoresItsReportAndRefusesWhatIsNone) {
   train(form, 8);
-  const QByteArray report = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
+  const QByteArray report =
+      QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   const auto kept = NetworkBits(form.document().session().net);
   writeFile("kept.txt", report);
   writeFile("empty.txt", "");
@@ -450,7 +458,8 @@ TEST_F(TransferFixture, SavingWritesTheReportWholeOrNotAtAll) {
 
   // Over a file that exists, after a question that waits for no one.
   action("Save report...")->trigger();
-  const QByteArray later = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
+  const QByteArray later =
+      QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   dialog = shown<QFileDialog>("saveReportDialog");
   ASSERT_NE(dialog, nullptr);
   choose(*dialog, path("saved.txt"));
@@ -486,7 +495,8 @@ TEST_F(TransferFixture, ASaveTheDiskRefusesSaysWhyAndLeavesTheOldReportAsItWas) 
   auto* transfer = static_cast<ReportTransfer*>(form.findChild<QObject*>("reportTransfer"));
   ASSERT_NE(transfer, nullptr);
   train(form, 4);
-  const QByteArray text = QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
+  const QByteArray text =
+      QByteArray::fromStdString(SessionReport(form.document().session(), form.document().sheet()));
   const QByteArray old = "Quillmere report 1\n(an older report, kept)\n";
   struct Case {
     const char* what;

@@ -167,8 +167,8 @@ TEST(WindowSheet, BytesThatAreNotUtf8ReadBackAsTheCellHoldsThem) {
   Program program;
   MainForm& form = program.form;
   form.document().sheet().SetCell(0,
-                       "1\xFF"
-                       "2");
+                                  "1\xFF"
+                                  "2");
   EXPECT_EQ(form.document().sheet().Cell(0),
             "1\xEF\xBF\xBD"
             "2");  // U+FFFD, as the cell shows it

@@ -265,9 +265,7 @@ TEST(SurfaceLookAlone, TheReadOutHasRoomForEveryLineOfLongNumbers) {
 }
 
 struct LookFixture : ShownFormFixture {
-  SurfaceWindow* open() {
-    return openSurface();
-  }
+  SurfaceWindow* open() { return openSurface(); }
   static void settle(SurfaceWindow* surface) { settleMaps(*surface); }
   void setNetwork(const SurfaceParameters& p) {
     form.document().session().net = fixtures::makeNetwork(p);

@@ -45,9 +45,7 @@ int blue(QRgb c) {
 
 struct SurfaceFixture : ShownFormFixture {
   // Opens the view as the user does: Ctrl+D in the main window.
-  SurfaceWindow* open() {
-    return openSurface();
-  }
+  SurfaceWindow* open() { return openSurface(); }
   // Lets the view's own timer notice the present state and its thread draw it.
   static void settle(SurfaceWindow* surface) {
     QElapsedTimer clock;
@@ -434,7 +432,8 @@ TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse
   // The read-out follows the network while the cursor stays: Halve Net changes the sums.
   control<QPushButton>("Command3")->click();
   settle(surface);
-  EXPECT_EQ(readOut->text(), SurfaceReadOut(CopyParameters(form.document().session().net), 0.99, 1.5));
+  EXPECT_EQ(readOut->text(),
+            SurfaceReadOut(CopyParameters(form.document().session().net), 0.99, 1.5));
 
   // Tab goes on to the two small maps.
   QTest::keyClick(output, Qt::Key_Tab);
@@ -451,7 +450,8 @@ TEST_F(SurfaceFixture, TheReadOutShowsTheSumsAtTheKeyboardCursorAndUnderTheMouse
   EXPECT_NEAR(point->x1, 1, pixel);
   EXPECT_NEAR(point->x2, 0, pixel);
   const QString tip = toolTipAt(hidden, at);
-  EXPECT_EQ(tip, SurfaceReadOut(CopyParameters(form.document().session().net), point->x1, point->x2));
+  EXPECT_EQ(tip,
+            SurfaceReadOut(CopyParameters(form.document().session().net), point->x1, point->x2));
   EXPECT_TRUE(toolTipAt(hidden, QPoint(1, 1)).isEmpty());  // beside the square: nothing
 }
 

@@ -17,7 +17,9 @@ namespace quillmere {
 namespace {
 
 struct UndoFixture : ShownFormFixture {
-  std::string report() const { return SessionReport(form.document().session(), form.document().sheet()); }
+  std::string report() const {
+    return SessionReport(form.document().session(), form.document().sheet());
+  }
 
   void keys(QKeySequence keys) {
     // A context menu closed may have left no window active.

@@ -33,8 +33,8 @@ Application::Application()
   separator->setSeparator(true);
   QList<QAction*> first = windows({KeyCommand::Undo, KeyCommand::Redo});
   first.append(separator);
-  first.append(windows({KeyCommand::Train, KeyCommand::Batch, KeyCommand::Continuous,
-                        KeyCommand::ResetWeights}));
+  first.append(windows(
+      {KeyCommand::Train, KeyCommand::Batch, KeyCommand::Continuous, KeyCommand::ResetWeights}));
   m_main = CreateMainWindow(
       m_document, first,
       windows({KeyCommand::SurfaceWindow, KeyCommand::LearningWindow, KeyCommand::LabWindow}));
@@ -160,11 +160,11 @@ std::unique_ptr<QWidget> Application::makeLearning() {
 std::unique_ptr<QWidget> Application::makeLab() {
   // The window reads a copy of the twelve cells when Run is pressed, and sets the document to a
   // start as a restored report does.
-  return std::make_unique<LabWindow>(
-      [this] { return m_document.sheet().Cells(); },
-      [this](const ReportContents& contents) {
-        m_document.restore(contents, QStringLiteral("the lab's start"));
-      });
+  return std::make_unique<LabWindow>([this] { return m_document.sheet().Cells(); },
+                                     [this](const ReportContents& contents) {
+                                       m_document.restore(contents,
+                                                          QStringLiteral("the lab's start"));
+                                     });
 }
 
 }  // namespace quillmere

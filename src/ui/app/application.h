@@ -61,7 +61,7 @@ class Application : public QObject {
   std::unique_ptr<QWidget> makeLearning();
   std::unique_ptr<QWidget> makeLab();
 
-  Document m_document;  // outlives every view of it
+  Document m_document;                // outlives every view of it
   KeyRepeatFilter m_keyRepeatFilter;  // a held key presses once
   QList<QAction*> m_everywhere;
   std::unique_ptr<QWidget> m_main;

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "commands/restore_command.h"
+#include "ui/app/application.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/native_text.h"
-#include "ui/app/application.h"
 #include "ui/desktop/stop_signals.h"
 #include "ui/main_window/report_transfer.h"
 
@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmere.Quillmere"));
   quillmere::Application program;
   quillmere::Document& document = program.document();
-  if (start) quillmere::RestoreCommand(document.session(), document.sheet(), document, *start);  // as if pasted
+  if (start)
+    quillmere::RestoreCommand(document.session(), document.sheet(), document,
+                              *start);  // as if pasted
   QObject::connect(&program, &quillmere::Application::closed, &app,
                    [] { QCoreApplication::exit(0); });
   // SIGTERM and SIGINT close the window, as its close box does.

@@ -44,7 +44,13 @@ enum class KeyCommand : std::uint8_t {
 };
 
 // Where a command's keys work.
-enum class KeyReach : std::uint8_t { Everywhere, MainWindow, SurfaceWindow, LearningWindow, LabWindow };
+enum class KeyReach : std::uint8_t {
+  Everywhere,
+  MainWindow,
+  SurfaceWindow,
+  LearningWindow,
+  LabWindow
+};
 
 // One command's keys.
 struct KeyBinding {

@@ -50,7 +50,9 @@ void SaveFlow::choose(std::function<void(const QString&)> save) {
   connect(dialog, &QFileDialog::fileSelected, this, [this, save](const QString& path) {
     ConfirmSave(
         &m_window, m_kind.title, m_kind.questionName, path,
-        [this, path](const QString& problem) { Q_EMIT finished(path, {problem, {}}); },
+        [this, path](const QString& problem) {
+          Q_EMIT finished(path, {problem, {}});
+        },
         [save, path] { save(path); });
   });
   m_dialog = dialog;

@@ -37,8 +37,8 @@
 #include "learning/run_history.h"
 #include "model/parameters.h"
 #include "text/report.h"
-#include "ui/document/frame_clock.h"
 #include "ui/desktop/periodic_timer.h"
+#include "ui/document/frame_clock.h"
 
 namespace quillmere {
 
@@ -174,12 +174,12 @@ class Document : public QObject, public Panel {
   RunSteps m_lastRun;
   QString m_caption = QStringLiteral("Continuous");
   // The guards of re-entrancy, all of them.
-  int m_yieldDepth = 0;               // runs yielding now, nested
-  bool m_tickUnderWay = false;        // a continuous-training tick is running
-  std::optional<Training> m_series;   // the series of runs under way
-  bool m_stopAsked = false;           // the runs under way stop at their next run's end
-  bool m_closing = false;             // nothing new starts; every run stops at its yield
-  int m_stepFollowers = 0;            // who asked for each run's steps
+  int m_yieldDepth = 0;              // runs yielding now, nested
+  bool m_tickUnderWay = false;       // a continuous-training tick is running
+  std::optional<Training> m_series;  // the series of runs under way
+  bool m_stopAsked = false;          // the runs under way stop at their next run's end
+  bool m_closing = false;            // nothing new starts; every run stops at its yield
+  int m_stepFollowers = 0;           // who asked for each run's steps
 };
 
 }  // namespace quillmere

@@ -56,15 +56,15 @@ int FrameClock::untilFrameMs() const {
 
 void FrameClock::schedule() {
   if (m_timer.isActive() || m_waiting || !pending()) return;
-  const double since = m_sinceFrame.isValid() ? double(m_sinceFrame.nsecsElapsed()) / 1e6
-                                              : m_intervalMs;
+  const double since =
+      m_sinceFrame.isValid() ? double(m_sinceFrame.nsecsElapsed()) / 1e6 : m_intervalMs;
   m_timer.start(static_cast<int>(std::ceil(std::max(0.0, m_intervalMs - since))));
 }
 
 void FrameClock::due() {
   // A timer may come a fraction of a millisecond early: the frame waits for the rest.
-  const double since = m_sinceFrame.isValid() ? double(m_sinceFrame.nsecsElapsed()) / 1e6
-                                              : m_intervalMs;
+  const double since =
+      m_sinceFrame.isValid() ? double(m_sinceFrame.nsecsElapsed()) / 1e6 : m_intervalMs;
   if (since < m_intervalMs) {
     schedule();
     return;

@@ -67,7 +67,7 @@ class FrameClock : public QObject {
   double m_intervalMs;
   int m_holds = 0;
   int m_suspended = 0;
-  bool m_asked = false;  // a frame was asked for since the last one
+  bool m_asked = false;    // a frame was asked for since the last one
   bool m_waiting = false;  // a frame fell due while suspended
   long long m_frames = 0;
 };

@@ -227,10 +227,10 @@ void ErrorCurve::paintAxes(QPainter& painter, const QRectF& area, const Frame& f
               QString::fromStdString(t.label));
   }
   painter.setPen(text);
-  drawLabel(painter,
-            QRectF(plot.left(), plot.bottom() + metrics.height() + 5, plot.width(),
-                   metrics.height()),
-            Qt::AlignCenter, tr("run"));
+  drawLabel(
+      painter,
+      QRectF(plot.left(), plot.bottom() + metrics.height() + 5, plot.width(), metrics.height()),
+      Qt::AlignCenter, tr("run"));
   painter.save();
   painter.translate(area.left() + 2, plot.center().y());
   painter.rotate(-90);
@@ -330,8 +330,7 @@ void ErrorCurve::paintLegend(QPainter& painter, const QRectF& plot) const {
   const QColor colours[2] = {kLargestColour, kMeanColour};
   double width = 0;
   for (const QString& n : names) width = std::max(width, metrics.horizontalAdvance(n));
-  const QRectF box(plot.right() - width - 36, plot.top() + 4, width + 32,
-                   2 * metrics.height() + 6);
+  const QRectF box(plot.right() - width - 36, plot.top() + 4, width + 32, 2 * metrics.height() + 6);
   QColor back = palette().color(QPalette::Base);
   back.setAlpha(220);
   painter.setPen(Qt::NoPen);
@@ -356,8 +355,8 @@ void ErrorCurve::paintCross(QPainter& painter, const Frame& frame) const {
   painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
   const auto p = m_history.at(*m_cross);
   if (!p) return;
-  for (const auto& [value, colour] :
-       {std::pair{p->largest, kLargestColour}, std::pair{static_cast<double>(p->mean), kMeanColour}}) {
+  for (const auto& [value, colour] : {std::pair{p->largest, kLargestColour},
+                                      std::pair{static_cast<double>(p->mean), kMeanColour}}) {
     if (!std::isfinite(value)) continue;
     painter.setPen(QPen(colour, 1.5));
     painter.setBrush(palette().base());

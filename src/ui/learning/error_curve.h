@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QStaticText>
 #include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <cstdint>

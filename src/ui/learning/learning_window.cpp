@@ -15,8 +15,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <array>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "commands/learnt.h"
 #include "ui/desktop/key_map.h"
@@ -111,10 +111,9 @@ QLayout* LearningWindow::createTop() {
   m_until->setToolTip(
       tr("Train run after run until the largest row error is below %1, or "
          "10,000 runs have passed (%2)")
-          .arg(ToQString(kLearntLimitText),
-               KeySequences(KeyOf(KeyCommand::TrainUntilLearnt))
-                   .front()
-                   .toString(QKeySequence::NativeText)));
+          .arg(ToQString(kLearntLimitText), KeySequences(KeyOf(KeyCommand::TrainUntilLearnt))
+                                                .front()
+                                                .toString(QKeySequence::NativeText)));
   m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
   top->addWidget(m_until);
   return top;

@@ -194,8 +194,8 @@ void chainTabOrder(const FormControls& c) {
   QList<QWidget*> order{c.trainButton};
   for (QLineEdit* cell : c.cells) order.append(cell);
   for (std::size_t i = 0; i + 1 < c.presetButtons.size(); ++i) order.append(c.presetButtons[i]);
-  order.append({c.testButton, c.batchButton, c.resetButton, c.diagram, c.chart,
-                c.continuousButton, c.presetButtons.back(), c.halveButton, c.ranking});
+  order.append({c.testButton, c.batchButton, c.resetButton, c.diagram, c.chart, c.continuousButton,
+                c.presetButtons.back(), c.halveButton, c.ranking});
   for (Parameter p :
        {Parameter::Hidden1Weight1, Parameter::Hidden1Bias, Parameter::OutputWeight1,
         Parameter::Hidden2Weight1, Parameter::OutputBias, Parameter::Hidden1Weight2,

@@ -44,7 +44,7 @@ struct FormControls {
   QPushButton* resetButton = nullptr;       // btnReset
   QPushButton* halveButton = nullptr;       // Command3: "Halve Net"
   std::array<QPushButton*, kPresets.size()> presetButtons{};  // by kPresets: btnAND, ...
-  std::array<WeightControls, kParameterCount> weights{};  // by Parameter
+  std::array<WeightControls, kParameterCount> weights{};      // by Parameter
 
   QPushButton* presetButton(Preset preset) const;
   const WeightControls& weight(Parameter p) const { return weights[Index(p)]; }

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "drawing/network_diagram.h"
 #include "drawing/picture_recording.h"
 #include "text/number_text.h"
+#include "ui/desktop/enter_presses_button.h"
 #include "ui/desktop/frame_accessible.h"
 #include "ui/desktop/frame_pacer.h"
 #include "ui/desktop/key_map.h"
@@ -41,12 +41,11 @@ MainForm::MainForm(Document& document, QWidget* parent) : QWidget(parent), m_doc
   setFixedSize(kClientWidth, kClientHeight);  // the client area is the background image
   move(0, 0);
   const Session& session = document.session();
-  m_breakdown = std::make_unique<BreakdownWatch>(*this, *m_controls.totalError,
-                                                 *m_controls.rowErrors[0], document.sheet(),
-                                                 session.net);
+  m_breakdown = std::make_unique<BreakdownWatch>(
+      *this, *m_controls.totalError, *m_controls.rowErrors[0], document.sheet(), session.net);
   m_pacer = new FramePacer(*this);  // repaints at most once per frame, the last one always
-  m_views = new PacedViews(*this, document.frameClock(),
-                           [this](unsigned parts) { showViews(parts); });
+  m_views =
+      new PacedViews(*this, document.frameClock(), [this](unsigned parts) { showViews(parts); });
   m_mirror = new SheetMirror(*this, m_controls, document, *m_breakdown, *m_views);
   new ReadOutFilter(this, m_controls, session.net, document.sheet());
   m_actions = std::make_unique<WindowActions>(*this, m_controls, document);
@@ -120,7 +119,8 @@ void MainForm::connectCommands() {
   c.continuousButton->setToolTip(KeyTip(KeyCommand::Continuous));
   c.resetButton->setToolTip(KeyTip(KeyCommand::ResetWeights));
   // Return and Enter press the focused button, as Space does.
-  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
+  auto* enter = new EnterPressesButton(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(enter);
 }
 
 void MainForm::connectWeightBars() {
@@ -259,19 +259,6 @@ void MainForm::setBatchEnabled(bool enabled) {
 }
 
 // --- window events -------------------------------------------------------------------------
-
-bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    auto* button = qobject_cast<QPushButton*>(watched);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (button && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (!key->isAutoRepeat()) button->click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 void MainForm::contextMenuEvent(QContextMenuEvent* event) {
   m_actions->showContextMenu(event->globalPos());

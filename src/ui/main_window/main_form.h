@@ -65,7 +65,6 @@ class MainForm : public QWidget {
   void closed();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

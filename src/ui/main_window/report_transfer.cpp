@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "commands/restore_command.h"
-#include "ui/document/document.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
 #include "ui/desktop/save_target.h"
+#include "ui/document/document.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
@@ -66,16 +66,16 @@ ReportTransfer::ReportTransfer(QWidget& window, Document& document)
       m_window(window),
       m_document(document),
       m_notice(new Notice(&window)),
-      m_saveFlow(new SaveFlow(window, {QStringLiteral("Save report"),
-                                       QStringLiteral("saveReportDialog"),
-                                       QStringLiteral("replaceReportQuestion"), nameFilters(),
-                                       QStringLiteral("quillmere-report.txt"),
-                                       QStringLiteral("txt")})) {
+      m_saveFlow(
+          new SaveFlow(window, {QStringLiteral("Save report"), QStringLiteral("saveReportDialog"),
+                                QStringLiteral("replaceReportQuestion"), nameFilters(),
+                                QStringLiteral("quillmere-report.txt"), QStringLiteral("txt")})) {
   setObjectName(QStringLiteral("reportTransfer"));
-  connect(m_saveFlow, &SaveFlow::finished, this, [this](const QString& path, const FileWrite& write) {
-    rememberFolder(path);
-    tellSaved(path, write);
-  });
+  connect(m_saveFlow, &SaveFlow::finished, this,
+          [this](const QString& path, const FileWrite& write) {
+            rememberFolder(path);
+            tellSaved(path, write);
+          });
   // A state taken from anywhere (a report, the lab's start) makes the last notice stale.
   connect(&document, &Document::restarted, this, [this](Restart why) {
     if (why == Restart::Restored) m_notice->hide();

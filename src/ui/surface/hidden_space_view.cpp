@@ -140,8 +140,7 @@ void HiddenSpaceView::paintSides(QPainter& painter, const QRectF& area) const {
   }
 }
 
-HiddenSpaceView::RowPlaces HiddenSpaceView::paintRows(QPainter& painter,
-                                                      const QRectF& area) const {
+HiddenSpaceView::RowPlaces HiddenSpaceView::paintRows(QPainter& painter, const QRectF& area) const {
   // The rows at their hidden outputs, filled by their target; a row with a cell that is not a
   // number hollow.
   RowPlaces places;

@@ -101,11 +101,10 @@ SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
   });
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
-  m_save = new SaveFlow(*this, {QStringLiteral("Save the maps as an image"),
-                                QStringLiteral("surfaceSaveDialog"),
-                                QStringLiteral("replaceMapsQuestion"),
-                                QStringLiteral("PNG images (*.png)"),
-                                QStringLiteral("quillmere-maps.png"), QStringLiteral("png")});
+  m_save = new SaveFlow(
+      *this, {QStringLiteral("Save the maps as an image"), QStringLiteral("surfaceSaveDialog"),
+              QStringLiteral("replaceMapsQuestion"), QStringLiteral("PNG images (*.png)"),
+              QStringLiteral("quillmere-maps.png"), QStringLiteral("png")});
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
   m_save->setFolder(folder);

@@ -215,7 +215,6 @@ void PictureWidget::updateInside() {
   QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-
 void PictureWidget::updateChangedPixels() {
   if (!m_changeDue) return;
   m_changeDue = false;

@@ -12,7 +12,6 @@ using std::int64_t;
 namespace quillmere {
 namespace {
 
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kEdge = 1e-9;  // keeps pixel centres that lie on a stroke's edge despite rounding
 
@@ -215,7 +214,6 @@ std::vector<int> PixelOfDevice(int first, int count, double origin, qreal ratio,
   }
   return pixels;
 }
-
 
 // True when the `bytes` at `a` and `b` are the same; a line of a square of 8 pixels is compared
 // as four words, without a call.

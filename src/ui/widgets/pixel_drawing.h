@@ -21,8 +21,8 @@ void FillColumns(QImage& image, int y, std::int64_t from, std::int64_t to, QRgb 
 
 // A one-pixel line: along the longer axis one pixel per step, on the other axis the pixel
 // nearest to the exact line. Only the steps inside the image are walked.
-void DrawThinLine(QImage& image, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                  std::int64_t y2, QRgb rgb);
+void DrawThinLine(QImage& image, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                  QRgb rgb);
 
 // The pixels whose centres lie within `radius` of the segment from a to b.
 void FillCapsule(QImage& image, double ax, double ay, double bx, double by, double radius,

@@ -37,9 +37,9 @@ struct ProgramKeysFixture : ::testing::Test {
         {"learning window", [this]() -> QWidget* { return app.learningWindow(); }},
         {"lab window", [this]() -> QWidget* { return app.labWindow(); }},
     };
-    const std::vector<std::function<void()>> toggles{
-        [] {}, [this] { app.toggleSurface(); }, [this] { app.toggleLearning(); },
-        [this] { app.toggleLab(); }};
+    const std::vector<std::function<void()>> toggles{[] {}, [this] { app.toggleSurface(); },
+                                                     [this] { app.toggleLearning(); },
+                                                     [this] { app.toggleLab(); }};
     for (std::size_t i = 0; i < windows.size(); ++i) {
       if (std::string_view(windows[i].first) != name) continue;
       QWidget* window = windows[i].second();
@@ -84,8 +84,7 @@ TEST_F(ProgramKeysFixture, EveryProgramWideKeyDoesItsCommandOnceFromEveryWindow)
        nothing},
       {KeyCommand::Train, QKeySequence(Qt::CTRL | Qt::Key_T), nothing, nothing},
       {KeyCommand::Batch, QKeySequence(Qt::CTRL | Qt::Key_B), nothing, nothing},
-      {KeyCommand::Continuous, QKeySequence(Qt::CTRL | Qt::Key_R), nothing,
-       [&d] { d.stopRuns(); }},
+      {KeyCommand::Continuous, QKeySequence(Qt::CTRL | Qt::Key_R), nothing, [&d] { d.stopRuns(); }},
       {KeyCommand::ResetWeights, QKeySequence(Qt::Key_F5), nothing, nothing},
       {KeyCommand::SurfaceWindow, QKeySequence(Qt::CTRL | Qt::Key_D), nothing, nothing},
       {KeyCommand::LearningWindow, QKeySequence(Qt::CTRL | Qt::Key_L), nothing, nothing},

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,20 +54,25 @@ TEST_F(DocumentFixture, EachCommandSaysWhatItChangedInTheOrderItHappened) {
   const ReportContents report =
       ReadReport(SessionReport(document.session(), document.sheet())).contents.value();
   const std::vector<Case> cases{
-      {"Train", [](Document& d) { d.train(); },
+      {"Train",
+       [](Document& d) { d.train(); },
        {"weightsShown", "networkChanged", "yielding", "diagramDue", "chartDue", "runEnded"}},
       {"Halve Net, which shows nothing", [](Document& d) { d.halveNet(); }, {"networkChanged"}},
       {"Reset Weights",
        [](Document& d) { d.resetWeights(); },
        {"weightsShown", "networkChanged", "weightsShown", "networkChanged", "diagramDue",
         "restarted: Reset Weights"}},
-      {"a restored report", [&](Document& d) { d.restore(report, "Paste report"); },
+      {"a restored report",
+       [&](Document& d) { d.restore(report, "Paste report"); },
        {"weightsShown", "networkChanged", "diagramDue", "restarted: restored"}},
-      {"a preset, which changes only the sheet", [](Document& d) { d.applyPreset(Preset::Or); },
+      {"a preset, which changes only the sheet",
+       [](Document& d) { d.applyPreset(Preset::Or); },
        {}},
-      {"one step by hand", [](Document& d) { d.oneStep(1); },
+      {"one step by hand",
+       [](Document& d) { d.oneStep(1); },
        {"weightsShown", "networkChanged", "diagramDue", "stepMade"}},
-      {"a weight set by a drag", [](Document& d) { d.setWeight(Parameter::OutputBias, 1.5); },
+      {"a weight set by a drag",
+       [](Document& d) { d.setWeight(Parameter::OutputBias, 1.5); },
        {"weightsShown", "networkChanged"}},
   };
   for (const Case& c : cases) {
