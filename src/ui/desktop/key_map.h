@@ -5,15 +5,17 @@
 // commands only in that window. A key means one thing wherever it can be pressed: a program-wide
 // key is no window's own, and no window has a key twice (KeyClashes finds where it would).
 
+#include <QAction>
 #include <QKeyCombination>
 #include <QKeySequence>
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
-class QAction;
 class QObject;
 
 namespace quillmere {
@@ -86,6 +88,18 @@ std::vector<KeyClash> KeyClashes(std::span<const KeyBinding> map);
 // every window for a program-wide command and within its window otherwise; a held key presses
 // it once. Its data is the command.
 QAction* NewKeyAction(KeyCommand command, QObject* parent);
+
+// Adds to `window` an action of each of `commands`, as NewKeyAction makes it, that calls the
+// window's member function given beside it.
+template <typename Window>
+void AddKeyActions(Window& window,
+                   std::initializer_list<std::pair<KeyCommand, void (Window::*)()>> commands) {
+  for (const auto& [command, slot] : commands) {
+    QAction* action = NewKeyAction(command, &window);
+    QObject::connect(action, &QAction::triggered, &window, slot);
+    window.addAction(action);
+  }
+}
 
 // The tooltip of a button that does `command`: "Train once (Ctrl+T)".
 QString KeyTip(KeyCommand command);

@@ -5,8 +5,25 @@
 
 #include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
+#include "ui/widgets/notice.h"
 
 namespace quillmere {
+
+QString SaveOutcome(const SaveWords& words, const QString& path, const FileWrite& write,
+                    bool* problem) {
+  const bool bad = !write.written() || !write.ownerNote.isEmpty();
+  if (problem != nullptr) *problem = bad;
+  if (!write.written()) return words.notSaved.arg(path, write.problem);
+  if (!write.ownerNote.isEmpty()) return words.savedBut.arg(path, write.ownerNote);
+  return words.saved.arg(path);
+}
+
+QString SaveFlow::said(const QString& path, const FileWrite& write, int* shownFor) const {
+  bool problem = false;
+  const QString text = SaveOutcome(m_kind.words, path, write, &problem);
+  if (shownFor != nullptr) *shownFor = problem ? Notice::kProblemShownFor : Notice::kNewsShownFor;
+  return text;
+}
 
 SaveFlow::SaveFlow(QWidget& window, SaveKind kind)
     : QObject(&window), m_window(window), m_kind(std::move(kind)) {

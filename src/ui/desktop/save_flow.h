@@ -15,8 +15,21 @@ class QWidget;
 
 namespace quillmere {
 
-// What a save flow saves: its dialog's title, filters and suggested name, and the object names
-// of the dialog and of the question before a file is replaced.
+// What a window says of a save, in its own words: %1 stands for the path, %2 for the system's
+// reason or the note on the file's owner.
+struct SaveWords {
+  QString saved;     // written
+  QString notSaved;  // not written, and why
+  QString savedBut;  // written, but its owner or group could not be kept
+};
+
+// What the window says of the save to `path` that went as `write` says; `problem` tells whether
+// it is a problem (and so stays longer).
+QString SaveOutcome(const SaveWords& words, const QString& path, const FileWrite& write,
+                    bool* problem = nullptr);
+
+// What a save flow saves: its dialog's title, filters and suggested name, the object names of
+// the dialog and of the question before a file is replaced, and how the window words its end.
 struct SaveKind {
   QString title;          // of the dialog and the question: "Save report"
   QString dialogName;     // the dialog's object name
@@ -24,6 +37,7 @@ struct SaveKind {
   QString filters;        // the dialog's name filters
   QString suggested;      // the file name the dialog suggests
   QString defaultSuffix;  // given to a name without one; empty for none
+  SaveWords words;        // what the window says of it
 };
 
 // The one way the program's windows save a file. The dialog waits for a choice without holding
@@ -50,6 +64,10 @@ class SaveFlow : public QObject {
   void ask(Bytes bytes);
   // Asks where to save; then encodes `image()` as PNG on the saver's thread and writes it.
   void askImage(std::function<QImage()> image);
+
+  // What the window says of the save to `path` that went as `write` says, in the kind's words,
+  // and how long its notice stays.
+  QString said(const QString& path, const FileWrite& write, int* shownFor = nullptr) const;
 
   // True while an image is being encoded and written.
   bool busy() const { return m_saver.busy(); }

@@ -76,10 +76,14 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   createActions();
   connectDocument();
   m_save = new SaveFlow(
-      *this, {tr("Save the error curve"), QStringLiteral("saveCurveDialog"),
+      *this, {tr("Save the error curve"),
+              QStringLiteral("saveCurveDialog"),
               QStringLiteral("replaceCurveQuestion"),
               tr("PNG picture (*.png);;SVG drawing (*.svg);;Numbers, one run a line (*.csv)"),
-              QStringLiteral("error-curve.png"), QString()});
+              QStringLiteral("error-curve.png"),
+              QString(),
+              {tr("The curve was saved to %1."), tr("The curve was not saved to %1: %2."),
+               tr("The curve was saved to %1. %2")}});
   connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
 
   resize(760, 720);
@@ -143,16 +147,9 @@ QWidget* LearningWindow::createCurveBox(QWidget* parent) {
 }
 
 void LearningWindow::createActions() {
-  const std::array<std::pair<KeyCommand, void (LearningWindow::*)()>, 3> commands{{
-      {KeyCommand::SaveCurve, &LearningWindow::save},
-      {KeyCommand::CopyCurve, &LearningWindow::copyPicture},
-      {KeyCommand::CloseLearning, &LearningWindow::hide},
-  }};
-  for (const auto& [command, slot] : commands) {
-    QAction* action = NewKeyAction(command, this);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);
-  }
+  AddKeyActions(*this, {{KeyCommand::SaveCurve, &LearningWindow::save},
+                        {KeyCommand::CopyCurve, &LearningWindow::copyPicture},
+                        {KeyCommand::CloseLearning, &LearningWindow::hide}});
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -329,11 +326,7 @@ QByteArray LearningWindow::fileBytes(const QString& path) const {
 }
 
 void LearningWindow::tellSaved(const QString& path, const FileWrite& write) {
-  QString said = write.written()
-                     ? tr("The curve was saved to %1.").arg(path)
-                     : tr("The curve was not saved to %1: %2.").arg(path, write.problem);
-  if (!write.ownerNote.isEmpty()) said += ' ' + write.ownerNote;
-  m_readOut->setText(said);
+  m_readOut->setText(m_save->said(path, write));
 }
 
 }  // namespace quillmere

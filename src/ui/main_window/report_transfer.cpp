@@ -18,8 +18,6 @@
 namespace quillmere {
 namespace {
 
-constexpr int kProblemShownFor = 15000;  // milliseconds
-constexpr int kNewsShownFor = 4000;
 const auto kMaxBytes = static_cast<qint64>(kMaxReportBytes);
 
 QString nameFilters() {
@@ -66,10 +64,15 @@ ReportTransfer::ReportTransfer(QWidget& window, Document& document)
       m_window(window),
       m_document(document),
       m_notice(new Notice(&window)),
-      m_saveFlow(
-          new SaveFlow(window, {QStringLiteral("Save report"), QStringLiteral("saveReportDialog"),
-                                QStringLiteral("replaceReportQuestion"), nameFilters(),
-                                QStringLiteral("quillmere-report.txt"), QStringLiteral("txt")})) {
+      m_saveFlow(new SaveFlow(window, {QStringLiteral("Save report"),
+                                       QStringLiteral("saveReportDialog"),
+                                       QStringLiteral("replaceReportQuestion"),
+                                       nameFilters(),
+                                       QStringLiteral("quillmere-report.txt"),
+                                       QStringLiteral("txt"),
+                                       {QStringLiteral("The report was saved to %1."),
+                                        QStringLiteral("The report was not saved to %1: %2."),
+                                        QStringLiteral("The report was saved to %1, but %2.")}})) {
   setObjectName(QStringLiteral("reportTransfer"));
   connect(m_saveFlow, &SaveFlow::finished, this,
           [this](const QString& path, const FileWrite& write) {
@@ -85,7 +88,8 @@ ReportTransfer::ReportTransfer(QWidget& window, Document& document)
 void ReportTransfer::paste() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr || !data->hasText()) {
-    tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."), kProblemShownFor);
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."),
+         Notice::kProblemShownFor);
     return;
   }
   // The text's own bytes, held to the rule of a report file: text() would have turned bytes that
@@ -105,14 +109,14 @@ void ReportTransfer::paste() {
                         "at most %2 bytes.")
              .arg(bytes.size())
              .arg(kMaxBytes),
-         kProblemShownFor);
+         Notice::kProblemShownFor);
     return;
   }
   const ReportReading reading = readBytes(bytes);
   if (!reading.contents) {
     tell(QStringLiteral("Nothing was pasted: the clipboard holds no Quillmere report. ") +
              ToQString(DescribeReportError(reading.error)),
-         kProblemShownFor);
+         Notice::kProblemShownFor);
     return;
   }
   restore(*reading.contents, QStringLiteral("Paste report"));
@@ -147,7 +151,8 @@ bool ReportTransfer::openFile(const QString& path) {
   rememberFolder(path);
   const ReportFile file = ReadReportFile(path);
   if (!file.contents) {
-    tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
+    tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem),
+         Notice::kProblemShownFor);
     return false;
   }
   restore(*file.contents, QStringLiteral("Open report"));
@@ -162,15 +167,9 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
 }
 
 void ReportTransfer::tellSaved(const QString& path, const FileWrite& write) {
-  if (!write.written()) {
-    tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, write.problem),
-         kProblemShownFor);
-  } else if (!write.ownerNote.isEmpty()) {
-    tell(QStringLiteral("The report was saved to %1, but %2.").arg(path, write.ownerNote),
-         kProblemShownFor);
-  } else {
-    tell(QStringLiteral("The report was saved to %1.").arg(path), kNewsShownFor);
-  }
+  int shownFor = 0;
+  const QString text = m_saveFlow->said(path, write, &shownFor);
+  tell(text, shownFor);
 }
 
 void ReportTransfer::restore(const ReportContents& contents, const QString& what) {

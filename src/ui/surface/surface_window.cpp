@@ -41,11 +41,6 @@ const QString kKeys = QStringLiteral(
     "Keys: Esc closes, Ctrl+S saves the maps as an image, Ctrl+C copies them; right click for a "
     "menu.");
 
-// A notice that says something went wrong stays longer than one that says it went well, as in
-// the main window.
-constexpr int kProblemShownFor = 15000;  // milliseconds
-constexpr int kNewsShownFor = 4000;
-
 // The texts grow with the window up to this factor of their first size.
 constexpr double kLargestFontScale = 2;
 
@@ -101,10 +96,15 @@ SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
   });
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
-  m_save = new SaveFlow(
-      *this, {QStringLiteral("Save the maps as an image"), QStringLiteral("surfaceSaveDialog"),
-              QStringLiteral("replaceMapsQuestion"), QStringLiteral("PNG images (*.png)"),
-              QStringLiteral("quillmere-maps.png"), QStringLiteral("png")});
+  m_save = new SaveFlow(*this, {QStringLiteral("Save the maps as an image"),
+                                QStringLiteral("surfaceSaveDialog"),
+                                QStringLiteral("replaceMapsQuestion"),
+                                QStringLiteral("PNG images (*.png)"),
+                                QStringLiteral("quillmere-maps.png"),
+                                QStringLiteral("png"),
+                                {QStringLiteral("Saved the maps to %1"),
+                                 QStringLiteral("The maps were not saved to %1: %2"),
+                                 QStringLiteral("Saved the maps to %1, but %2")}});
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
   m_save->setFolder(folder);
@@ -182,16 +182,9 @@ SurfaceWindow::~SurfaceWindow() {
 }
 
 void SurfaceWindow::createActions() {
-  const std::array<std::pair<KeyCommand, void (SurfaceWindow::*)()>, 3> commands{{
-      {KeyCommand::SaveMaps, &SurfaceWindow::saveWithDialog},
-      {KeyCommand::CopyMaps, &SurfaceWindow::copyImage},
-      {KeyCommand::CloseSurface, &SurfaceWindow::hide},
-  }};
-  for (const auto& [command, slot] : commands) {
-    QAction* action = NewKeyAction(command, this);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);
-  }
+  AddKeyActions(*this, {{KeyCommand::SaveMaps, &SurfaceWindow::saveWithDialog},
+                        {KeyCommand::CopyMaps, &SurfaceWindow::copyImage},
+                        {KeyCommand::CloseSurface, &SurfaceWindow::hide}});
 }
 
 void SurfaceWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -402,15 +395,9 @@ bool SurfaceWindow::saving() const {
 }
 
 void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {
-  if (!write.written()) {
-    tell(QStringLiteral("The maps were not saved to %1: %2").arg(path, write.problem),
-         kProblemShownFor);
-  } else if (!write.ownerNote.isEmpty()) {
-    tell(QStringLiteral("Saved the maps to %1, but %2").arg(path, write.ownerNote),
-         kProblemShownFor);
-  } else {
-    tell(QStringLiteral("Saved the maps to %1").arg(path), kNewsShownFor);
-  }
+  int shownFor = 0;
+  const QString text = m_save->said(path, write, &shownFor);
+  tell(text, shownFor);
 }
 
 void SurfaceWindow::copyImage() {
