@@ -41,6 +41,14 @@ void FrameClock::release() {
   if (!pending()) m_timer.stop();
 }
 
+bool FrameClock::takeFrame() {
+  const double since =
+      m_sinceFrame.isValid() ? double(m_sinceFrame.nsecsElapsed()) / 1e6 : m_intervalMs;
+  if (since < m_intervalMs || m_waiting || m_suspended > 0) return false;
+  m_sinceFrame.start();
+  return true;
+}
+
 void FrameClock::suspend() {
   ++m_suspended;
 }

@@ -40,6 +40,11 @@ class FrameClock : public QObject {
   void hold();
   void release();
 
+  // Takes a frame now, for a window's repaint, when one may come (a whole frame since the last,
+  // none waiting, nothing under way): true when taken; the frames asked for then come a frame
+  // later.
+  bool takeFrame();
+
   // Frames wait until as many resume() calls as suspend() calls; then a frame that fell due
   // meanwhile comes at once.
   void suspend();

@@ -43,9 +43,11 @@ MainForm::MainForm(Document& document, QWidget* parent) : QWidget(parent), m_doc
   const Session& session = document.session();
   m_breakdown = std::make_unique<BreakdownWatch>(
       *this, *m_controls.totalError, *m_controls.rowErrors[0], document.sheet(), session.net);
-  m_pacer = new FramePacer(*this);  // repaints at most once per frame, the last one always
   m_views =
       new PacedViews(*this, document.frameClock(), [this](unsigned parts) { showViews(parts); });
+  // Repaints at most once per frame, the last one always; at a frame, after the views have
+  // been brought up to it.
+  m_pacer = new FramePacer(*this, document.frameClock());
   m_mirror = new SheetMirror(*this, m_controls, document, *m_breakdown, *m_views);
   new ReadOutFilter(this, m_controls, session.net, document.sheet());
   m_actions = std::make_unique<WindowActions>(*this, m_controls, document);

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "ui/document/frame_clock.h"
+
 namespace quillmere {
 namespace {
 
@@ -30,8 +32,9 @@ class CountingWindow : public QWidget {
 };
 
 struct FramePacerFixture : ::testing::Test {
+  FrameClock frames;
   CountingWindow window;
-  FramePacer* pacer = new FramePacer(window);
+  FramePacer* pacer = new FramePacer(window, frames);
 
   void SetUp() override {
     window.resize(200, 100);
