@@ -15,7 +15,8 @@ seconds=${3:-10}
 scale=${4:-1}
 
 displayfile="$(mktemp)"
-Xvfb -displayfd 7 -screen 0 1600x1200x24 -nolisten tcp -noreset 7>"$displayfile" >/dev/null 2>&1 &
+screen=$((1600 * scale))x$((1200 * scale))
+Xvfb -displayfd 7 -screen 0 "${screen}x24" -nolisten tcp -noreset 7>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "${app:-}" "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
 for _ in $(seq 600); do [[ -s "$displayfile" ]] && break; sleep 0.05; done

@@ -25,6 +25,23 @@ const QColor kLargestColour(190, 30, 45);
 const QColor kMeanColour(33, 102, 172);
 const QColor kLearntColour(27, 120, 55);
 
+// `over` laid over `under` at its alpha, as one opaque colour: an opaque line or bar is set
+// straight into the picture, where a translucent one is blended span by span (and the raster
+// engine hands a tall run of spans to other threads, a wake-up each).
+QColor laidOver(const QColor& over, const QColor& under) {
+  const double a = over.alphaF();
+  return QColor::fromRgbF(float(over.redF() * a + under.redF() * (1 - a)),
+                          float(over.greenF() * a + under.greenF() * (1 - a)),
+                          float(over.blueF() * a + under.blueF() * (1 - a)));
+}
+
+// An upright line one pixel wide from y = top to y = bottom at x, on whole pixels.
+QRect uprightLine(double x, double top, double bottom) {
+  const int first = static_cast<int>(std::lround(top));
+  return {static_cast<int>(std::floor(x)), first, 1,
+          std::max(1, static_cast<int>(std::lround(bottom)) - first)};
+}
+
 QString errorText(double error) {
   return QString::fromStdString(FormatError(error));
 }
@@ -199,6 +216,7 @@ void ErrorCurve::paintAxes(QPainter& painter, const QRectF& area, const Frame& f
   const QColor text = palette().color(QPalette::Text);
   QColor grid = palette().color(QPalette::Mid);
   grid.setAlpha(90);
+  grid = laidOver(grid, palette().color(QPalette::Base));
   // Lines along the axes need no smoothing, which would spread each over two rows of pixels and
   // cost a fill of the plot's width.
   painter.save();
@@ -220,8 +238,7 @@ void ErrorCurve::paintAxes(QPainter& painter, const QRectF& area, const Frame& f
       std::max(2, static_cast<int>(plot.width() / (metrics.horizontalAdvance("10,000,000") + 12)));
   for (const AxisTick& t : RunTicks(1, shownLast, most)) {
     const double x = frame.at(static_cast<std::int64_t>(t.value), 0).x();
-    painter.setPen(QPen(grid, 0));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.fillRect(uprightLine(x, plot.top(), plot.bottom()), grid);
     painter.setPen(text);
     drawLabel(painter, QRectF(x - 60, plot.bottom() + 3, 120, metrics.height()), Qt::AlignCenter,
               QString::fromStdString(t.label));
@@ -263,8 +280,16 @@ void ErrorCurve::paintMarks(QPainter& painter, const Frame& frame) const {
   for (std::size_t i = 1; i < marks.size(); ++i) {
     if (marks[i].run > lastRun()) continue;
     const double x = frame.at(marks[i].run, 0).x();
-    painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DotLine));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    // A pixel of the screen wide and unsmoothed, which the raster engine draws dot by dot; a
+    // wider or smoothed dotted line it fills as a shape of its own.
+    QPen dotted(palette().color(QPalette::Dark), 1, Qt::DotLine);
+    dotted.setCosmetic(true);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(dotted);
+    painter.drawLine(QPointF(std::floor(x) + 0.5, plot.top()),
+                     QPointF(std::floor(x) + 0.5, plot.bottom()));
+    painter.restore();
     painter.setPen(palette().color(QPalette::Text));
     drawLabel(painter, QRectF(x + 2, plot.top() - height - 1, 120, height),
               Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(marks[i].problem));
@@ -301,19 +326,17 @@ void ErrorCurve::paintSeries(QPainter& painter, const Frame& frame) const {
       means.emplace_back();
     }
   }
-  // The ranges as thin upright lines: no large fills, which the raster engine spreads over
-  // threads.
-  QVector<QLineF> ranges;
+  // The ranges as upright bars a pixel wide, each set straight into the picture (see laidOver).
+  QColor band = kLargestColour;
+  band.setAlpha(110);
+  band = laidOver(band, palette().color(QPalette::Base));
   for (std::size_t i = 0; i < highs.size(); ++i) {
     for (qsizetype k = 0; k < highs[i].size(); ++k) {
-      if (lows[i][k].y() - highs[i][k].y() >= 1.5) ranges << QLineF(highs[i][k], lows[i][k]);
+      const QPointF high = highs[i][k];
+      const QPointF low = lows[i][k];
+      if (low.y() - high.y() >= 1.5)
+        painter.fillRect(uprightLine(high.x(), high.y(), low.y()), band);
     }
-  }
-  if (!ranges.isEmpty()) {
-    QColor band = kLargestColour;
-    band.setAlpha(110);
-    painter.setPen(QPen(band, 1));
-    painter.drawLines(ranges);
   }
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(kMeanColour, 0));
