@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 namespace quillmere {
 

@@ -5,7 +5,6 @@
 
 #include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
-#include "ui/widgets/notice.h"
 
 namespace quillmere {
 
@@ -18,11 +17,8 @@ QString SaveOutcome(const SaveWords& words, const QString& path, const FileWrite
   return words.saved.arg(path);
 }
 
-QString SaveFlow::said(const QString& path, const FileWrite& write, int* shownFor) const {
-  bool problem = false;
-  const QString text = SaveOutcome(m_kind.words, path, write, &problem);
-  if (shownFor != nullptr) *shownFor = problem ? Notice::kProblemShownFor : Notice::kNewsShownFor;
-  return text;
+QString SaveFlow::said(const QString& path, const FileWrite& write, bool* problem) const {
+  return SaveOutcome(m_kind.words, path, write, problem);
 }
 
 SaveFlow::SaveFlow(QWidget& window, SaveKind kind)

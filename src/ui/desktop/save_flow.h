@@ -65,9 +65,9 @@ class SaveFlow : public QObject {
   // Asks where to save; then encodes `image()` as PNG on the saver's thread and writes it.
   void askImage(std::function<QImage()> image);
 
-  // What the window says of the save to `path` that went as `write` says, in the kind's words,
-  // and how long its notice stays.
-  QString said(const QString& path, const FileWrite& write, int* shownFor = nullptr) const;
+  // What the window says of the save to `path` that went as `write` says, in the kind's words;
+  // `problem` tells whether it is a problem (and so stays longer).
+  QString said(const QString& path, const FileWrite& write, bool* problem = nullptr) const;
 
   // True while an image is being encoded and written.
   bool busy() const { return m_saver.busy(); }

@@ -38,7 +38,7 @@
 #include "model/parameters.h"
 #include "text/report.h"
 #include "ui/desktop/periodic_timer.h"
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 namespace quillmere {
 

@@ -167,9 +167,9 @@ bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
 }
 
 void ReportTransfer::tellSaved(const QString& path, const FileWrite& write) {
-  int shownFor = 0;
-  const QString text = m_saveFlow->said(path, write, &shownFor);
-  tell(text, shownFor);
+  bool problem = false;
+  const QString text = m_saveFlow->said(path, write, &problem);
+  tell(text, problem ? Notice::kProblemShownFor : Notice::kNewsShownFor);
 }
 
 void ReportTransfer::restore(const ReportContents& contents, const QString& what) {

@@ -395,9 +395,9 @@ bool SurfaceWindow::saving() const {
 }
 
 void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {
-  int shownFor = 0;
-  const QString text = m_save->said(path, write, &shownFor);
-  tell(text, shownFor);
+  bool problem = false;
+  const QString text = m_save->said(path, write, &problem);
+  tell(text, problem ? Notice::kProblemShownFor : Notice::kNewsShownFor);
 }
 
 void SurfaceWindow::copyImage() {

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 namespace quillmere {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/document/frame_clock.h"
+#include "ui/desktop/frame_clock.h"
 
 #include <gtest/gtest.h>
 
