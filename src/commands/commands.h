@@ -46,6 +46,9 @@ void ContinuousClick(Panel& panel);
 // host keeps ticks from nesting.
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
+// Chooses one of the presets with equal chance and presses its button.
+void RandomTrain(Session& s, Panel& panel);
+
 // How a series of training runs ended.
 enum class RunsEnd {
   Done,     // it made all its runs
@@ -83,18 +86,6 @@ void ResetWeightsCommand(Session& s, Panel& panel);
 
 // Halve Net: the whole network times 0.75; nothing is refreshed.
 void HalveNetCommand(Session& s);
-
-// Writes the eight input cells: rows (0,0), (0,1), (1,0), (1,1).
-void SetTrainInputs(Sheet& sheet);
-
-// The preset's click operation: the inputs, then its four targets.
-void ApplyPreset(Sheet& sheet, Preset preset);
-
-// The preset whose texts the twelve cells hold exactly, if any.
-std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
-
-// Chooses one of the presets with equal chance and presses its button.
-void RandomTrain(Session& s, Panel& panel);
 
 // A weight scroll bar runs from -kWeightPositionLimit to kWeightPositionLimit, in tenths.
 inline constexpr int kWeightPositionLimit = 50;

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "commands/commands.h"
 #include "commands/training_row.h"
 
 namespace quillmere {
@@ -88,12 +87,6 @@ std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells) {
 std::string ProblemName(const std::array<std::string, 12>& cells) {
   const std::optional<Preset> preset = PresetOfTable(cells);
   return preset ? std::string(PresetName(*preset)) : std::string("your own table");
-}
-
-void RandomTrain(Session& s, Panel& panel) {
-  // r < 1, so k runs from 1 to the number of presets, which Preset lists in this order.
-  const int k = 1 + static_cast<int>(float(kPresets.size()) * s.random.Next());
-  panel.PressPreset(static_cast<Preset>(k - 1));
 }
 
 }  // namespace quillmere

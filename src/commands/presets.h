@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "commands/sheet.h"
+
 namespace quillmere {
 
 // The presets, in the order RandomTrain numbers them (its draw k chooses the k-th).
@@ -49,5 +51,14 @@ std::string ProblemName(const std::array<std::string, 12>& cells);
 
 // The preset named `name` exactly, if any.
 std::optional<Preset> PresetNamed(std::string_view name);
+
+// Writes the eight input cells: rows (0,0), (0,1), (1,0), (1,1).
+void SetTrainInputs(Sheet& sheet);
+
+// The preset's click operation: the inputs, then its four targets.
+void ApplyPreset(Sheet& sheet, Preset preset);
+
+// The preset whose texts the twelve cells hold exactly, if any.
+std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
 
 }  // namespace quillmere

@@ -15,6 +15,12 @@ void ContinuousClick(Panel& panel) {
   }
 }
 
+void RandomTrain(Session& s, Panel& panel) {
+  // r < 1, so k runs from 1 to the number of presets, which Preset lists in this order.
+  const int k = 1 + static_cast<int>(float(kPresets.size()) * s.random.Next());
+  panel.PressPreset(static_cast<Preset>(k - 1));
+}
+
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   if (!TrainCommand(s, sheet, panel)) return false;
 
