@@ -20,9 +20,12 @@ class PlainPanel : public Panel {
   // The same with these twelve training cells.
   explicit PlainPanel(const std::array<std::string, 12>& cells);
 
+  // The texts the commands write and read.
   Sheet& sheet() { return m_sheet; }
   const Sheet& sheet() const { return m_sheet; }
 
+  // Panel: nothing to show or draw, a yield that lets the run go on, a preset pressed writes its
+  // table, no timer.
   void ShowWeights() override {}
   void DrawNetwork() override {}
   void DrawError() override {}
@@ -32,6 +35,7 @@ class PlainPanel : public Panel {
   void SetContinuousTimerEnabled(bool) override {}
   void SetContinuousCaption(std::string_view) override {}
 
+  // The sheet's cells, row errors and learning rate as it shows them.
   const std::array<std::string, 12>& cells() const { return m_sheet.Cells(); }
   const std::array<std::string, 4>& rowErrors() const { return m_sheet.RowErrors(); }
   const std::string& learnRateText() const { return m_sheet.LearnRate(); }

@@ -30,6 +30,7 @@ class Application : public QObject {
   Application();
   ~Application() override;
 
+  // The document every window shows, and the main window.
   Document& document() { return m_document; }
   QWidget& mainWindow() const { return *m_main; }
   // The companion windows, once they have been made.

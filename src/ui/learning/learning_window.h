@@ -66,6 +66,8 @@ class LearningWindow : public QWidget {
   QString counterText() const;
 
  Q_SIGNALS:
+  // What its controls ask of the document: a pace of continuous training, "Train until learnt"
+  // or its stop, one step by hand on a row.
   void paceChanged(int runsPerSecond);
   void untilLearntRequested();
   void stopRequested();

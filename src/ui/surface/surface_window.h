@@ -38,6 +38,7 @@ class SurfaceWindow : public QWidget {
   explicit SurfaceWindow(Document& document, QWidget* parent = nullptr);
   ~SurfaceWindow() override;
 
+  // The map of `node`, and the hidden plane's.
   SurfaceMapView* map(NodeId node) const;
   HiddenSpaceView* hiddenSpace() const { return m_space; }
 

@@ -15,8 +15,10 @@ class WrappedLabel : public QLabel {
   Q_OBJECT
 
  public:
+  // A label of `text`, wrapped, read as plain text.
   explicit WrappedLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
+  // The height its text takes at `width`, remembered for the next time.
   int heightForWidth(int width) const override;
   // As wide as it is, as high as its text then is: the label wraps to whatever width it is
   // given, and a layout need not try widths to find its shape.
