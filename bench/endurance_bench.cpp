@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ void BM_HundredThousandRuns(benchmark::State& state) {
   constexpr int kRuns = 100000;
   constexpr int kSample = 2000;
   for (auto _ : state) {
-    quillmere::MainForm form;
+    quillmere::Program program;
+    quillmere::MainForm& form = program.form;
     form.show();
     QCoreApplication::processEvents();
     auto* train = form.findChild<QPushButton*>(QStringLiteral("btnTrain"));

@@ -49,9 +49,9 @@ void BM_PlainTrainLoop(benchmark::State& state) {
       for (const ParameterInfo& p : kParameters) ValueOf(session.net, p.id) = start[Index(p.id)];
       bench::StringPanel panel;
       for (long long run = 1; run <= plan.start.maxRuns; ++run) {
-        TrainCommand(session, panel.sheet, panel);
+        TrainCommand(session, panel.sheet(), panel);
         ++runs;
-        if (ReadShownNumber(panel.sheet.TotalError()) < kLearntBelow) break;
+        if (ReadShownNumber(panel.sheet().TotalError()) < kLearntBelow) break;
       }
       benchmark::DoNotOptimize(session.net);
     }

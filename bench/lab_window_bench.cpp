@@ -11,7 +11,7 @@
 #include <QSpinBox>
 
 #include "ui/lab/lab_window.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "window_driving.h"
 
 namespace {
@@ -32,7 +32,8 @@ LabWindow* openLab(MainForm& form) {
 }
 
 void BM_ContinuousWithTheLabRunningAndIdle(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   LabWindow* lab = openLab(form);
   if (lab == nullptr) {
@@ -44,9 +45,9 @@ void BM_ContinuousWithTheLabRunningAndIdle(benchmark::State& state) {
   lab->findChild<QComboBox*>(QStringLiteral("tableChoice"))->setCurrentIndex(3);
   lab->findChild<QSpinBox*>(QStringLiteral("starts"))->setValue(1'000'000);
   for (auto _ : state) {
-    const double idleRate = continuousRate(form, 2000);
+    const double idleRate = continuousRate(program, 2000);
     lab->run();
-    const double runningRate = continuousRate(form, 2000);
+    const double runningRate = continuousRate(program, 2000);
     lab->cancel();
     state.counters["idle_runs_per_s"] = idleRate;
     state.counters["lab_running_runs_per_s"] = runningRate;

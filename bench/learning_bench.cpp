@@ -11,12 +11,11 @@
 #include <QTest>
 
 #include "commands/commands.h"
-#include "fixtures/string_panel.h"
 #include "learning/run_history.h"
+#include "string_panel.h"
 #include "ui/learning/error_curve.h"
-#include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "window_driving.h"
 
 namespace {
@@ -27,14 +26,15 @@ using bench::continuousRate;
 using bench::settle;
 
 void BM_ContinuousWithTheLearningWindowOpenAndClosed(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   for (auto _ : state) {
-    const double closedRate = continuousRate(form, 1000);
-    form.learning().toggleWindow();
-    settle(*form.learning().window());
-    const double openRate = continuousRate(form, 1000);
-    form.learning().toggleWindow();
+    const double closedRate = continuousRate(program, 1000);
+    program.app.toggleLearning();
+    settle(*program.app.learningWindow());
+    const double openRate = continuousRate(program, 1000);
+    program.app.toggleLearning();
     state.counters["closed_runs_per_s"] = closedRate;
     state.counters["open_runs_per_s"] = openRate;
     state.counters["ratio"] = openRate / closedRate;
@@ -46,13 +46,14 @@ BENCHMARK(BM_ContinuousWithTheLearningWindowOpenAndClosed)
     ->Iterations(3);
 
 void BM_ContinuousAtTenRunsASecond(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
-  form.learning().toggleWindow();
-  LearningWindow* window = form.learning().window();
+  program.app.toggleLearning();
+  LearningWindow* window = program.app.learningWindow();
   settle(*window);
   window->findChild<QComboBox*>(QStringLiteral("learningPace"))->setCurrentIndex(2);
-  for (auto _ : state) state.counters["runs_per_s"] = continuousRate(form, 5000);
+  for (auto _ : state) state.counters["runs_per_s"] = continuousRate(program, 5000);
 }
 BENCHMARK(BM_ContinuousAtTenRunsASecond)
     ->Unit(benchmark::kMillisecond)
@@ -98,17 +99,19 @@ namespace {
 // The learning window showing a run of 56 steps again, laid out and painted, as it follows the
 // runs.
 void BM_StepViewShowRun(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
-  form.learning().toggleWindow();
-  LearningWindow* window = form.learning().window();
+  program.app.toggleLearning();
+  LearningWindow* window = program.app.learningWindow();
   settle(*window);
-  Session session = form.session();
-  quillmere::fixtures::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(std::size_t(i), form.sheet().Cell(i));
+  Session session = form.document().session();
+  quillmere::bench::StringPanel panel;
+  for (int i = 0; i < 12; ++i)
+    panel.sheet().SetCell(std::size_t(i), form.document().sheet().Cell(i));
   quillmere::RunSteps steps;
-  session.stepLog = &steps;
-  TrainCommand(session, panel.sheet, panel);
+  panel.stepLog = &steps;
+  TrainCommand(session, panel.sheet(), panel);
   for (auto _ : state) {
     window->showRun(steps);
     window->repaint();

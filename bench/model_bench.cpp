@@ -204,7 +204,7 @@ void BM_CommandRun(benchmark::State& state) {
   quillmere::bench::StartSession(session);
   quillmere::bench::StringPanel panel;
   // The command lives in a library of its own, so nothing of it can be optimised away here.
-  for (auto _ : state) quillmere::TrainCommand(session, panel.sheet, panel);
+  for (auto _ : state) quillmere::TrainCommand(session, panel.sheet(), panel);
 }
 BENCHMARK(BM_CommandRun);
 
@@ -214,8 +214,8 @@ void BM_CommandRunKeepingSteps(benchmark::State& state) {
   quillmere::bench::StartSession(session);
   quillmere::bench::StringPanel panel;
   quillmere::RunSteps log;
-  session.stepLog = &log;
-  for (auto _ : state) quillmere::TrainCommand(session, panel.sheet, panel);
+  panel.stepLog = &log;
+  for (auto _ : state) quillmere::TrainCommand(session, panel.sheet(), panel);
   benchmark::DoNotOptimize(log.bursts.data());
 }
 BENCHMARK(BM_CommandRunKeepingSteps);

@@ -3,14 +3,17 @@
 // The real training run without a window: the Train command through a Panel that keeps only the
 // strings the commands write, with the XOR table in its cells.
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
+#include "commands/run_steps.h"
 #include "commands/session.h"
-#include "fixtures/string_panel.h"
 #include "model/random_source.h"
 
 namespace quillmere::bench {
 
-struct StringPanel : fixtures::StringPanel {
-  StringPanel() { ApplyPreset(sheet, Preset::Xor); }
+struct StringPanel : PlainPanel {
+  StringPanel() { ApplyPreset(sheet(), Preset::Xor); }
+  RunSteps* StepLog() override { return stepLog; }
+  RunSteps* stepLog = nullptr;  // where the Train command keeps each run's steps, if anywhere
 };
 
 // A session with the start-up's weights: two randomisations, as the window makes them.

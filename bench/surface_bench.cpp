@@ -21,9 +21,8 @@
 #include "drawing/surface_colors.h"
 #include "pace_probes.h"
 #include "ui/desktop/image_saver.h"
-#include "ui/learning/learning_follower.h"
 #include "ui/learning/learning_window.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/surface/surface_renderer.h"
 #include "ui/surface/surface_window.h"
@@ -39,12 +38,13 @@ using bench::settle;
 
 // What the window draws after the program's start: its weights and the XOR table.
 SurfaceJob defaultJob() {
-  MainForm form;
-  SurfaceWindow window(form.session(), form.sheet(), form.changes());
+  Program program;
+  MainForm& form = program.form;
+  SurfaceWindow window(form.document());
   settle(window);
   SurfaceJob job;
-  job.snapshot.parameters = CopyParameters(form.session().net);
-  for (int i = 0; i < 12; ++i) job.snapshot.cells[std::size_t(i)] = form.sheet().Cell(i);
+  job.snapshot.parameters = CopyParameters(form.document().session().net);
+  for (int i = 0; i < 12; ++i) job.snapshot.cells[std::size_t(i)] = form.document().sheet().Cell(i);
   job.ratio = window.devicePixelRatioF();
   for (NodeId node : {NodeId::Hidden1, NodeId::Hidden2, NodeId::Output}) {
     job.sides[std::size_t(node)] = window.map(node)->deviceSide();
@@ -95,11 +95,12 @@ void scalarFloor(const SurfaceJob& job, std::vector<double>& values, std::vector
 // The weights after learning XOR (three batches of 400 runs), where the output's 0.5 line is
 // longest.
 SurfaceJob xorJob(SurfaceJob job) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   for (int batch = 0; batch < 3; ++batch) {
     form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   }
-  job.snapshot.parameters = CopyParameters(form.session().net);
+  job.snapshot.parameters = CopyParameters(form.document().session().net);
   return job;
 }
 
@@ -254,18 +255,19 @@ void reportOpenAndClosed(benchmark::State& state, const ContinuousSpan& closed,
 void BM_ContinuousWithTheViewOpenAndClosed(benchmark::State& state) {
   constexpr int kSpanMs = 1000;
   const quillmere::bench::BusyCores loops(state.range(0) != 0);
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   const auto toggleView = [&] {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   };
   for (auto _ : state) {
-    const ContinuousSpan closed = continuousSpan(form, kSpanMs);
+    const ContinuousSpan closed = continuousSpan(program, kSpanMs);
     toggleView();
-    SurfaceWindow* view = form.surfaceWindow();
+    SurfaceWindow* view = program.app.surfaceWindow();
     const long long framesBefore = view->framesShown();
-    const ContinuousSpan open = continuousSpan(form, kSpanMs);
+    const ContinuousSpan open = continuousSpan(program, kSpanMs);
     const long long frames = view->framesShown() - framesBefore;
     toggleView();
     reportOpenAndClosed(state, closed, open, double(frames) * 1000.0 / kSpanMs, loops);
@@ -287,21 +289,22 @@ BENCHMARK(BM_ContinuousWithTheViewOpenAndClosed)
 void BM_ContinuousWithBothViewsOpenAndClosed(benchmark::State& state) {
   constexpr int kSpanMs = 1000;
   const quillmere::bench::BusyCores loops(state.range(0) != 0);
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   const auto toggleViews = [&] {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
-    form.learning().toggleWindow();  // as Ctrl+L does
+    program.app.toggleLearning();  // as Ctrl+L does
   };
   for (auto _ : state) {
-    const ContinuousSpan closed = continuousSpan(form, kSpanMs);
+    const ContinuousSpan closed = continuousSpan(program, kSpanMs);
     toggleViews();
-    settle(*form.surfaceWindow());
-    settle(*form.learning().window());
-    const long long framesBefore = form.surfaceWindow()->framesShown();
-    const ContinuousSpan open = continuousSpan(form, kSpanMs);
-    const long long frames = form.surfaceWindow()->framesShown() - framesBefore;
+    settle(*program.app.surfaceWindow());
+    settle(*program.app.learningWindow());
+    const long long framesBefore = program.app.surfaceWindow()->framesShown();
+    const ContinuousSpan open = continuousSpan(program, kSpanMs);
+    const long long frames = program.app.surfaceWindow()->framesShown() - framesBefore;
     toggleViews();
     reportOpenAndClosed(state, closed, open, double(frames) * 1000.0 / kSpanMs, loops);
   }
@@ -318,7 +321,8 @@ BENCHMARK(BM_ContinuousWithBothViewsOpenAndClosed)
 // window thread's processor time in each, in microseconds per second.
 void BM_QuietSecondWithTheViewOpenAndClosed(benchmark::State& state) {
   constexpr int kSpanMs = 1000;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   const auto quiet = [] {
     const double cpuBefore = quillmere::bench::ThreadCpuSeconds();
@@ -335,11 +339,11 @@ void BM_QuietSecondWithTheViewOpenAndClosed(benchmark::State& state) {
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   };
   toggleView();
-  settle(*form.surfaceWindow());  // its first maps are drawn and shown
+  settle(*program.app.surfaceWindow());  // its first maps are drawn and shown
   toggleView();
   for (auto _ : state) {
     toggleView();
-    settle(*form.surfaceWindow());
+    settle(*program.app.surfaceWindow());
     const double open = quiet();
     toggleView();
     settle(form);
@@ -358,8 +362,9 @@ BENCHMARK(BM_QuietSecondWithTheViewOpenAndClosed)
 // atomic write besides, which the saver's thread does), in one run; the ratio is how much of the
 // save the window's thread is spared.
 void BM_MapsSaveOfALargeWindow(benchmark::State& state) {
-  MainForm form;
-  SurfaceWindow window(form.session(), form.sheet(), form.changes());
+  Program program;
+  MainForm& form = program.form;
+  SurfaceWindow window(form.document());
   window.resize(2400, 1800);
   settle(window);
   QElapsedTimer drawn;  // the maps at that size on show before the first save

@@ -22,11 +22,12 @@
 #include "pace_probes.h"
 #include "string_panel.h"
 #include "ui/desktop/periodic_timer.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 namespace {
 
 using quillmere::MainForm;
+using quillmere::Program;
 using Clock = std::chrono::steady_clock;
 
 QPushButton* button(MainForm& form, const char* name) {
@@ -44,7 +45,8 @@ void settle(MainForm& form) {
 // One training run as the user meets it: the weights are reset every 200 runs (outside the
 // timing), so most runs change every number on show, as while a table is being learnt.
 void BM_TrainRun(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   QPushButton* train = button(form, "btnTrain");
   QPushButton* reset = button(form, "btnReset");
@@ -62,7 +64,8 @@ void BM_TrainRun(benchmark::State& state) {
 BENCHMARK(BM_TrainRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Train400Times(benchmark::State& state) {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   QPushButton* batch = button(form, "Command1");
   for (auto _ : state) batch->click();
@@ -77,7 +80,8 @@ double secondsSince(Clock::time_point start) {
 // the Train command through a panel of strings from the same weights, batch by batch.
 void BM_RunDuringBatch(benchmark::State& state) {
   constexpr int kRuns = 400;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   QPushButton* batch = button(form, "Command1");
   QPushButton* reset = button(form, "btnReset");
@@ -88,7 +92,7 @@ void BM_RunDuringBatch(benchmark::State& state) {
     reset->click();
     settle(form);
     quillmere::Session session;
-    session.net = form.session().net;
+    session.net = form.document().session().net;
     quillmere::bench::StringPanel panel;
     state.ResumeTiming();
     const Clock::time_point windowStart = Clock::now();
@@ -96,7 +100,7 @@ void BM_RunDuringBatch(benchmark::State& state) {
     windowSeconds += secondsSince(windowStart);
 
     const Clock::time_point headlessStart = Clock::now();
-    for (int run = 0; run < kRuns; ++run) quillmere::TrainCommand(session, panel.sheet, panel);
+    for (int run = 0; run < kRuns; ++run) quillmere::TrainCommand(session, panel.sheet(), panel);
     headlessSeconds += secondsSince(headlessStart);
     benchmark::DoNotOptimize(session.LearnRate);
   }
@@ -152,7 +156,8 @@ std::string xServerPid() {
 void BM_ContinuousVersusBareTimer(benchmark::State& state) {
   constexpr int kContinuousMs = 5000;
   const bool busy = state.range(0) != 0;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   const std::string self = std::to_string(getpid());
   const std::string server = xServerPid();
@@ -160,7 +165,7 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
   for (auto _ : state) {
     const quillmere::bench::BusyCores loops(busy);
     quillmere::bench::BareTimerThread bare;
-    const long long runsBefore = form.session().runsCompleted;
+    const long long runsBefore = program.counted.runs;
     const std::optional<double> programBefore = cpuSeconds(self);
     const std::optional<double> serverBefore = cpuSeconds(server);
     const double threadBefore = quillmere::bench::ThreadCpuSeconds();
@@ -174,7 +179,7 @@ void BM_ContinuousVersusBareTimer(benchmark::State& state) {
     bare.stop();
     const double wall = double(clock.elapsed()) / 1000.0;
     const double threadSeconds = quillmere::bench::ThreadCpuSeconds() - threadBefore;
-    const auto runs = double(form.session().runsCompleted - runsBefore);
+    const auto runs = double(program.counted.runs - runsBefore);
     const std::optional<double> programAfter = cpuSeconds(self);
     const std::optional<double> serverAfter = cpuSeconds(server);
 
@@ -211,7 +216,8 @@ BENCHMARK(BM_ContinuousVersusBareTimer)
 void BM_EventLoopFloor(benchmark::State& state) {
   constexpr int kSpanMs = 5000;
   const bool yields = state.range(0) != 0;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   quillmere::PeriodicTimer timer;
   timer.setInterval(1);
@@ -247,7 +253,8 @@ BENCHMARK(BM_EventLoopFloor)
 // whole window's.
 void BM_ContinuousFrameRegion(benchmark::State& state) {
   constexpr int kSpanMs = 2000;
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
   settle(form);
   QPushButton* continuous = button(form, "continuous");
   for (auto _ : state) {

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "pace_probes.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 
 namespace quillmere::bench {
 
@@ -21,15 +21,16 @@ inline void settle(QWidget& widget) {
 }
 
 // Runs per second of continuous training over `spanMs`.
-inline double continuousRate(MainForm& form, int spanMs) {
+inline double continuousRate(Program& program, int spanMs) {
+  MainForm& form = program.form;
   QPushButton* continuous = form.findChild<QPushButton*>(QStringLiteral("continuous"));
-  const long long before = form.session().runsCompleted;
+  const long long before = program.counted.runs;
   continuous->click();
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < spanMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   continuous->click();
-  return double(form.session().runsCompleted - before) * 1000.0 / double(clock.elapsed());
+  return double(program.counted.runs - before) * 1000.0 / double(clock.elapsed());
 }
 
 // Continuous training over one span: its runs per second and the window thread's processor time
@@ -39,11 +40,11 @@ struct ContinuousSpan {
   double threadUsPerRun = 0;
 };
 
-inline ContinuousSpan continuousSpan(MainForm& form, int spanMs) {
-  const long long before = form.session().runsCompleted;
+inline ContinuousSpan continuousSpan(Program& program, int spanMs) {
+  const long long before = program.counted.runs;
   const double cpuBefore = ThreadCpuSeconds();
-  const double rate = continuousRate(form, spanMs);
-  const auto runs = double(form.session().runsCompleted - before);
+  const double rate = continuousRate(program, spanMs);
+  const auto runs = double(program.counted.runs - before);
   return {rate, runs > 0 ? (ThreadCpuSeconds() - cpuBefore) / runs * 1e6 : 0};
 }
 

@@ -31,9 +31,10 @@ RowErrors MeasureRows(Network& net, const std::array<double, 4>& targets);
 std::array<double, 4> TestTargets(const std::array<std::string, 12>& cells);
 
 // One training run: rate 4 if none is set, Test, rank the rows in the ranking, 32 steps on the
-// worst row and 24 on the second, ShowWeights, one yield, Test, draw both pictures, the next rate
-// from the total-error text plus 0.3, and RunEnded. False once the program is closing: the run
-// stopped at its yield and the caller stops too.
+// worst row and 24 on the second (kept in the host's step log, if it has one), ShowWeights, one
+// yield, Test, draw both pictures, the next rate from the total-error text plus 0.3, and
+// RunEnded. False once the program is closing: the run stopped at its yield and the caller stops
+// too.
 bool TrainCommand(Session& s, Sheet& sheet, Panel& panel);
 
 // The click of `continuous`: switches continuous training on or off.
@@ -41,35 +42,50 @@ void ContinuousClick(Panel& panel);
 
 // One tick of tmrContinuous: a training run, then a new random preset once the table is learnt.
 // A run that leaves the network broken down (a weight or a bias NaN or infinite) switches
-// continuous training off, as a click of `continuous` would; true when this tick did so.
+// continuous training off, as a click of `continuous` would; true when this tick did so. The
+// host keeps ticks from nesting.
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel);
 
-// The click of Command1: 400 training runs, with the button disabled meanwhile; fewer when
-// batchStopAsked is set during one of them (undo does that), and none after a run that leaves
-// the network broken down (a weight or a bias NaN or infinite). Then the runs it made, that one
-// included; nothing when it did not stop for a breakdown.
-std::optional<int> BatchClick(Session& s, Sheet& sheet, Panel& panel);
+// Chooses one of the presets with equal chance and presses its button.
+void RandomTrain(Session& s, Panel& panel);
+
+// How a series of training runs ended.
+enum class RunsEnd {
+  Done,     // it made all its runs
+  Learnt,   // the table was learnt
+  Broken,   // a run left the network broken down (a weight or a bias NaN or infinite)
+  Stopped,  // the host was asked to stop
+  Closing,  // the program is closing
+};
+
+// A series of training runs: at most `most`, ending early once the table is learnt or once a
+// run leaves the network broken down, where it says so.
+struct RunPlan {
+  int most = 0;
+  bool untilLearnt = false;
+  bool untilBroken = false;
+};
+
+// The click of Command1: 400 runs, ending after a run that breaks the network down.
+inline constexpr RunPlan kBatchPlan{400, false, true};
+// "Train until learnt": runs until the table is learnt, 10,000 at the most.
+inline constexpr RunPlan kUntilLearntPlan{10000, true, false};
+
+// What a series of runs did: the runs that reached their end, and why it ended.
+struct RunsOutcome {
+  int runs = 0;
+  RunsEnd end = RunsEnd::Done;
+};
+
+// Trains run after run as `plan` says, each a TrainCommand, checking after each run whether
+// it is learnt, broken down, or asked to stop (Panel::StopAsked).
+RunsOutcome TrainRuns(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan);
 
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.
 void ResetWeightsCommand(Session& s, Panel& panel);
 
 // Halve Net: the whole network times 0.75; nothing is refreshed.
 void HalveNetCommand(Session& s);
-
-// Writes the eight input cells: rows (0,0), (0,1), (1,0), (1,1).
-void SetTrainInputs(Sheet& sheet);
-
-// The preset's click operation: the inputs, then its four targets.
-void ApplyPreset(Sheet& sheet, Preset preset);
-
-// The preset whose texts the twelve cells hold exactly, if any.
-std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
-
-// The preset's name as its button shows it: "AND", "OR", "XOR", "NXOR".
-std::string_view PresetName(Preset preset);
-
-// Chooses one of the four presets with equal chance and presses its button.
-void RandomTrain(Session& s, Panel& panel);
 
 // A weight scroll bar runs from -kWeightPositionLimit to kWeightPositionLimit, in tenths.
 inline constexpr int kWeightPositionLimit = 50;

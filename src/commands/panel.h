@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "commands/presets.h"
+
 namespace quillmere {
 
-// The four presets of the training table, in the order RandomTrain numbers them.
-enum class Preset { And, Xor, Nxor, Or };
+struct RunSteps;
 
 // What the commands need of the window beyond the session and the sheet: the host's duties.
 // The texts that are the program's state live in the sheet (commands/sheet.h); the window
@@ -24,6 +25,12 @@ class Panel {
   virtual bool Yield() = 0;
   // True once the program is closing: nothing new starts.
   virtual bool Closing() const { return false; }
+  // True once the user has asked the runs under way to stop: a series of runs ends at the end
+  // of its run under way.
+  virtual bool StopAsked() const { return false; }
+
+  // Where the Train command keeps each run's steps while someone follows them; none otherwise.
+  virtual RunSteps* StepLog() { return nullptr; }
 
   // A training run reached its end: the next learning rate is set. The host's own business
   // (the breakdown notice) follows from here.
@@ -35,11 +42,10 @@ class Panel {
   // Presses a preset button: its click operation runs at once and to its end.
   virtual void PressPreset(Preset preset) = 0;
 
-  // tmrContinuous and the caption of `continuous`; Command1's enabled state.
+  // tmrContinuous and the caption of `continuous`.
   virtual bool ContinuousTimerEnabled() const = 0;
   virtual void SetContinuousTimerEnabled(bool enabled) = 0;
   virtual void SetContinuousCaption(std::string_view caption) = 0;
-  virtual void SetBatchEnabled(bool enabled) = 0;
 };
 
 }  // namespace quillmere

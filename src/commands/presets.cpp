@@ -1,28 +1,52 @@
+#include "commands/presets.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "commands/commands.h"
 #include "commands/training_row.h"
 
 namespace quillmere {
 namespace {
 
-// Targets of rows (0,0), (0,1), (1,0), (1,1): 0.1 for false, 0.9 for true.
-struct PresetTargets {
-  Preset preset;
-  std::array<std::string_view, 4> targets;
-};
-
-constexpr std::array<PresetTargets, 4> kPresets{{
-    {Preset::And, {"0.1", "0.1", "0.1", "0.9"}},
-    {Preset::Or, {"0.1", "0.9", "0.9", "0.9"}},
-    {Preset::Xor, {"0.1", "0.9", "0.9", "0.1"}},
-    {Preset::Nxor, {"0.9", "0.1", "0.1", "0.9"}},
-}};
+constexpr std::string_view kTrueTarget = "0.9";
 
 }  // namespace
+
+const PresetInfo& PresetOf(Preset preset) {
+  for (const PresetInfo& p : kPresets) {
+    if (p.id == preset) return p;
+  }
+  return kPresets.front();
+}
+
+std::string_view PresetName(Preset preset) {
+  return PresetOf(preset).name;
+}
+
+std::array<bool, 4> PresetTrueRows(const PresetInfo& preset) {
+  std::array<bool, 4> rows{};
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    rows[row] = preset.targets[row] == kTrueTarget;
+  return rows;
+}
+
+std::string PresetNames(std::string_view separator) {
+  std::string names;
+  for (const PresetInfo& p : kPresets) {
+    if (!names.empty()) names += separator;
+    names += p.name;
+  }
+  return names;
+}
+
+std::optional<Preset> PresetNamed(std::string_view name) {
+  for (const PresetInfo& p : kPresets) {
+    if (p.name == name) return p.id;
+  }
+  return std::nullopt;
+}
 
 void SetTrainInputs(Sheet& sheet) {
   for (int row = 0; row < 4; ++row) {
@@ -35,11 +59,9 @@ void SetTrainInputs(Sheet& sheet) {
 
 void ApplyPreset(Sheet& sheet, Preset preset) {
   SetTrainInputs(sheet);
-  for (const PresetTargets& p : kPresets) {
-    if (p.preset != preset) continue;
-    for (int row = 0; row < 4; ++row) {
-      sheet.SetCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
-    }
+  const PresetInfo& p = PresetOf(preset);
+  for (int row = 0; row < 4; ++row) {
+    sheet.SetCell(3 * row + 2, p.targets[static_cast<std::size_t>(row)]);
   }
 }
 
@@ -51,36 +73,20 @@ std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells) {
       if (cells[static_cast<std::size_t>(3 * row + column)] != kInputTexts[at]) return std::nullopt;
     }
   }
-  for (const PresetTargets& p : kPresets) {
+  for (const PresetInfo& p : kPresets) {
     bool same = true;
     for (int row = 0; row < 4; ++row) {
       same = same && cells[static_cast<std::size_t>(3 * row + 2)] ==
                          p.targets[static_cast<std::size_t>(row)];
     }
-    if (same) return p.preset;
+    if (same) return p.id;
   }
   return std::nullopt;
 }
 
-std::string_view PresetName(Preset preset) {
-  switch (preset) {
-    case Preset::And:
-      return "AND";
-    case Preset::Or:
-      return "OR";
-    case Preset::Xor:
-      return "XOR";
-    case Preset::Nxor:
-      return "NXOR";
-  }
-  return "";
-}
-
-void RandomTrain(Session& s, Panel& panel) {
-  // r < 1, so k runs from 1 to 4.
-  const int k = 1 + static_cast<int>(4.0f * s.random.Next());
-  constexpr std::array<Preset, 4> kByNumber{Preset::And, Preset::Xor, Preset::Nxor, Preset::Or};
-  panel.PressPreset(kByNumber[static_cast<std::size_t>(k - 1)]);
+std::string ProblemName(const std::array<std::string, 12>& cells) {
+  const std::optional<Preset> preset = PresetOfTable(cells);
+  return preset ? std::string(PresetName(*preset)) : std::string("your own table");
 }
 
 }  // namespace quillmere

@@ -1,14 +1,9 @@
 #include "commands/commands.h"
+#include "commands/learnt.h"
 #include "model/parameters.h"
 #include "text/number_text.h"
 
 namespace quillmere {
-namespace {
-
-constexpr int kBatchRuns = 400;
-constexpr double kLearntBelow = 0.1;
-
-}  // namespace
 
 void ContinuousClick(Panel& panel) {
   if (panel.ContinuousTimerEnabled()) {
@@ -20,14 +15,14 @@ void ContinuousClick(Panel& panel) {
   }
 }
 
+void RandomTrain(Session& s, Panel& panel) {
+  // r < 1, so k runs from 1 to the number of presets, which Preset lists in this order.
+  const int k = 1 + static_cast<int>(float(kPresets.size()) * s.random.Next());
+  panel.PressPreset(static_cast<Preset>(k - 1));
+}
+
 bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
-  // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
-  // nest inside each other.
-  if (s.tickUnderWay) return false;
-  s.tickUnderWay = true;
-  const bool goOn = TrainCommand(s, sheet, panel);
-  s.tickUnderWay = false;
-  if (!goOn) return false;
+  if (!TrainCommand(s, sheet, panel)) return false;
 
   // Training cannot bring a broken network back: continuous training stops rather than spin on
   // NaN. Learnt: move on to a new problem from the weights reached so far. A total error that is
@@ -35,31 +30,37 @@ bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   const bool stop = !IsFinite(s.net) && panel.ContinuousTimerEnabled();
   if (stop) {
     ContinuousClick(panel);
-  } else if (ReadShownNumber(sheet.TotalError()) < kLearntBelow) {
+  } else if (IsLearnt(sheet)) {
     RandomTrain(s, panel);
   }
-  ++s.ticksCompleted;
   return stop;
 }
 
-std::optional<int> BatchClick(Session& s, Sheet& sheet, Panel& panel) {
-  // The disabled button keeps a second batch out; so does this.
-  if (s.batchUnderWay) return std::nullopt;
-  s.batchUnderWay = true;
-  s.batchStopAsked = false;
-  panel.SetBatchEnabled(false);
-  std::optional<int> brokenAfter;
-  for (int run = 0; run < kBatchRuns && !s.batchStopAsked; ++run) {
-    if (!TrainCommand(s, sheet, panel)) break;
+RunsOutcome TrainRuns(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan) {
+  RunsOutcome outcome;
+  while (outcome.runs < plan.most) {
+    if (panel.StopAsked()) {
+      outcome.end = RunsEnd::Stopped;
+      return outcome;
+    }
+    if (!TrainCommand(s, sheet, panel)) {
+      outcome.end = RunsEnd::Closing;
+      return outcome;
+    }
+    ++outcome.runs;
+    if (plan.untilLearnt && IsLearnt(sheet)) {
+      outcome.end = RunsEnd::Learnt;
+      return outcome;
+    }
     // As continuous training does: the runs after it could only spin on NaN.
-    if (!IsFinite(s.net)) {
-      brokenAfter = run + 1;
-      break;
+    if (plan.untilBroken && !IsFinite(s.net)) {
+      outcome.end = RunsEnd::Broken;
+      return outcome;
     }
   }
-  panel.SetBatchEnabled(true);
-  s.batchUnderWay = false;
-  return brokenAfter;
+  // A stop asked during the last run still counts as a stop.
+  outcome.end = panel.StopAsked() ? RunsEnd::Stopped : RunsEnd::Done;
+  return outcome;
 }
 
 }  // namespace quillmere

@@ -35,7 +35,7 @@ bool TrainCommand(Session& s, Sheet& sheet, Panel& panel) {
 
   // The worst row trains 32 steps, the second worst 24, all at the rate set above.
   const double eta = s.LearnRate;
-  RunSteps* log = s.stepLog;
+  RunSteps* log = panel.StepLog();
   if (log) {
     log->recorded = true;
     for (int i = 0; i < 4; ++i) log->ranking[static_cast<std::size_t>(i)] = sheet.RankingEntry(i);
@@ -58,15 +58,7 @@ bool TrainCommand(Session& s, Sheet& sheet, Panel& panel) {
   panel.ShowWeights();
 
   // The run's one yield: clicks, ticks and drags waiting now are handled here, each to its end.
-  // Beyond the nesting bound a run keeps its training but yields no more.
-  bool goOn = true;
-  if (s.runDepth < Session::kMaxRunDepth) {
-    ++s.runDepth;
-    if (s.runDepth > s.deepestRun) s.deepestRun = s.runDepth;
-    goOn = panel.Yield();
-    --s.runDepth;
-  }
-  if (!goOn) return false;
+  if (!panel.Yield()) return false;
 
   TestCommand(s, sheet);
   panel.DrawNetwork();
@@ -76,7 +68,6 @@ bool TrainCommand(Session& s, Sheet& sheet, Panel& panel) {
   const double shownError = ReadShownNumber(sheet.TotalError());
   s.LearnRate = 1.0 * shownError + 0.3;
   sheet.SetLearnRate(FormatLearnRate(s.LearnRate));
-  ++s.runsCompleted;
   panel.RunEnded();
   return true;
 }

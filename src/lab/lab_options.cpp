@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "files/regular_file.h"
 #include "files/write_target.h"
-#include "lab/lab_panel.h"
 #include "text/number_text.h"
 #include "text/report.h"
 
@@ -82,7 +82,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::array<std::string, 12> PresetCells(Preset preset) {
-  LabPanel panel(std::array<std::string, 12>{});
+  PlainPanel panel;
   ApplyPreset(panel.sheet(), preset);
   return panel.cells();
 }

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "commands/ranking.h"
 #include "commands/session.h"
 #include "commands/training_row.h"
-#include "lab/lab_panel.h"
 #include "lab/rule_values.h"
 #include "model/random_source.h"
 #include "text/number_text.h"
@@ -77,7 +77,7 @@ class WindowTraining final : public Training {
 
  private:
   Session m_session;
-  LabPanel m_panel;
+  PlainPanel m_panel;
   std::array<bool, 4> m_complete{};
   bool m_allComplete = true;
 };

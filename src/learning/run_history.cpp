@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "commands/learnt.h"
 #include "text/number_text.h"
 
 namespace quillmere {
@@ -66,7 +67,7 @@ void RunHistory::markProblem(std::string problem) {
     }
     return;
   }
-  const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
+  const bool learnt = m_runs > 0 && IsLearnt(m_recent.back().largest);
   std::string label = problem;
   m_marks.push_back({next, std::move(problem), learnt, MarkKind::Problem, std::move(label)});
 }
@@ -80,7 +81,7 @@ void RunHistory::markEvent(MarkKind kind, std::string label) {
     m_marks.back().label = std::move(label);
     return;
   }
-  const bool learnt = m_runs > 0 && m_recent.back().largest < 0.1;
+  const bool learnt = m_runs > 0 && IsLearnt(m_recent.back().largest);
   m_marks.push_back({next, problem, learnt, kind, std::move(label)});
 }
 

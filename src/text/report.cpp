@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/number_text.h"
+#include "text/report_fields.h"
 #include "text/utf8.h"
 
 namespace quillmere {
@@ -16,112 +17,14 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The C0 and C1 control characters and DEL: never part of a line as they are.
-bool isControl(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-}
-
-// Characters a reader cannot see or tell from a space, that change the direction of the text
-// around them, or that are no characters at all: the writer gives them as escapes.
-bool mustEscape(char32_t cp) {
-  if (isControl(cp)) return true;
-  constexpr std::pair<char32_t, char32_t> kHidden[] = {
-      {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x1680, 0x1680},
-      {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},
-      {0x3000, 0x3000}, {0xFDD0, 0xFDEF}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
-  for (const auto& [first, last] : kHidden) {
-    if (cp >= first && cp <= last) return true;
-  }
-  return (cp & 0xFFFE) == 0xFFFE;  // the noncharacters at the end of every plane
-}
-
-// Upper-case hexadecimal digits, at least `width` of them.
-void appendHex(std::string& out, char32_t value, std::size_t width = 1) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0 || digits.size() < width);
-  out += digits;
-}
-
-// The text in quotes, every character that would not read back as it is as an escape.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    const CodePoint cp = DecodeUtf8At(text, i);
-    i += std::max<std::size_t>(cp.length, 1);
-    const char32_t value = cp.length == 0 ? kReplacement : cp.value;
-    switch (value) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (mustEscape(value)) {
-          out += "\\u{";
-          appendHex(out, value);
-          out += '}';
-        } else {
-          appendUtf8(out, value);
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
-// A text as one field: as it stands when that reads back exactly, else in quotes.
-std::string fieldText(std::string_view text) {
-  bool bare = !text.empty() && text.front() != '"';
-  for (std::size_t i = 0; bare && i < text.size();) {
-    const CodePoint cp = DecodeUtf8At(text, i);
-    bare = cp.length != 0 && cp.value != ' ' && !mustEscape(cp.value);
-    i += std::max<std::size_t>(cp.length, 1);
-  }
-  return bare ? std::string(text) : quoted(text);
-}
-
 // The total-error or learning-rate label's text as a field: the label's own name, which it
 // shows before the first run, as the words "not measured yet" in quotes; those words as a text of
 // their own with an escape, so that the two read back apart.
 std::string labelField(std::string_view text, std::string_view nameBeforeFirstRun) {
-  if (text == nameBeforeFirstRun) return quoted(kNotMeasuredText);
-  if (text != kNotMeasuredText) return fieldText(text);
+  if (text == nameBeforeFirstRun) return QuotedText(kNotMeasuredText);
+  if (text != kNotMeasuredText) return FieldText(text);
   const std::size_t space = text.find(' ');
-  std::string out = quoted(text.substr(0, space));
+  std::string out = QuotedText(text.substr(0, space));
   out.insert(out.size() - 1, "\\u{20}");
   out.insert(out.size() - 1, text.substr(space + 1));
   return out;
@@ -160,147 +63,6 @@ void appendTable(std::string& out, const std::vector<Row>& rows) {
 }
 
 // --- reading -------------------------------------------------------------------------------
-
-// One field of a line, its escapes resolved.
-struct Field {
-  std::string text;
-  bool quoted = false;
-  bool escaped = false;  // quoted with at least one escape
-};
-
-// What is wrong with the field at `index` of a line.
-struct FieldProblem {
-  std::size_t index = 0;
-  std::string problem;
-};
-
-std::string controlProblem(char32_t cp) {
-  std::string text = "a control character (U+";
-  appendHex(text, cp, 4);
-  text += "), which a report writes as an escape in quotes";
-  return text;
-}
-
-// Reads the escape after a backslash at line[i]; advances i past it.
-std::optional<std::string> readEscape(std::string_view line, std::size_t& i, std::string& out) {
-  if (i >= line.size()) return "a backslash at the end of the line";
-  const char c = line[i++];
-  switch (c) {
-    case '"':
-      out += '"';
-      return std::nullopt;
-    case '\\':
-      out += '\\';
-      return std::nullopt;
-    case 't':
-      out += '\t';
-      return std::nullopt;
-    case 'n':
-      out += '\n';
-      return std::nullopt;
-    case 'r':
-      out += '\r';
-      return std::nullopt;
-    case 'u':
-      break;
-    default: {
-      const CodePoint cp = DecodeUtf8At(line, i - 1);
-      std::string problem = "an unknown escape \\";
-      if (!isControl(cp.value)) problem.append(line.substr(i - 1, cp.length));
-      return problem;
-    }
-  }
-  const std::size_t close = line.find('}', i);
-  const std::string_view digits =
-      i < line.size() && line[i] == '{' && close != std::string_view::npos
-          ? line.substr(i + 1, close - i - 1)
-          : std::string_view();
-  const bool hex = !digits.empty() && digits.size() <= 6 &&
-                   digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-  if (!hex) return "\\u not followed by one to six hexadecimal digits in braces, as in \\u{9}";
-  char32_t value = 0;
-  for (char d : digits) {
-    value = value * 16 + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
-  }
-  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return "\\u{" + std::string(digits) + "} is not a Unicode character";
-  }
-  appendUtf8(out, value);
-  i = close + 1;
-  return std::nullopt;
-}
-
-// The length of the control character (C0, DEL or C1) at line[i] of valid UTF-8, or 0.
-std::size_t controlAt(std::string_view line, std::size_t i) {
-  const auto byte = static_cast<unsigned char>(line[i]);
-  if (byte < 0x20 || byte == 0x7F) return 1;
-  const bool c1 = byte == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F;
-  return c1 ? 2 : 0;
-}
-
-// Spaces and tabs separate fields; a tab is what an editor or a spreadsheet puts between them.
-bool isSeparator(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// A line that holds nothing but separators, or whose first other character is '#': a comment,
-// which a reader skips as it skips a blank line (the writer writes none).
-bool isBlank(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
-}
-
-// Splits a line of valid UTF-8 into its fields: runs of characters between separators, or texts
-// in quotes with escapes.
-std::optional<FieldProblem> splitFields(std::string_view line, std::vector<Field>& fields) {
-  fields.clear();
-  std::size_t i = 0;
-  while (true) {
-    while (i < line.size() && isSeparator(line[i])) ++i;
-    if (i == line.size()) return std::nullopt;
-    const std::size_t index = fields.size();
-    Field& field = fields.emplace_back();
-    const bool quoted = line[i] == '"';
-    field.quoted = quoted;
-    i += quoted;
-    std::size_t run = i;  // the start of the characters not yet copied
-    while (true) {
-      if (i == line.size() || (quoted ? line[i] == '"' || line[i] == '\\' : isSeparator(line[i]))) {
-        field.text.append(line.substr(run, i - run));
-        if (!quoted) break;
-        if (i == line.size()) return FieldProblem{index, "a quote that is not closed"};
-        if (line[i] == '"') {
-          ++i;
-          if (i < line.size() && !isSeparator(line[i])) {
-            return FieldProblem{index, "text right after the closing quote"};
-          }
-          break;
-        }
-        ++i;
-        field.escaped = true;
-        if (auto problem = readEscape(line, i, field.text)) return FieldProblem{index, *problem};
-        run = i;
-        continue;
-      }
-      if (controlAt(line, i) != 0) {
-        return FieldProblem{index, controlProblem(DecodeUtf8At(line, i).value)};
-      }
-      ++i;
-    }
-  }
-}
-
-// A short piece of a text for a message, in quotes with escapes.
-std::string excerpt(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::size_t end = 0;
-  for (std::size_t count = 0; end < text.size() && count < kShown; ++count) {
-    end += std::max<std::size_t>(DecodeUtf8At(text, end).length, 1);
-  }
-  std::string out = quoted(text.substr(0, end));
-  if (end < text.size()) out.insert(out.size() - 1, "...");
-  return out;
-}
 
 // A number field: one of the program's non-finite texts or one finite decimal number.
 // The minus sign U+2212, which the read-outs print, stands for '-' wherever a number may have one.
@@ -376,7 +138,7 @@ class ReportReader {
                   true);
     }
     m_line = m_next++;
-    if (auto problem = splitFields(m_lines[m_line], m_fields)) {
+    if (auto problem = SplitFields(m_lines[m_line], m_fields)) {
       return fail(names(problem->index), problem->problem);
     }
     return true;
@@ -384,7 +146,7 @@ class ReportReader {
 
   // True when no line but blank ones follows.
   bool atEnd() {
-    while (m_next < m_lines.size() && isBlank(m_lines[m_next])) ++m_next;
+    while (m_next < m_lines.size() && IsBlankLine(m_lines[m_next])) ++m_next;
     return m_next == m_lines.size();
   }
 
@@ -414,13 +176,13 @@ class ReportReader {
       if (!joined.empty()) joined += ' ';
       joined += word;
     }
-    return fail(names(first), "expected \"" + joined + "\" here, found " + excerpt(line()));
+    return fail(names(first), "expected \"" + joined + "\" here, found " + Excerpt(line()));
   }
 
   // Exactly `count` fields.
   bool expectCount(std::size_t count, const FieldNames& names) {
     if (m_fields.size() > count) {
-      return fail(names(count), "a field too many: " + excerpt(m_fields[count].text) +
+      return fail(names(count), "a field too many: " + Excerpt(m_fields[count].text) +
                                     " (a text with spaces stands in quotes)");
     }
     if (m_fields.size() < count) return fail(names(m_fields.size()), "missing");
@@ -479,7 +241,7 @@ bool readTitle(ReportReader& in) {
       return in.fail(what, number ? "a report of version " + f[2].text +
                                         "; this Quillmere reads version " +
                                         std::to_string(kReportVersion)
-                                  : "not a version number: " + excerpt(f[2].text));
+                                  : "not a version number: " + Excerpt(f[2].text));
     }
     return in.expectCount(3, names);
   }
@@ -508,13 +270,13 @@ bool readWeights(ReportReader& in, ReportContents& out) {
       const bool known = std::any_of(kParameters.begin(), kParameters.end(),
                                      [&](const ParameterInfo& q) { return q.name == label.text; });
       return in.fail(names(0), (known ? label.text + " is out of place; "
-                                      : "found " + excerpt(label.text) + ", but ") +
+                                      : "found " + Excerpt(label.text) + ", but ") +
                                    "the report gives " + std::string(p.name) + " here");
     }
     if (!in.expectCount(2, names)) return false;
     const std::optional<double> value = readNumber(in.fields()[1]);
     if (!value) {
-      return in.fail(names(1), "not a number: " + excerpt(in.fields()[1].text) +
+      return in.fail(names(1), "not a number: " + Excerpt(in.fields()[1].text) +
                                    " (a decimal number within the double range, NaN, Inf or -Inf)");
     }
     out.parameters[Index(p.id)] = *value;
@@ -536,7 +298,7 @@ bool readTrainingTable(ReportReader& in, ReportContents& out) {
     if (!in.next(names)) return false;
     const Field& number = in.fields()[0];
     if (number.quoted || number.text.size() != 1 || number.text[0] != char('0' + row)) {
-      return in.fail(names(0), "found " + excerpt(number.text) + ", but the report gives row " +
+      return in.fail(names(0), "found " + Excerpt(number.text) + ", but the report gives row " +
                                    std::to_string(row) + " here");
     }
     if (!in.expectCount(5, names)) return false;
@@ -570,11 +332,11 @@ bool readFigures(ReportReader& in, ReportContents& out) {
   Field exact = in.fields()[4];
   const bool closed = !exact.quoted && !exact.text.empty() && exact.text.back() == ')';
   if (open.quoted || open.text != "(exact" || !closed) {
-    return in.fail(rate(3), "expected \"(exact NUMBER)\", found " + excerpt(in.line()));
+    return in.fail(rate(3), "expected \"(exact NUMBER)\", found " + Excerpt(in.line()));
   }
   exact.text.pop_back();
   const std::optional<double> value = readNumber(exact);
-  if (!value) return in.fail(rate(3), "not a number: " + excerpt(exact.text));
+  if (!value) return in.fail(rate(3), "not a number: " + Excerpt(exact.text));
   out.learnRate = *value;
   return true;
 }
@@ -602,9 +364,9 @@ std::string NetworkReport(const ReportContents& contents) {
   out += "\nTraining table\n";
   std::vector<Row> table{{"Row", "Input 1", "Input 2", "Target", "Error"}};
   for (std::size_t row = 0; row < 4; ++row) {
-    table.push_back({std::to_string(row), fieldText(shown.cells[3 * row]),
-                     fieldText(shown.cells[3 * row + 1]), fieldText(shown.cells[3 * row + 2]),
-                     fieldText(shown.rowErrors[row])});
+    table.push_back({std::to_string(row), FieldText(shown.cells[3 * row]),
+                     FieldText(shown.cells[3 * row + 1]), FieldText(shown.cells[3 * row + 2]),
+                     FieldText(shown.rowErrors[row])});
   }
   appendTable(out, table);
 
@@ -656,7 +418,7 @@ ReportReading ReadReport(std::string_view text) {
     }
     constexpr std::string_view kEnd[] = {"the end"};
     in.next(FieldNames{kEnd});
-    in.fail("the end", "more text after the end of the report: " + excerpt(in.line()));
+    in.fail("the end", "more text after the end of the report: " + Excerpt(in.line()));
   }
   reading.error = *in.error();
   return reading;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "commands/commands.h"
+#include "commands/learnt.h"
 #include "fake_panel.h"
+#include "text/number_text.h"
 
 namespace quillmere {
 namespace {
@@ -20,11 +24,11 @@ TEST(Presets, EachPresetRewritesAllTwelveCells) {
   };
   for (const auto& [preset, expected] : cases) {
     FakePanel panel;
-    for (int i = 0; i < 12; ++i) panel.sheet.SetCell(i, "typed by the user");
-    ApplyPreset(panel.sheet, preset);
-    EXPECT_EQ(panel.sheet.Cells(), expected);
-    ApplyPreset(panel.sheet, preset);  // twice: the same twelve texts
-    EXPECT_EQ(panel.sheet.Cells(), expected);
+    for (int i = 0; i < 12; ++i) panel.sheet().SetCell(i, "typed by the user");
+    ApplyPreset(panel.sheet(), preset);
+    EXPECT_EQ(panel.sheet().Cells(), expected);
+    ApplyPreset(panel.sheet(), preset);  // twice: the same twelve texts
+    EXPECT_EQ(panel.sheet().Cells(), expected);
     EXPECT_TRUE(panel.log.empty());  // no test, no training, no drawing
   }
 }
@@ -73,16 +77,72 @@ namespace {
 TEST(Presets, ATableIsNamedByThePresetWhoseTextsItHoldsExactly) {
   for (Preset preset : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
     fixtures::FakePanel panel;
-    ApplyPreset(panel.sheet, preset);
-    EXPECT_EQ(PresetOfTable(panel.sheet.Cells()), preset) << PresetName(preset);
+    ApplyPreset(panel.sheet(), preset);
+    EXPECT_EQ(PresetOfTable(panel.sheet().Cells()), preset) << PresetName(preset);
     for (int cell = 0; cell < 12; ++cell) {
       SCOPED_TRACE(cell);
       fixtures::FakePanel edited = panel;
-      edited.sheet.SetCell(cell, edited.sheet.Cell(cell) + " ");  // the same number, another text
-      EXPECT_FALSE(PresetOfTable(edited.sheet.Cells()).has_value());
+      edited.sheet().SetCell(cell,
+                             edited.sheet().Cell(cell) + " ");  // the same number, another text
+      EXPECT_FALSE(PresetOfTable(edited.sheet().Cells()).has_value());
     }
   }
   EXPECT_EQ(PresetName(Preset::Nxor), "NXOR");
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// The registry is the one list of the presets: every other list is read from it, so what it
+// holds must name each preset once, by a name the lookups find again.
+TEST(PresetRegistry, NamesEveryPresetOnceAndFindsItAgainByName) {
+  std::set<Preset> ids;
+  std::set<std::string_view> names;
+  std::set<std::string_view> buttons;
+  for (const PresetInfo& p : kPresets) {
+    ids.insert(p.id);
+    names.insert(p.name);
+    buttons.insert(p.button);
+    EXPECT_EQ(&PresetOf(p.id), &p) << p.name;
+    EXPECT_EQ(PresetNamed(p.name), p.id) << p.name;
+    EXPECT_EQ(PresetName(p.id), p.name);
+  }
+  EXPECT_EQ(ids.size(), kPresets.size());
+  EXPECT_EQ(names.size(), kPresets.size());
+  EXPECT_EQ(buttons.size(), kPresets.size());
+  EXPECT_EQ(PresetNamed("xor"), std::nullopt);  // names are matched exactly
+  EXPECT_EQ(PresetNames("|"), "AND|OR|XOR|NXOR");
+}
+
+TEST(PresetRegistry, TrueRowsAreTheRowsOfTargetPointNine) {
+  EXPECT_EQ(PresetTrueRows(PresetOf(Preset::Xor)), (std::array{false, true, true, false}));
+  EXPECT_EQ(PresetTrueRows(PresetOf(Preset::And)), (std::array{false, false, false, true}));
+  EXPECT_EQ(PresetTrueRows(PresetOf(Preset::Nxor)), (std::array{true, false, false, true}));
+}
+
+TEST(PresetRegistry, AProblemIsNamedByItsPresetOrAsTheUsersOwn) {
+  fixtures::FakePanel panel;
+  ApplyPreset(panel.sheet(), Preset::Nxor);
+  EXPECT_EQ(ProblemName(panel.sheet().Cells()), "NXOR");
+  panel.sheet().SetCell(2, "0.91");
+  EXPECT_EQ(ProblemName(panel.sheet().Cells()), "your own table");
+}
+
+// The limit is written twice, as the number the rule compares with and as the text that explains
+// it: they must say the same.
+TEST(Learnt, TheLimitsTextReadsBackAsTheLimitAndTheLimitIsStrict) {
+  EXPECT_EQ(ReadShownNumber(kLearntLimitText), kLearntLimit);
+  EXPECT_TRUE(IsLearnt(0.0999));
+  EXPECT_FALSE(IsLearnt(kLearntLimit));
+  EXPECT_FALSE(IsLearnt(std::nan("")));
+  Sheet sheet;
+  sheet.SetTotalError(".0999");
+  EXPECT_TRUE(IsLearnt(sheet));
+  sheet.SetTotalError(".1");
+  EXPECT_FALSE(IsLearnt(sheet));
 }
 
 }  // namespace

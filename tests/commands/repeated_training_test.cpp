@@ -31,19 +31,19 @@ struct TickFixture : ::testing::Test {
 
 TEST_F(TickFixture, ALearntTableLoadsANewPresetWithinTheTick) {
   // The all-zero network answers 0.5; targets of 0.5 are learnt from the start.
-  ApplyPreset(panel.sheet, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet().SetCell(cell, "0.5");
   const double rateBefore = session.LearnRate;
-  ContinuousTick(session, panel.sheet, panel);
+  ContinuousTick(session, panel.sheet(), panel);
   ASSERT_EQ(panel.presses.size(), 1u);
-  EXPECT_NE(panel.sheet.Cell(2), "0.5");  // the table now holds a preset
+  EXPECT_NE(panel.sheet().Cell(2), "0.5");  // the table now holds a preset
   EXPECT_NE(session.LearnRate, rateBefore);
   EXPECT_EQ(session.net.ON.Bias, 0.0);  // the preset touched no weight
 }
 
 TEST_F(TickFixture, AnUnlearntTableIsKept) {
-  ApplyPreset(panel.sheet, Preset::Xor);
-  ContinuousTick(session, panel.sheet, panel);
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  ContinuousTick(session, panel.sheet(), panel);
   EXPECT_TRUE(panel.presses.empty());
 }
 
@@ -52,7 +52,7 @@ struct ShownErrorPanel : FakePanel {
   std::string shownAfterRun;
   void RunEnded() override {
     FakePanel::RunEnded();
-    sheet.SetTotalError(shownAfterRun);
+    sheet().SetTotalError(shownAfterRun);
   }
 };
 
@@ -65,33 +65,19 @@ TEST(ContinuousTick, LearntMeansStrictlyBelowPointOne) {
                        Case{".0000", true}, Case{"NaN", false}, Case{"Inf", false}}) {
     Session session;
     ShownErrorPanel panel;
-    ApplyPreset(panel.sheet, Preset::Xor);
+    ApplyPreset(panel.sheet(), Preset::Xor);
     panel.shownAfterRun = c.shown;
-    ContinuousTick(session, panel.sheet, panel);
+    ContinuousTick(session, panel.sheet(), panel);
     EXPECT_EQ(panel.presses.size(), c.learnt ? 1u : 0u) << c.shown;
   }
 }
 
-TEST_F(TickFixture, TicksNeverNestInsideAnEarlierTicksYield) {
-  ApplyPreset(panel.sheet, Preset::Xor);
-  int yields = 0;
-  panel.onYield = [&] {
-    if (++yields < 50)
-      ContinuousTick(session, panel.sheet, panel);  // a tick falls due while yielding
-    return true;
-  };
-  ContinuousTick(session, panel.sheet, panel);
-  EXPECT_EQ(panel.count("DrawError"), 1);
-  EXPECT_FALSE(session.tickUnderWay);
-}
-
 TEST_F(TickFixture, AClosingProgramEndsTheTickWithoutANewPreset) {
-  ApplyPreset(panel.sheet, Preset::Xor);
-  for (int cell : {2, 5, 8, 11}) panel.sheet.SetCell(cell, "0.5");
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  for (int cell : {2, 5, 8, 11}) panel.sheet().SetCell(cell, "0.5");
   panel.onYield = [] { return false; };
-  ContinuousTick(session, panel.sheet, panel);
+  ContinuousTick(session, panel.sheet(), panel);
   EXPECT_TRUE(panel.presses.empty());
-  EXPECT_FALSE(session.tickUnderWay);
 }
 
 TEST_F(TickFixture, ABrokenNetworkStopsContinuousTrainingAsAClickOfTheButtonWould) {
@@ -106,68 +92,55 @@ TEST_F(TickFixture, ABrokenNetworkStopsContinuousTrainingAsAClickOfTheButtonWoul
                         Case{"a negative infinite weight", Parameter::OutputWeight2, -kInf}}) {
     Session broken;
     FakePanel shown;
-    ApplyPreset(shown.sheet, Preset::Xor);
+    ApplyPreset(shown.sheet(), Preset::Xor);
     ContinuousClick(shown);
     shown.onYield = [&] {
       ValueOf(broken.net, c.broken) = c.value;
       return true;
     };
-    EXPECT_TRUE(ContinuousTick(broken, shown.sheet, shown)) << c.what;
+    EXPECT_TRUE(ContinuousTick(broken, shown.sheet(), shown)) << c.what;
     EXPECT_FALSE(shown.timer) << c.what;
     EXPECT_EQ(shown.caption, "Continuous") << c.what;
     EXPECT_EQ(shown.count("DrawError"), 1) << c.what;  // the run itself went to its end
   }
   // A finite network goes on, and so does a tick whose timer a click inside its run stopped.
-  ApplyPreset(panel.sheet, Preset::Xor);
+  ApplyPreset(panel.sheet(), Preset::Xor);
   ContinuousClick(panel);
-  EXPECT_FALSE(ContinuousTick(session, panel.sheet, panel));
+  EXPECT_FALSE(ContinuousTick(session, panel.sheet(), panel));
   EXPECT_TRUE(panel.timer);
   panel.onYield = [&] {
     ContinuousClick(panel);
     session.net.ON.Bias = kNaN;
     return true;
   };
-  EXPECT_FALSE(ContinuousTick(session, panel.sheet, panel));
+  EXPECT_FALSE(ContinuousTick(session, panel.sheet(), panel));
   EXPECT_FALSE(panel.timer);
   EXPECT_EQ(panel.caption, "Continuous");
 }
 
-struct BatchFixture : ::testing::Test {
+struct RunsFixture : ::testing::Test {
   Session session;
   FakePanel panel;
-  void SetUp() override { ApplyPreset(panel.sheet, Preset::Xor); }
+  void SetUp() override { ApplyPreset(panel.sheet(), Preset::Xor); }
 };
 
-TEST_F(BatchFixture, RunsFourHundredTimesWithTheButtonDisabledMeanwhile) {
-  bool alwaysDisabled = true;
-  panel.onYield = [&] {
-    alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
-    BatchClick(session, panel.sheet, panel);  // a second batch cannot start inside the first
-    return true;
-  };
-  BatchClick(session, panel.sheet, panel);
-  EXPECT_EQ(panel.count("DrawError"), 400);
-  EXPECT_TRUE(alwaysDisabled);
-  EXPECT_TRUE(panel.batchEnabled);
-  EXPECT_FALSE(session.batchUnderWay);
-}
-
-TEST_F(BatchFixture, TicksDuringTheBatchRunInsideItsYieldsAndTheBatchStillRunsFourHundred) {
+TEST_F(RunsFixture, ABatchRunsFourHundredTimesAndTicksInItsYieldsRunBesideIt) {
   int ticks = 0;
   panel.onYield = [&] {
-    if (!session.tickUnderWay) {
+    if (ticks < 400) {
       ++ticks;
-      ContinuousTick(session, panel.sheet, panel);
+      ContinuousTick(session, panel.sheet(), panel);  // a tick falls due in every yield
     }
     return true;
   };
-  BatchClick(session, panel.sheet, panel);
+  const RunsOutcome outcome = TrainRuns(session, panel.sheet(), panel, kBatchPlan);
+  EXPECT_EQ(outcome.runs, 400);
+  EXPECT_EQ(outcome.end, RunsEnd::Done);
   EXPECT_EQ(ticks, 400);
   EXPECT_EQ(panel.count("DrawError"), 800);
-  EXPECT_TRUE(panel.batchEnabled);
 }
 
-TEST(BatchClick, StopsAfterTheRunThatLeavesTheNetworkBrokenAndSaysAfterHowMany) {
+TEST(TrainRuns, ABatchStopsAfterTheRunThatLeavesTheNetworkBrokenAndSaysAfterHowMany) {
   struct Case {
     const char* what;
     int brokenIn;  // the run whose yield breaks the network
@@ -180,51 +153,111 @@ TEST(BatchClick, StopsAfterTheRunThatLeavesTheNetworkBrokenAndSaysAfterHowMany) 
         Case{"a negative infinite weight in the last run", 400, Parameter::OutputWeight2, -kInf}}) {
     Session session;
     FakePanel panel;
-    ApplyPreset(panel.sheet, Preset::Xor);
+    ApplyPreset(panel.sheet(), Preset::Xor);
     int yields = 0;
-    bool alwaysDisabled = true;
     panel.onYield = [&] {
-      alwaysDisabled = alwaysDisabled && !panel.batchEnabled;
       if (++yields == c.brokenIn) ValueOf(session.net, c.broken) = c.value;
       return true;
     };
-    EXPECT_EQ(BatchClick(session, panel.sheet, panel), c.brokenIn) << c.what;
+    const RunsOutcome outcome = TrainRuns(session, panel.sheet(), panel, kBatchPlan);
+    EXPECT_EQ(outcome.runs, c.brokenIn) << c.what;
+    EXPECT_EQ(outcome.end, RunsEnd::Broken) << c.what;
     EXPECT_EQ(panel.count("DrawError"), c.brokenIn) << c.what;  // that run went to its end
-    EXPECT_TRUE(alwaysDisabled) << c.what;
-    EXPECT_TRUE(panel.batchEnabled) << c.what;
-    EXPECT_FALSE(session.batchUnderWay) << c.what;
   }
-  // A finite network runs all 400 and says nothing; so does a batch that undo stops.
-  Session session;
-  FakePanel panel;
-  ApplyPreset(panel.sheet, Preset::Xor);
-  EXPECT_EQ(BatchClick(session, panel.sheet, panel), std::nullopt);
-  EXPECT_EQ(panel.count("DrawError"), 400);
-  int yields = 0;
-  panel.onYield = [&] {
-    if (++yields == 5) session.batchStopAsked = true;
-    return true;
-  };
-  EXPECT_EQ(BatchClick(session, panel.sheet, panel), std::nullopt);
-  EXPECT_EQ(panel.count("DrawError"), 405);
 }
 
-TEST_F(BatchFixture, ClosingCutsTheBatchShortAndLeavesTheButtonEnabled) {
-  int yields = 0;
-  panel.onYield = [&] { return ++yields < 10; };
-  BatchClick(session, panel.sheet, panel);
-  EXPECT_EQ(panel.count("DrawError"), 9);
-  EXPECT_TRUE(panel.batchEnabled);
+// Each series ends for one reason, checked after each run: the cases give the run after which
+// the reason arises, in the run's yield, and what the series then says.
+TEST(TrainRuns, EndsForTheFirstReasonThatArisesAndCountsTheRunsThatReachedTheirEnd) {
+  enum class Arises { Stop, Close, Learnt, Broken };
+  struct Case {
+    const char* what;
+    RunPlan plan;
+    Arises arises;
+    int in;  // the run in whose yield it arises
+    RunsOutcome outcome;
+  };
+  const RunPlan uncapped{100, true, true};
+  for (const Case& c : {
+           Case{"a stop ends the batch after the run",
+                kBatchPlan,
+                Arises::Stop,
+                5,
+                {5, RunsEnd::Stopped}},
+           Case{"a stop in the last run counts",
+                RunPlan{3, false, false},
+                Arises::Stop,
+                3,
+                {3, RunsEnd::Stopped}},
+           Case{"closing ends the run at its yield",
+                kBatchPlan,
+                Arises::Close,
+                9,
+                {8, RunsEnd::Closing}},
+           Case{"learnt ends Train until learnt",
+                kUntilLearntPlan,
+                Arises::Learnt,
+                12,
+                {12, RunsEnd::Learnt}},
+           Case{"learnt does not end a batch",
+                RunPlan{20, false, true},
+                Arises::Learnt,
+                12,
+                {20, RunsEnd::Done}},
+           Case{"broken does not end Train until learnt",
+                RunPlan{20, true, false},
+                Arises::Broken,
+                3,
+                {20, RunsEnd::Done}},
+           Case{"learnt ends a series that stops for either",
+                uncapped,
+                Arises::Learnt,
+                2,
+                {2, RunsEnd::Learnt}},
+       }) {
+    Session session;
+    FakePanel panel;
+    ApplyPreset(panel.sheet(), Preset::Xor);
+    int yields = 0;
+    bool closing = false;
+    panel.onYield = [&] {
+      if (++yields == c.in) {
+        if (c.arises == Arises::Stop) panel.stopAsked = true;
+        if (c.arises == Arises::Close) closing = true;
+        if (c.arises == Arises::Broken) session.net.ON.Bias = kNaN;
+        // Targets the all-zero network meets: the next Test finds the table learnt.
+        if (c.arises == Arises::Learnt) {
+          session.net = Network{};
+          for (int cell : {2, 5, 8, 11}) panel.sheet().SetCell(cell, "0.5");
+        }
+      }
+      return !closing;
+    };
+    const RunsOutcome outcome = TrainRuns(session, panel.sheet(), panel, c.plan);
+    EXPECT_EQ(outcome.runs, c.outcome.runs) << c.what;
+    EXPECT_EQ(outcome.end, c.outcome.end) << c.what;
+  }
+}
+
+TEST(TrainRuns, AStopAskedBeforeTheSeriesStartsRunsNothing) {
+  Session session;
+  FakePanel panel;
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  panel.stopAsked = true;
+  const RunsOutcome outcome = TrainRuns(session, panel.sheet(), panel, kBatchPlan);
+  EXPECT_EQ(outcome.runs, 0);
+  EXPECT_EQ(outcome.end, RunsEnd::Stopped);
+  EXPECT_EQ(panel.count("DrawError"), 0);
 }
 
 TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   Session session;
   FakePanel panel;
-  ApplyPreset(panel.sheet, Preset::Xor);
-  TrainCommand(session, panel.sheet, panel);
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  TrainCommand(session, panel.sheet(), panel);
   const Network trained = session.net;
-  const std::string total = panel.sheet.TotalError();
-  const std::string rate = panel.sheet.LearnRate();
+  const std::string total = panel.sheet().TotalError();
+  const std::string rate = panel.sheet().LearnRate();
   panel.log.clear();
 
   RandomSource expectedDraws = session.random;
@@ -240,8 +273,8 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
   EXPECT_EQ(session.net.ON.Bias, expected.ON.Bias);
   EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay
   EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "ShowWeights", "DrawNetwork"}));
-  EXPECT_EQ(panel.sheet.TotalError(), total);
-  EXPECT_EQ(panel.sheet.LearnRate(), rate);
+  EXPECT_EQ(panel.sheet().TotalError(), total);
+  EXPECT_EQ(panel.sheet().LearnRate(), rate);
 
   // The next run trains at rate 4.
   double rateDuringRun = 0;
@@ -249,7 +282,7 @@ TEST(ResetWeights, StartsLearningAfreshInItsOrder) {
     rateDuringRun = session.LearnRate;
     return true;
   };
-  TrainCommand(session, panel.sheet, panel);
+  TrainCommand(session, panel.sheet(), panel);
   EXPECT_EQ(rateDuringRun, 4.0);
 }
 

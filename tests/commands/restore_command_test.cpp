@@ -32,15 +32,15 @@ ReportContents keptReport() {
 TEST(RestoreCommand, SetsTheKeptStateAndRedrawsWithoutARandomDraw) {
   Session session;
   FakePanel panel;
-  ApplyPreset(panel.sheet, Preset::Xor);
-  TrainCommand(session, panel.sheet, panel);
+  ApplyPreset(panel.sheet(), Preset::Xor);
+  TrainCommand(session, panel.sheet(), panel);
   const Network trained = session.net;
   const FakePanel before = panel;
   panel.log.clear();
   RandomSource untouched = session.random;
 
   const ReportContents report = keptReport();
-  RestoreCommand(session, panel.sheet, panel, report);
+  RestoreCommand(session, panel.sheet(), panel, report);
 
   for (const ParameterInfo& p : kParameters) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(session.net, p.id)),
@@ -52,13 +52,13 @@ TEST(RestoreCommand, SetsTheKeptStateAndRedrawsWithoutARandomDraw) {
     EXPECT_EQ(node->Delta, 0.0);
   }
   EXPECT_EQ(session.net.ON.Output, trained.ON.Output);  // outputs stay, as after Reset Weights
-  EXPECT_EQ(panel.sheet.Cells(), report.shown.cells);
+  EXPECT_EQ(panel.sheet().Cells(), report.shown.cells);
   EXPECT_EQ(panel.log, (std::vector<std::string>{"ShowWeights", "DrawNetwork", "Restored"}));
   // The texts the report only shows stay as the window had them.
-  EXPECT_EQ(panel.sheet.RowErrors(), before.sheet.RowErrors());
-  EXPECT_EQ(panel.sheet.TotalError(), before.sheet.TotalError());
-  EXPECT_EQ(panel.sheet.LearnRate(), before.sheet.LearnRate());
-  EXPECT_EQ(panel.sheet.Ranking(), before.sheet.Ranking());
+  EXPECT_EQ(panel.sheet().RowErrors(), before.sheet().RowErrors());
+  EXPECT_EQ(panel.sheet().TotalError(), before.sheet().TotalError());
+  EXPECT_EQ(panel.sheet().LearnRate(), before.sheet().LearnRate());
+  EXPECT_EQ(panel.sheet().Ranking(), before.sheet().Ranking());
   // No draw was taken: the source gives what it would have given.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(session.random.Next(), untouched.Next());
 }
@@ -66,15 +66,15 @@ TEST(RestoreCommand, SetsTheKeptStateAndRedrawsWithoutARandomDraw) {
 TEST(RestoreCommand, DuringARunsYieldTheRunGoesOnWithTheRestoredNetwork) {
   Session session;
   FakePanel panel;
-  ApplyPreset(panel.sheet, Preset::And);
+  ApplyPreset(panel.sheet(), Preset::And);
   ReportContents restored = keptReport();
   restored.parameters = {0.5, -0.5, 0.25, -0.25, 1, -1, 0.125, -0.125, 0};
   restored.shown.cells = {"0", "0", "0.1", "0", "1", "0.9", "1", "0", "0.9", "1", "1", "0.1"};
   panel.onYield = [&] {
-    RestoreCommand(session, panel.sheet, panel, restored);
+    RestoreCommand(session, panel.sheet(), panel, restored);
     return true;
   };
-  TrainCommand(session, panel.sheet, panel);
+  TrainCommand(session, panel.sheet(), panel);
 
   // The run's second Test and its drawing measured the restored network, and its end replaced
   // the restored rate as it replaces the rate of a Reset Weights in the yield.
@@ -83,11 +83,11 @@ TEST(RestoreCommand, DuringARunsYieldTheRunGoesOnWithTheRestoredNetwork) {
   for (const ParameterInfo& p : kParameters) {
     ValueOf(expected.net, p.id) = restored.parameters[Index(p.id)];
   }
-  for (int i = 0; i < 12; ++i) reference.sheet.SetCell(i, restored.shown.cells[std::size_t(i)]);
-  TestCommand(expected, reference.sheet);
-  EXPECT_EQ(panel.sheet.RowErrors(), reference.sheet.RowErrors());
-  EXPECT_EQ(panel.sheet.TotalError(), reference.sheet.TotalError());
-  EXPECT_EQ(session.LearnRate, ReadShownNumber(reference.sheet.TotalError()) + 0.3);
+  for (int i = 0; i < 12; ++i) reference.sheet().SetCell(i, restored.shown.cells[std::size_t(i)]);
+  TestCommand(expected, reference.sheet());
+  EXPECT_EQ(panel.sheet().RowErrors(), reference.sheet().RowErrors());
+  EXPECT_EQ(panel.sheet().TotalError(), reference.sheet().TotalError());
+  EXPECT_EQ(session.LearnRate, ReadShownNumber(reference.sheet().TotalError()) + 0.3);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct RunStepsTest : testing::Test {
   FakePanel panel;
   RunSteps log;
   void SetUp() override {
-    ApplyPreset(panel.sheet, Preset::Xor);
+    ApplyPreset(panel.sheet(), Preset::Xor);
     session.net.HN(1).Weight(1) = 0.3;
     session.net.HN(2).Bias = -0.2;
     session.net.ON.Weight(2) = 0.45;
@@ -35,15 +35,15 @@ struct RunStepsTest : testing::Test {
 };
 
 TEST_F(RunStepsTest, AKeptRunReplaysToTheNetworkTheRunLeft) {
-  session.stepLog = &log;
+  panel.stepLog = &log;
   for (int run = 0; run < 30; ++run) {
     SCOPED_TRACE(run);
-    ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
+    ASSERT_TRUE(TrainCommand(session, panel.sheet(), panel));
     ASSERT_TRUE(log.recorded);
     EXPECT_EQ(std::vector<std::string>(log.ranking.begin(), log.ranking.end()),
-              panel.sheet.Ranking());
-    EXPECT_EQ(log.worstRow, RowOfRankingEntry(panel.sheet.Ranking()[3]));
-    EXPECT_EQ(log.secondRow, RowOfRankingEntry(panel.sheet.Ranking()[2]));
+              panel.sheet().Ranking());
+    EXPECT_EQ(log.worstRow, RowOfRankingEntry(panel.sheet().Ranking()[3]));
+    EXPECT_EQ(log.secondRow, RowOfRankingEntry(panel.sheet().Ranking()[2]));
     ASSERT_EQ(log.bursts.size(), 2u);
     EXPECT_EQ(log.bursts[0].row, log.worstRow);
     EXPECT_EQ(log.bursts[0].steps, 32);
@@ -63,23 +63,23 @@ TEST_F(RunStepsTest, AKeptRunReplaysToTheNetworkTheRunLeft) {
 TEST_F(RunStepsTest, KeepingTheStepsChangesNothingTheRunsDo) {
   Session plain = session;
   FakePanel plainPanel = panel;
-  session.stepLog = &log;
+  panel.stepLog = &log;
   for (int run = 0; run < 60; ++run) {
-    ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
-    ASSERT_TRUE(TrainCommand(plain, plainPanel.sheet, plainPanel));
+    ASSERT_TRUE(TrainCommand(session, panel.sheet(), panel));
+    ASSERT_TRUE(TrainCommand(plain, plainPanel.sheet(), plainPanel));
   }
   EXPECT_EQ(NetworkBits(session.net), NetworkBits(plain.net));
-  EXPECT_EQ(panel.sheet.TotalError(), plainPanel.sheet.TotalError());
-  EXPECT_EQ(panel.sheet.Ranking(), plainPanel.sheet.Ranking());
+  EXPECT_EQ(panel.sheet().TotalError(), plainPanel.sheet().TotalError());
+  EXPECT_EQ(panel.sheet().Ranking(), plainPanel.sheet().Ranking());
   EXPECT_EQ(session.LearnRate, plain.LearnRate);
 }
 
 TEST_F(RunStepsTest, ARowThatIsNotANumberIsNotAmongTheBursts) {
-  session.stepLog = &log;
+  panel.stepLog = &log;
   // The all-equal first ranking puts row 3 worst and row 2 second; row 3's target is a word.
   session.net = Network{};
-  panel.sheet.SetCell(11, "much");
-  ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
+  panel.sheet().SetCell(11, "much");
+  ASSERT_TRUE(TrainCommand(session, panel.sheet(), panel));
   EXPECT_EQ(log.worstRow, 3);
   ASSERT_EQ(log.bursts.size(), 1u);
   EXPECT_EQ(log.bursts[0].row, 2);
@@ -87,7 +87,7 @@ TEST_F(RunStepsTest, ARowThatIsNotANumberIsNotAmongTheBursts) {
 }
 
 TEST_F(RunStepsTest, NoLogMeansNothingIsKept) {
-  ASSERT_TRUE(TrainCommand(session, panel.sheet, panel));
+  ASSERT_TRUE(TrainCommand(session, panel.sheet(), panel));
   EXPECT_FALSE(log.recorded);
   EXPECT_TRUE(log.bursts.empty());
 }

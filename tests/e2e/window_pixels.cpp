@@ -33,7 +33,7 @@
 
 #include "drawing/diagram_geometry.h"
 #include "drawing/network_diagram.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/widgets/picture_widget.h"
 
 // Xlib's macros (Bool, Status, None) clash with Qt's names: included after every Qt header.
@@ -44,6 +44,7 @@ namespace {
 
 using quillmere::MainForm;
 using quillmere::PictureWidget;
+using quillmere::Program;
 
 int g_failures = 0;
 
@@ -358,7 +359,7 @@ int checkDisc(const QImage& screen, const PictureWidget& picture, qreal ratio, c
 
 int checkGeometry(Display* display, MainForm& form) {
   // Links from one to six pixels wide in all three colours, three bias discs, deltas of 0.
-  quillmere::Network& net = form.session().net;
+  quillmere::Network& net = form.document().session().net;
   net = quillmere::Network{};
   net.HN(2).Weight(1) = 1.0;   // green, 2 wide
   net.HN(1).Weight(1) = -1.5;  // red, 3 wide
@@ -369,7 +370,7 @@ int checkGeometry(Display* display, MainForm& form) {
   net.HN(1).Bias = -1.0;       // red, size 2
   net.HN(2).Bias = 1.5;        // green, size 3
   net.ON.Bias = -2.0;          // red, size 4
-  form.DrawNetwork();
+  form.document().DrawNetwork();
   PictureWidget& diagram = *picture(form, "picNetork");
   if (!screenShowsFreshRender(display, form, {{"picNetork", &diagram}}, 5, "the diagram drawn")) {
     return 1;
@@ -406,13 +407,14 @@ std::optional<QImage> chartOnScreen(Display* display, MainForm& form) {
   return screen->copy(deviceRect(*picture(form, "picError"), form.devicePixelRatioF()));
 }
 
-int checkFinal(Display* display, MainForm& form) {
+int checkFinal(Display* display, Program& program) {
+  MainForm& form = program.form;
   const std::vector<std::pair<const char*, const QWidget*>> window = {{"the window", &form}};
   // A batch: the screen follows it and shows its last run once it ends.
   QPushButton* batch = button(form, "Command1");
-  const long long before = form.session().runsCompleted;
+  const long long before = program.counted.runs;
   batch->click();
-  std::printf("a batch of %lld runs\n", form.session().runsCompleted - before);
+  std::printf("a batch of %lld runs\n", program.counted.runs - before);
   if (screenShowsFreshRender(display, form, window, 2, "after a batch")) {
     std::printf("after the batch the screen shows its last run\n");
   }
@@ -430,12 +432,12 @@ int checkFinal(Display* display, MainForm& form) {
     last = now;
   }
   continuous->click();
-  const long long runs = form.session().runsCompleted;
+  const long long runs = program.counted.runs;
   std::printf("continuous training: the chart on the screen moved in %d of 5 looks\n", moved);
   // A busy machine may let a look come before the next frame; a screen that stands still fails.
   if (moved < 3) fail("the screen stood still during continuous training");
   pump(50);
-  if (form.session().runsCompleted != runs) fail("runs went on after continuous training stopped");
+  if (program.counted.runs != runs) fail("runs went on after continuous training stopped");
   if (screenShowsFreshRender(display, form, window, 2, "after continuous training")) {
     std::printf("after continuous training the screen shows its last run\n");
   }
@@ -457,7 +459,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the display\n");
     return 2;
   }
-  MainForm form;
+  quillmere::Program program;
+  MainForm& form = program.form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form, 20000)) {
     std::fprintf(stderr, "the window was never shown\n");
@@ -467,7 +470,7 @@ int main(int argc, char** argv) {
   int status = 2;
   if (check == "pictures") status = checkPictures(display, form);
   if (check == "geometry") status = checkGeometry(display, form);
-  if (check == "final") status = checkFinal(display, form);
+  if (check == "final") status = checkFinal(display, program);
   XCloseDisplay(display);
   return status;
 }

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "commands/commands.h"
+#include "commands/plain_panel.h"
 #include "commands/ranking.h"
 #include "commands/session.h"
 #include "fixtures/network_fixtures.h"
-#include "fixtures/string_panel.h"
 #include "lab/lab_options.h"
 #include "lab/rule.h"
 #include "model/random_source.h"
@@ -41,18 +41,18 @@ std::array<std::uint64_t, kParameterCount> Bits(const std::array<double, kParame
 // The same start trained the way the other tests train the window: Reset Weights' state on the
 // strings panel, then the Train command until the shown error reads below 0.1 or the cap.
 struct Replay {
-  fixtures::StringPanel panel;
+  PlainPanel panel;
   Session session;
   std::vector<double> errors;  // read back after each run
 };
 
 Replay ReplayStart(const StartPlan& plan, const std::array<double, kParameterCount>& start) {
   Replay r;
-  for (int i = 0; i < 12; ++i) r.panel.sheet.SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
+  for (int i = 0; i < 12; ++i) r.panel.sheet().SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
   r.session.net = fixtures::makeNetwork(start);
   for (long long run = 0; run < plan.maxRuns; ++run) {
-    TrainCommand(r.session, r.panel.sheet, r.panel);
-    r.errors.push_back(ReadShownNumber(r.panel.sheet.TotalError()));
+    TrainCommand(r.session, r.panel.sheet(), r.panel);
+    r.errors.push_back(ReadShownNumber(r.panel.sheet().TotalError()));
     if (r.errors.back() < kLearntBelow) break;
   }
   return r;
@@ -114,12 +114,12 @@ TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
     EXPECT_EQ(result->outcome.units, static_cast<long long>(r.errors.size()));
     EXPECT_EQ(result->outcome.steps, result->outcome.units * kStepsPerRun);
     EXPECT_EQ(result->outcome.learnt, r.errors.back() < kLearntBelow);
-    EXPECT_EQ(result->outcome.errorText, r.panel.sheet.TotalError());
-    EXPECT_EQ(result->shown.totalError, r.panel.sheet.TotalError());
-    EXPECT_EQ(result->shown.learnRate, r.panel.sheet.LearnRate());
+    EXPECT_EQ(result->outcome.errorText, r.panel.sheet().TotalError());
+    EXPECT_EQ(result->shown.totalError, r.panel.sheet().TotalError());
+    EXPECT_EQ(result->shown.learnRate, r.panel.sheet().LearnRate());
     for (int row = 0; row < 4; ++row) {
       EXPECT_EQ(result->shown.rowErrors[std::size_t(row)],
-                r.panel.sheet.RowError(std::size_t(row)));
+                r.panel.sheet().RowError(std::size_t(row)));
     }
     std::array<double, kParameterCount> final{};
     for (const ParameterInfo& p : kParameters) final[Index(p.id)] = ValueOf(r.session.net, p.id);
@@ -185,15 +185,15 @@ TEST(LabStart, ARowThatIsNotANumberGetsNoStepsAndTheFollowerSeesEveryRun) {
   ASSERT_TRUE(result);
   ASSERT_EQ(steps.size(), std::size_t(result->outcome.units));
   EXPECT_EQ(steps.back(), result->outcome.steps);
-  fixtures::StringPanel panel;
-  for (int i = 0; i < 12; ++i) panel.sheet.SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
+  PlainPanel panel;
+  for (int i = 0; i < 12; ++i) panel.sheet().SetCell(std::size_t(i), plan.cells[std::size_t(i)]);
   Session session;
   session.net = fixtures::makeNetwork(result->start);
   long long expected = 0;
   for (std::size_t run = 0; run < steps.size(); ++run) {
-    TrainCommand(session, panel.sheet, panel);
+    TrainCommand(session, panel.sheet(), panel);
     for (int rank = 4; rank >= 3; --rank) {
-      if (RowOfRankingEntry(panel.sheet.RankingEntry(std::size_t(rank - 1))) != 1) {
+      if (RowOfRankingEntry(panel.sheet().RankingEntry(std::size_t(rank - 1))) != 1) {
         expected += 8 * rank;
       }
     }

@@ -16,7 +16,7 @@
 
 #include "fixtures/network_fixtures.h"
 #include "model/parameters.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/widgets/picture_widget.h"
 
 namespace quillmere {
@@ -34,7 +34,8 @@ struct MainWindowState {
   float meanError = 0;
 };
 
-inline MainWindowState capture(MainForm& form) {
+inline MainWindowState capture(Program& program) {
+  MainForm& form = program.form;
   MainWindowState state;
   for (QLabel* label : form.findChildren<QLabel*>()) {
     state.texts << label->objectName() + "=" + label->text() +
@@ -58,10 +59,10 @@ inline MainWindowState capture(MainForm& form) {
   }
   state.diagram = form.findChild<PictureWidget*>("picNetork")->image();
   state.chart = form.findChild<PictureWidget*>("picError")->image();
-  state.bits = fixtures::NetworkBits(form.session().net);
-  state.runs = form.session().runsCompleted;
-  state.learnRate = form.session().LearnRate;
-  state.meanError = form.session().MeanError;
+  state.bits = fixtures::NetworkBits(form.document().session().net);
+  state.runs = program.counted.runs;
+  state.learnRate = form.document().session().LearnRate;
+  state.meanError = form.document().session().MeanError;
   return state;
 }
 

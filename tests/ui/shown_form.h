@@ -15,7 +15,7 @@
 #include "commands/restore_command.h"
 #include "fixtures/network_fixtures.h"
 #include "form_texts.h"
-#include "ui/main_window/main_form.h"
+#include "ui/program.h"
 #include "ui/surface/surface_window.h"
 
 // Failure messages show a QString as its text.
@@ -30,7 +30,8 @@ using fixtures::NetworkBits;
 // The window shown and active, as the user has it in front of them: tooltips, shortcuts and
 // the keyboard reach it.
 struct ShownFormFixture : ::testing::Test {
-  MainForm form;
+  Program program;
+  MainForm& form = program.form;
 
   void SetUp() override {
     form.show();
@@ -49,7 +50,7 @@ struct ShownFormFixture : ::testing::Test {
   // Opens the window of what the network computes as the user does: Ctrl+D where the keyboard is.
   SurfaceWindow* openSurface() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-    SurfaceWindow* surface = form.surfaceWindow();
+    SurfaceWindow* surface = program.app.surfaceWindow();
     EXPECT_NE(surface, nullptr);
     if (surface) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(surface));

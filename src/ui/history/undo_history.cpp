@@ -21,12 +21,14 @@ std::size_t stateBytes(const SavedState& state) {
 }  // namespace
 
 UndoHistory::UndoHistory(Session& session, Sheet& sheet, Panel& panel,
-                         std::function<void()> stopRuns, QObject* parent)
+                         std::function<void()> stopRuns, std::function<bool()> running,
+                         QObject* parent)
     : QObject(parent),
       m_session(session),
       m_sheet(sheet),
       m_panel(panel),
-      m_stopRuns(std::move(stopRuns)) {}
+      m_stopRuns(std::move(stopRuns)),
+      m_running(std::move(running)) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -144,7 +146,7 @@ void UndoHistory::redo() {
 }
 
 void UndoHistory::asked(Pending what) {
-  if (m_depth > 0 || m_session.runDepth > 0) {
+  if (m_depth > 0 || m_running()) {
     // Something runs: it stops at its next yield, and the change it makes is undone as it closes.
     m_pending = what;
     m_stopRuns();

@@ -41,9 +41,10 @@ class UndoHistory : public QObject {
   // until it is left, the key presses on one weight bar.
   enum class Merge { None, Cell, Weight };
 
-  // `stopRuns` stops whatever trains (continuous training, a batch) at its next yield.
+  // `stopRuns` stops whatever trains (continuous training, a batch) at its next yield; `running`
+  // tells whether a run is yielding now.
   UndoHistory(Session& session, Sheet& sheet, Panel& panel, std::function<void()> stopRuns,
-              QObject* parent = nullptr);
+              std::function<bool()> running, QObject* parent = nullptr);
   ~UndoHistory() override;
 
   // Opens a change named `name` ("Train", "the drag of HN(1).Weight(1)"); the state now is what
@@ -107,6 +108,7 @@ class UndoHistory : public QObject {
   Sheet& m_sheet;
   Panel& m_panel;
   std::function<void()> m_stopRuns;
+  std::function<bool()> m_running;
   std::deque<Step> m_steps;  // the oldest first
   std::size_t m_done = 0;    // the steps before this one are done, the others undone
   std::size_t m_bytes = 0;   // what the kept steps take
@@ -116,7 +118,6 @@ class UndoHistory : public QObject {
   std::shared_ptr<const SavedState> m_last;    // the state the newest step left, shared
   bool m_sealed = true;
   bool m_held = false;
-  bool m_puttingBack = false;
   Pending m_pending = Pending::None;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -65,6 +67,7 @@ class ErrorCurve : public QWidget {
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Where runs and errors lie in a plot: worked out once for a whole drawing.
@@ -75,6 +78,17 @@ class ErrorCurve : public QWidget {
     QPointF at(std::int64_t run, double error) const;
   };
   Frame frameOf(const QRectF& area) const;
+  // The steps of a drawing: the axes with their numbers and names, the line at the learnt
+  // limit, the marks where the problem changed, both curves, the legend and the cross.
+  void paintAxes(QPainter& painter, const QRectF& area, const Frame& frame) const;
+  void paintLearntLine(QPainter& painter, const Frame& frame) const;
+  void paintMarks(QPainter& painter, const Frame& frame) const;
+  void paintSeries(QPainter& painter, const Frame& frame) const;
+  void paintLegend(QPainter& painter, const QRectF& plot) const;
+  void paintCross(QPainter& painter, const Frame& frame) const;
+  // Draws `text` in `rect` as `align` places it, laid out once and kept for the next drawing.
+  void drawLabel(QPainter& painter, const QRectF& rect, Qt::Alignment align,
+                 const QString& text) const;
   ErrorScale scale() const;
   std::int64_t lastRun() const;
   std::optional<std::int64_t> runAt(const QRectF& area, double x) const;
@@ -83,6 +97,7 @@ class ErrorCurve : public QWidget {
   const RunHistory& m_history;
   bool m_logarithmic = false;
   std::optional<std::int64_t> m_cross;
+  mutable QHash<QString, QStaticText> m_labels;  // the texts drawn, laid out
 };
 
 }  // namespace quillmere

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,12 +14,16 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <array>
 #include <sstream>
+#include <utility>
 
-#include "ui/desktop/replace_question.h"
-#include "ui/desktop/save_target.h"
+#include "commands/learnt.h"
+#include "ui/desktop/key_map.h"
+#include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
+#include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {
@@ -33,8 +36,8 @@ QString paceText(int runsPerSecond) {
 
 }  // namespace
 
-LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_history(history) {
+LearningWindow::LearningWindow(Document& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_history(document.history()) {
   setObjectName("learningWindow");
   setWindowTitle(QStringLiteral("Quillmere: how it learns"));
   setAccessibleName(windowTitle());
@@ -43,6 +46,53 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
          "continuous training and the last run step by step"));
 
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(createTop());
+  m_outcome = new QLabel(this);
+  m_outcome->setObjectName("learningUntilOutcome");
+  m_outcome->setTextFormat(Qt::PlainText);
+  m_outcome->setAccessibleName(tr("Outcome of Train until learnt"));
+  layout->addWidget(m_outcome);
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(createCurveBox(split));
+  auto* scroll = new QScrollArea(split);
+  scroll->setWidgetResizable(true);
+  m_steps = new StepView(scroll);
+  scroll->setWidget(m_steps);
+  split->addWidget(scroll);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split, 1);
+
+  connect(m_pace, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT paceChanged(pace()); });
+  connect(m_until, &QPushButton::clicked, this, [this] {
+    if (m_untilRunning) {
+      Q_EMIT stopRequested();
+    } else {
+      Q_EMIT untilLearntRequested();
+    }
+  });
+  connect(m_steps, &StepView::oneStepRequested, this, &LearningWindow::oneStepRequested);
+  createActions();
+  connectDocument();
+  m_save = new SaveFlow(
+      *this, {tr("Save the error curve"),
+              QStringLiteral("saveCurveDialog"),
+              QStringLiteral("replaceCurveQuestion"),
+              tr("PNG picture (*.png);;SVG drawing (*.svg);;Numbers, one run a line (*.csv)"),
+              QStringLiteral("error-curve.png"),
+              QString(),
+              {tr("The curve was saved to %1."), tr("The curve was not saved to %1: %2."),
+               tr("The curve was saved to %1. %2")}});
+  connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
+
+  resize(760, 720);
+  setMinimumSize(420, 420);
+  setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
+  historyChanged();
+}
+
+QLayout* LearningWindow::createTop() {
   auto* top = new QHBoxLayout;
   m_runs = new QLabel(this);
   m_runs->setObjectName("learningRuns");
@@ -63,23 +113,21 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
   m_until = new QPushButton(tr("Train until learnt"), this);
   m_until->setObjectName("learningUntil");
   m_until->setToolTip(
-      tr("Train run after run until the largest row error is below 0.1, or "
-         "10,000 runs have passed (Ctrl+U)"));
-  m_until->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+      tr("Train run after run until the largest row error is below %1, or "
+         "10,000 runs have passed (%2)")
+          .arg(ToQString(kLearntLimitText), KeySequences(KeyOf(KeyCommand::TrainUntilLearnt))
+                                                .front()
+                                                .toString(QKeySequence::NativeText)));
+  m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
   top->addWidget(m_until);
-  layout->addLayout(top);
+  return top;
+}
 
-  m_outcome = new QLabel(this);
-  m_outcome->setObjectName("learningUntilOutcome");
-  m_outcome->setTextFormat(Qt::PlainText);
-  m_outcome->setAccessibleName(tr("Outcome of Train until learnt"));
-  layout->addWidget(m_outcome);
-
-  auto* split = new QSplitter(Qt::Vertical, this);
-  auto* curveBox = new QWidget(split);
+QWidget* LearningWindow::createCurveBox(QWidget* parent) {
+  auto* curveBox = new QWidget(parent);
   auto* curveLayout = new QVBoxLayout(curveBox);
   curveLayout->setContentsMargins(0, 0, 0, 0);
-  m_curve = new ErrorCurve(history, curveBox);
+  m_curve = new ErrorCurve(m_history, curveBox);
   curveLayout->addWidget(m_curve, 1);
   auto* under = new QHBoxLayout;
   m_readOut = new QLabel(curveBox);
@@ -91,45 +139,117 @@ LearningWindow::LearningWindow(const RunHistory& history, QWidget* parent)
   m_logarithmic->setObjectName("learningLogScale");
   under->addWidget(m_logarithmic);
   curveLayout->addLayout(under);
-  split->addWidget(curveBox);
-
-  auto* scroll = new QScrollArea(split);
-  scroll->setWidgetResizable(true);
-  m_steps = new StepView(scroll);
-  scroll->setWidget(m_steps);
-  split->addWidget(scroll);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 1);
-  layout->addWidget(split, 1);
-
   connect(m_curve, &ErrorCurve::readOutChanged, this, [this](const QString& text) {
     if (!text.isEmpty()) m_readOut->setText(text);
   });
   connect(m_logarithmic, &QCheckBox::toggled, m_curve, &ErrorCurve::setLogarithmic);
-  connect(m_pace, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT paceChanged(pace()); });
-  connect(m_until, &QPushButton::clicked, this, [this] {
-    if (m_untilRunning) {
-      Q_EMIT stopRequested();
+  return curveBox;
+}
+
+void LearningWindow::createActions() {
+  AddKeyActions(*this, {{KeyCommand::SaveCurve, &LearningWindow::save},
+                        {KeyCommand::CopyCurve, &LearningWindow::copyPicture},
+                        {KeyCommand::CloseLearning, &LearningWindow::hide}});
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LearningWindow::connectDocument() {
+  Document& d = m_document;
+  connect(this, &LearningWindow::paceChanged, &d, &Document::setPace);
+  connect(this, &LearningWindow::untilLearntRequested, &d, &Document::trainUntilLearnt);
+  connect(this, &LearningWindow::stopRequested, &d, &Document::stopRuns);
+  connect(this, &LearningWindow::oneStepRequested, &d, &Document::oneStep);
+  connect(&d, &Document::runEnded, this, [this] {
+    counterDue();
+    stepsDue();
+  });
+  connect(&d, &Document::restarted, this, [this] {
+    counterDue();
+    stepsDue();
+  });
+  // A preset or a typed cell renames the problem, also before the next run.
+  connect(&d, &Document::sheetChanged, this, [this](const SheetChange& change) {
+    if (change.parts.has(SheetPart::Cells)) counterDue();
+  });
+  connect(&d, &Document::runningChanged, this,
+          [this] { setUntilRunning(m_document.series() == Training::UntilLearnt); });
+  connect(&d, &Document::trainingEnded, this, [this](Training kind, const RunsOutcome& outcome) {
+    if (kind == Training::UntilLearnt) trainingEnded(outcome.runs, outcome.end);
+  });
+  connect(&d, &Document::stepMade, this, [this](int row, const std::optional<StepRecord>& step) {
+    if (step) {
+      showSingleStep(*step, row);
     } else {
-      Q_EMIT untilLearntRequested();
+      setUntilOutcome(tr("Row %1 has a cell that is not a number: no step was made.").arg(row));
     }
   });
-  connect(m_steps, &StepView::oneStepRequested, this, &LearningWindow::oneStepRequested);
+  connect(&d.frameClock(), &FrameClock::frame, this, &LearningWindow::frame);
+}
 
-  auto* saveAction = new QAction(tr("Save the curve…"), this);
-  saveAction->setShortcut(QKeySequence::Save);
-  saveAction->setShortcutContext(Qt::WindowShortcut);
-  connect(saveAction, &QAction::triggered, this, &LearningWindow::save);
-  auto* copyAction = new QAction(tr("Copy the curve"), this);
-  copyAction->setShortcut(QKeySequence::Copy);
-  copyAction->setShortcutContext(Qt::WindowShortcut);
-  connect(copyAction, &QAction::triggered, this, &LearningWindow::copyPicture);
-  addActions({saveAction, copyAction});
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+void LearningWindow::counterDue() {
+  if (!isVisible() || m_counterDue) return;
+  m_counterDue = true;
+  m_document.frameClock().request();
+}
 
-  resize(760, 720);
-  setMinimumSize(420, 420);
+void LearningWindow::stepsDue() {
+  if (!isVisible() || m_stepsDue) return;
+  m_stepsDue = true;
+  m_document.frameClock().request();
+}
+
+void LearningWindow::frame() {
+  const auto since = [](const QElapsedTimer& shown, int ms) {
+    return !shown.isValid() || shown.elapsed() >= ms;
+  };
+  if (m_counterDue && since(m_counterShown, kCounterMs)) {
+    m_counterDue = false;
+    m_counterShown.start();
+    setProblem(QString::fromStdString(ProblemName(m_document.sheet().Cells())));
+    historyChanged();
+  }
+  // The steps' words take a layout of many lines: they follow four times a second at most, and
+  // at once after a pause.
+  if (m_stepsDue && since(m_stepsShown, kStepsMs)) {
+    m_stepsDue = false;
+    m_stepsShown.start();
+    showRun(m_document.lastRun());
+  }
+  if (m_counterDue || m_stepsDue) m_document.frameClock().request();
+}
+
+void LearningWindow::trainingEnded(int runs, RunsEnd end) {
+  switch (end) {
+    case RunsEnd::Learnt:
+      setUntilOutcome(runs == 1 ? tr("learnt after 1 run") : tr("learnt after %1 runs").arg(runs));
+      break;
+    case RunsEnd::Stopped:
+      setUntilOutcome(tr("stopped after %1 runs, not learnt yet").arg(runs));
+      break;
+    case RunsEnd::Done:
+    case RunsEnd::Broken:
+      setUntilOutcome(tr("not learnt within 10,000 runs: see the lab"));
+      break;
+    case RunsEnd::Closing:
+      break;  // the program is ending: nothing more is shown
+  }
+}
+
+void LearningWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The Train command keeps each run's steps only while someone follows them.
+  m_document.followSteps(true);
+  m_counterDue = m_stepsDue = false;
+  m_counterShown.start();
+  m_stepsShown.start();
+  setProblem(QString::fromStdString(ProblemName(m_document.sheet().Cells())));
   historyChanged();
+  showRun(m_document.lastRun());
+}
+
+void LearningWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_document.followSteps(false);
 }
 
 QString LearningWindow::counterText() const {
@@ -169,7 +289,7 @@ void LearningWindow::showSingleStep(const StepRecord& step, int row) {
 void LearningWindow::setUntilRunning(bool running) {
   m_untilRunning = running;
   m_until->setText(running ? tr("Stop") : tr("Train until learnt"));
-  m_until->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
   if (running) m_outcome->setText(tr("Training until learnt…"));
 }
 
@@ -182,66 +302,31 @@ int LearningWindow::pace() const {
   return m_pace->currentData().toInt();
 }
 
-void LearningWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 void LearningWindow::copyPicture() {
   QGuiApplication::clipboard()->setImage(m_curve->picture(m_curve->size(), devicePixelRatioF()));
 }
 
 void LearningWindow::save() {
-  if (m_saveDialog && m_saveDialog->isVisible()) {
-    m_saveDialog->raise();
-    return;
-  }
-  auto* dialog = new QFileDialog(
-      this, tr("Save the error curve"), QStringLiteral("error-curve.png"),
-      tr("PNG picture (*.png);;SVG drawing (*.svg);;Numbers, one run a line (*.csv)"));
-  dialog->setObjectName("saveCurveDialog");
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The dialog would ask in a box that waits for an answer; the question is asked below instead.
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  m_saveDialog = dialog;
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    ConfirmSave(
-        this, tr("Save the error curve"), QStringLiteral("replaceCurveQuestion"), path,
-        [this, path](const QString& problem) {
-          tellSaved(path, {problem, {}});
-        },
-        [this, path] { saveTo(path); });
-  });
-  dialog->show();
+  m_save->ask([this](const QString& path) { return fileBytes(path); });
 }
 
-void LearningWindow::saveTo(const QString& path) {
+QByteArray LearningWindow::fileBytes(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  QByteArray bytes;
   if (suffix == QLatin1String("csv")) {
     std::ostringstream out;
     m_history.writeCsv(out);
-    bytes = QByteArray::fromStdString(out.str());
-  } else if (suffix == QLatin1String("svg")) {
-    bytes = m_curve->svg(m_curve->size());
-  } else {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
+    return QByteArray::fromStdString(out.str());
   }
-  tellSaved(path, SaveToRegularFile(path, bytes));
+  if (suffix == QLatin1String("svg")) return m_curve->svg(m_curve->size());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  m_curve->picture(m_curve->size(), devicePixelRatioF()).save(&buffer, "PNG");
+  return bytes;
 }
 
 void LearningWindow::tellSaved(const QString& path, const FileWrite& write) {
-  QString said = write.written()
-                     ? tr("The curve was saved to %1.").arg(path)
-                     : tr("The curve was not saved to %1: %2.").arg(path, write.problem);
-  if (!write.ownerNote.isEmpty()) said += ' ' + write.ownerNote;
-  m_readOut->setText(said);
+  m_readOut->setText(m_save->said(path, write));
 }
 
 }  // namespace quillmere

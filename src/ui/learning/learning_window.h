@@ -1,29 +1,31 @@
 #pragma once
 
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
+#include "commands/commands.h"
 #include "commands/run_steps.h"
 #include "learning/run_history.h"
-#include "ui/desktop/atomic_file.h"
+#include "ui/desktop/save_flow.h"
 
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QPushButton;
 
 namespace quillmere {
 
+class Document;
 class ErrorCurve;
 class StepView;
 
 // The window of how the network learns: the run counter with the problem, the error curve of
 // every run since the counter's start, the pace of continuous training, "Train until learnt",
-// and the last run step by step. It shows what its owner keeps (the history and the last run's
-// steps) and asks its owner, by signals, for what changes the network; it never reaches into
-// the main window.
+// and the last run step by step. A view of the document: it shows what the document keeps (the
+// history and the last run's steps), following it on the frame clock (the counter and the curve
+// at most 15 times a second, the steps' many lines four times), and its controls ask the
+// document, through the signals below, for what changes the network.
 class LearningWindow : public QWidget {
   Q_OBJECT
 
@@ -31,7 +33,14 @@ class LearningWindow : public QWidget {
   // The paces of continuous training it offers, in runs a second; 0 is as fast as it goes.
   static constexpr int kPaces[4] = {0, 100, 10, 1};
 
-  explicit LearningWindow(const RunHistory& history, QWidget* parent = nullptr);
+  // The counter and the curve follow at most once in this many milliseconds, the steps once in
+  // kStepsMs: a curve and numbers read well at 15 frames a second, and the main window keeps
+  // the rest of the time for training.
+  static constexpr int kCounterMs = 66;
+  static constexpr int kStepsMs = 250;
+
+  // Shows `document` and asks it for what its controls say.
+  explicit LearningWindow(Document& document, QWidget* parent = nullptr);
 
   // The history grew or was cleared, or the problem changed: the counter and the curve follow.
   void historyChanged();
@@ -57,22 +66,40 @@ class LearningWindow : public QWidget {
   QString counterText() const;
 
  Q_SIGNALS:
+  // What its controls ask of the document: a pace of continuous training, "Train until learnt"
+  // or its stop, one step by hand on a row.
   void paceChanged(int runsPerSecond);
   void untilLearntRequested();
   void stopRequested();
   void oneStepRequested(int row);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  QLayout* createTop();
+  QWidget* createCurveBox(QWidget* parent);
+  void createActions();
+  void connectDocument();
+  // What follows is due at the next frame where enough time has passed.
+  void counterDue();
+  void stepsDue();
+  void frame();
+  void trainingEnded(int runs, RunsEnd end);
   void save();
   void copyPicture();
-  void saveTo(const QString& path);
+  // The curve as the file at `path` holds it: a CSV file, an SVG drawing or a PNG picture.
+  QByteArray fileBytes(const QString& path) const;
   // Says in the read-out whether the curve was saved to `path`, and why not.
   void tellSaved(const QString& path, const FileWrite& write);
 
+  Document& m_document;
   const RunHistory& m_history;
+  bool m_counterDue = false;
+  bool m_stepsDue = false;
+  QElapsedTimer m_counterShown;  // when the counter and the curve last followed
+  QElapsedTimer m_stepsShown;    // when the step view last followed
   QString m_problem;
   QLabel* m_runs = nullptr;
   ErrorCurve* m_curve = nullptr;
@@ -83,7 +110,7 @@ class LearningWindow : public QWidget {
   QLabel* m_outcome = nullptr;
   StepView* m_steps = nullptr;
   bool m_untilRunning = false;
-  QPointer<QFileDialog> m_saveDialog;
+  SaveFlow* m_save = nullptr;
 };
 
 }  // namespace quillmere

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/learning/step_texts.h"
+#include "ui/widgets/wrapped_label.h"
 
 namespace quillmere {
 namespace {
@@ -23,9 +24,7 @@ StepView::StepView(QWidget* parent) : QWidget(parent) {
   setAccessibleName(tr("One run, step by step"));
 
   auto* layout = new QVBoxLayout(this);
-  m_choice = new QLabel(this);
-  m_choice->setWordWrap(true);
-  m_choice->setTextFormat(Qt::PlainText);
+  m_choice = new WrappedLabel(QString(), this);
   m_choice->setAccessibleName(tr("What the last run chose"));
   layout->addWidget(m_choice);
 
@@ -46,9 +45,7 @@ StepView::StepView(QWidget* parent) : QWidget(parent) {
   auto* grid = new QVBoxLayout;
   grid->setSpacing(2);
   for (int i = 0; i < kStepLines; ++i) {
-    auto* line = new QLabel(this);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
+    auto* line = new WrappedLabel(QString(), this);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->setObjectName(QStringLiteral("learningStepLine_%1").arg(i));
     if (i == 2 || i == 5 || i == 8) line->setContentsMargins(0, 4, 0, 0);
@@ -57,9 +54,7 @@ StepView::StepView(QWidget* parent) : QWidget(parent) {
   }
   layout->addLayout(grid);
 
-  auto* explanation = new QLabel(RuleExplanation(), this);
-  explanation->setWordWrap(true);
-  explanation->setTextFormat(Qt::PlainText);
+  auto* explanation = new WrappedLabel(RuleExplanation(), this);
   explanation->setAccessibleName(tr("How this rule differs from plain gradient descent"));
   QFont small = explanation->font();
   small.setItalic(true);

@@ -25,17 +25,13 @@ constexpr int kWeightPageStep = 5;
 const QColor kNotANumberTint(255, 205, 205);
 
 using ButtonSlot = QPushButton* FormControls::*;
-constexpr std::array<std::pair<std::string_view, ButtonSlot>, 10> kButtons{{
+constexpr std::array<std::pair<std::string_view, ButtonSlot>, 6> kButtons{{
     {"btnTrain", &FormControls::trainButton},
     {"btnTest", &FormControls::testButton},
     {"Command1", &FormControls::batchButton},
     {"continuous", &FormControls::continuousButton},
     {"btnReset", &FormControls::resetButton},
     {"Command3", &FormControls::halveButton},
-    {"btnAND", &FormControls::andButton},
-    {"btnOR", &FormControls::orButton},
-    {"btnXOR", &FormControls::xorButton},
-    {"btnNXOR", &FormControls::nxorButton},
 }};
 
 // The output table's input captions, two per row (input 1, input 2), rows 0 to 3.
@@ -149,6 +145,9 @@ void fileControl(FormControls& controls, const ControlEntry& entry, QWidget* wid
   for (const auto& [buttonName, slot] : kButtons) {
     if (name == buttonName) controls.*slot = static_cast<QPushButton*>(widget);
   }
+  for (std::size_t i = 0; i < kPresets.size(); ++i) {
+    if (name == kPresets[i].button) controls.presetButtons[i] = static_cast<QPushButton*>(widget);
+  }
   auto file = [&](auto& slots, const auto& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (name == names[i]) slots[i] = static_cast<QLabel*>(widget);
@@ -189,13 +188,14 @@ QWidget* createControl(QWidget& form, FormControls& controls, const ControlEntry
   return nullptr;
 }
 
-// The keyboard order: Train, the training table, three presets, Test, the batch, Reset, both
-// pictures, Continuous, the fourth preset, Halve Net, the list, then the nine bars.
+// The keyboard order: Train, the training table, the presets but the last, Test, the batch,
+// Reset, both pictures, Continuous, the last preset, Halve Net, the list, then the nine bars.
 void chainTabOrder(const FormControls& c) {
   QList<QWidget*> order{c.trainButton};
   for (QLineEdit* cell : c.cells) order.append(cell);
-  order.append({c.andButton, c.orButton, c.xorButton, c.testButton, c.batchButton, c.resetButton,
-                c.diagram, c.chart, c.continuousButton, c.nxorButton, c.halveButton, c.ranking});
+  for (std::size_t i = 0; i + 1 < c.presetButtons.size(); ++i) order.append(c.presetButtons[i]);
+  order.append({c.testButton, c.batchButton, c.resetButton, c.diagram, c.chart, c.continuousButton,
+                c.presetButtons.back(), c.halveButton, c.ranking});
   for (Parameter p :
        {Parameter::Hidden1Weight1, Parameter::Hidden1Bias, Parameter::OutputWeight1,
         Parameter::Hidden2Weight1, Parameter::OutputBias, Parameter::Hidden1Weight2,
@@ -252,7 +252,7 @@ void describeControls(const FormControls& c) {
       QStringLiteral("The largest row error of each run, the newest on the right"));
   c.testButton->setToolTip(QStringLiteral("Every training run tests the network"));
   c.halveButton->setToolTip(QStringLiteral("Shrink the whole network by the factor 0.75"));
-  for (QPushButton* preset : {c.andButton, c.orButton, c.xorButton, c.nxorButton}) {
+  for (QPushButton* preset : c.presetButtons) {
     preset->setToolTip(QStringLiteral("Fill the training table with %1").arg(preset->text()));
   }
 }
@@ -260,17 +260,10 @@ void describeControls(const FormControls& c) {
 }  // namespace
 
 QPushButton* FormControls::presetButton(Preset preset) const {
-  switch (preset) {
-    case Preset::And:
-      return andButton;
-    case Preset::Or:
-      return orButton;
-    case Preset::Xor:
-      return xorButton;
-    case Preset::Nxor:
-      return nxorButton;
+  for (std::size_t i = 0; i < kPresets.size(); ++i) {
+    if (kPresets[i].id == preset) return presetButtons[i];
   }
-  return xorButton;
+  return nullptr;
 }
 
 FormControls BuildForm(QWidget& form) {

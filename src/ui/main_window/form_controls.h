@@ -43,11 +43,8 @@ struct FormControls {
   QPushButton* continuousButton = nullptr;  // continuous
   QPushButton* resetButton = nullptr;       // btnReset
   QPushButton* halveButton = nullptr;       // Command3: "Halve Net"
-  QPushButton* andButton = nullptr;         // btnAND
-  QPushButton* orButton = nullptr;          // btnOR
-  QPushButton* xorButton = nullptr;         // btnXOR
-  QPushButton* nxorButton = nullptr;        // btnNXOR
-  std::array<WeightControls, kParameterCount> weights{};  // by Parameter
+  std::array<QPushButton*, kPresets.size()> presetButtons{};  // by kPresets: btnAND, ...
+  std::array<WeightControls, kParameterCount> weights{};      // by Parameter
 
   QPushButton* presetButton(Preset preset) const;
   const WeightControls& weight(Parameter p) const { return weights[Index(p)]; }

@@ -2,14 +2,20 @@
 
 #include <utility>
 
+#include "ui/desktop/frame_clock.h"
+
 namespace quillmere {
 
-PacedViews::PacedViews(QObject& parent, std::function<void(unsigned)> show,
-                       std::function<double()> frameMs)
-    : QObject(&parent), m_show(std::move(show)), m_frameMs(std::move(frameMs)) {}
+PacedViews::PacedViews(QObject& parent, FrameClock& clock, std::function<void(unsigned)> show)
+    : QObject(&parent), m_clock(clock), m_show(std::move(show)) {
+  connect(&clock, &FrameClock::frame, this, [this] {
+    if (m_holding && m_due != 0) showDue();
+  });
+}
 
 void PacedViews::changed(unsigned parts) {
   if (m_holding) {
+    if (m_due == 0) m_clock.request();
     m_due |= parts;
   } else {
     m_show(parts);
@@ -19,18 +25,7 @@ void PacedViews::changed(unsigned parts) {
 void PacedViews::hold(bool on) {
   if (on == m_holding) return;
   m_holding = on;
-  if (on) {
-    m_sinceShown.start();  // the views were up to date a moment ago
-  } else {
-    showDue();
-  }
-}
-
-void PacedViews::tickEnded() {
-  if (!m_holding || m_due == 0) return;
-  if (double(m_sinceShown.nsecsElapsed()) / 1e6 < m_frameMs()) return;
-  showDue();
-  m_sinceShown.start();
+  if (!on) showDue();
 }
 
 void PacedViews::showDue() {

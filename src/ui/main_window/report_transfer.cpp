@@ -7,21 +7,17 @@
 #include <QMimeData>
 #include <string_view>
 
-#include "commands/panel.h"
 #include "commands/restore_command.h"
 #include "ui/desktop/native_text.h"
 #include "ui/desktop/regular_file.h"
-#include "ui/desktop/replace_question.h"
 #include "ui/desktop/save_target.h"
-#include "ui/history/undo_history.h"
+#include "ui/document/document.h"
 #include "ui/widgets/notice.h"
 #include "ui/widgets/read_outs.h"
 
 namespace quillmere {
 namespace {
 
-constexpr int kProblemShownFor = 15000;  // milliseconds
-constexpr int kNewsShownFor = 4000;
 const auto kMaxBytes = static_cast<qint64>(kMaxReportBytes);
 
 QString nameFilters() {
@@ -63,22 +59,37 @@ ReportFile ReadReportFile(const QString& path) {
   return file;
 }
 
-ReportTransfer::ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel,
-                               UndoHistory& undo)
+ReportTransfer::ReportTransfer(QWidget& window, Document& document)
     : QObject(&window),
       m_window(window),
-      m_session(session),
-      m_sheet(sheet),
-      m_panel(panel),
-      m_undo(undo),
-      m_notice(new Notice(&window)) {
+      m_document(document),
+      m_notice(new Notice(&window)),
+      m_saveFlow(new SaveFlow(window, {QStringLiteral("Save report"),
+                                       QStringLiteral("saveReportDialog"),
+                                       QStringLiteral("replaceReportQuestion"),
+                                       nameFilters(),
+                                       QStringLiteral("quillmere-report.txt"),
+                                       QStringLiteral("txt"),
+                                       {QStringLiteral("The report was saved to %1."),
+                                        QStringLiteral("The report was not saved to %1: %2."),
+                                        QStringLiteral("The report was saved to %1, but %2.")}})) {
   setObjectName(QStringLiteral("reportTransfer"));
+  connect(m_saveFlow, &SaveFlow::finished, this,
+          [this](const QString& path, const FileWrite& write) {
+            rememberFolder(path);
+            tellSaved(path, write);
+          });
+  // A state taken from anywhere (a report, the lab's start) makes the last notice stale.
+  connect(&document, &Document::restarted, this, [this](Restart why) {
+    if (why == Restart::Restored) m_notice->hide();
+  });
 }
 
 void ReportTransfer::paste() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr || !data->hasText()) {
-    tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."), kProblemShownFor);
+    tell(QStringLiteral("Nothing was pasted: the clipboard holds no text."),
+         Notice::kProblemShownFor);
     return;
   }
   // The text's own bytes, held to the rule of a report file: text() would have turned bytes that
@@ -98,71 +109,50 @@ void ReportTransfer::paste() {
                         "at most %2 bytes.")
              .arg(bytes.size())
              .arg(kMaxBytes),
-         kProblemShownFor);
+         Notice::kProblemShownFor);
     return;
   }
   const ReportReading reading = readBytes(bytes);
   if (!reading.contents) {
     tell(QStringLiteral("Nothing was pasted: the clipboard holds no Quillmere report. ") +
              ToQString(DescribeReportError(reading.error)),
-         kProblemShownFor);
+         Notice::kProblemShownFor);
     return;
   }
   restore(*reading.contents, QStringLiteral("Paste report"));
 }
 
 void ReportTransfer::open() {
-  QFileDialog* dialog = newDialog(m_openDialog, QStringLiteral("Open report"),
-                                  QStringLiteral("openReportDialog"), QFileDialog::AcceptOpen);
-  if (dialog == nullptr) return;
+  if (m_openDialog && m_openDialog->isVisible()) {
+    m_openDialog->raise();
+    m_openDialog->activateWindow();
+    return;
+  }
+  auto* dialog = new QFileDialog(&m_window, QStringLiteral("Open report"), m_folder, nameFilters());
+  dialog->setObjectName(QStringLiteral("openReportDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
   // Any name is taken: a missing file is refused in a notice, not in a dialog that waits.
   dialog->setFileMode(QFileDialog::AnyFile);
   connect(dialog, &QFileDialog::fileSelected, this,
           [this](const QString& path) { openFile(path); });
+  m_openDialog = dialog;
   dialog->show();
 }
 
 void ReportTransfer::save() {
-  m_toSave = QByteArray::fromStdString(SessionReport(m_session, m_sheet));
-  QFileDialog* dialog = newDialog(m_saveDialog, QStringLiteral("Save report"),
-                                  QStringLiteral("saveReportDialog"), QFileDialog::AcceptSave);
-  if (dialog == nullptr) return;
-  dialog->setDefaultSuffix(QStringLiteral("txt"));
-  dialog->selectFile(QStringLiteral("quillmere-report.txt"));
-  // The dialog would ask in a box that waits for an answer; the question is asked below instead.
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    ConfirmSave(
-        &m_window, QStringLiteral("Save report"), QStringLiteral("replaceReportQuestion"), path,
-        [this, path](const QString& problem) {
-          rememberFolder(path);
-          tellNotSaved(path, problem);
-        },
-        [this, path, text = m_toSave] { saveFile(path, text); });
-  });
-  dialog->show();
-}
-
-QFileDialog* ReportTransfer::newDialog(QPointer<QFileDialog>& kept, const QString& title,
-                                       const QString& name, QFileDialog::AcceptMode acceptMode) {
-  if (kept && kept->isVisible()) {
-    kept->raise();
-    kept->activateWindow();
-    return nullptr;
-  }
-  auto* dialog = new QFileDialog(&m_window, title, m_folder, nameFilters());
-  dialog->setObjectName(name);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(acceptMode);
-  kept = dialog;
-  return dialog;
+  // The report as it is when Save is asked for.
+  m_toSave = QByteArray::fromStdString(SessionReport(m_document.session(), m_document.sheet()));
+  m_saveFlow->setFolder(m_folder);
+  m_saveFlow->ask([this](const QString&) { return m_toSave; });
 }
 
 bool ReportTransfer::openFile(const QString& path) {
   rememberFolder(path);
   const ReportFile file = ReadReportFile(path);
   if (!file.contents) {
-    tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem), kProblemShownFor);
+    tell(QStringLiteral("Nothing was opened: %1 %2.").arg(path, file.problem),
+         Notice::kProblemShownFor);
     return false;
   }
   restore(*file.contents, QStringLiteral("Open report"));
@@ -172,32 +162,24 @@ bool ReportTransfer::openFile(const QString& path) {
 bool ReportTransfer::saveFile(const QString& path, const QByteArray& text) {
   rememberFolder(path);
   const FileWrite write = SaveToRegularFile(path, text);
-  if (!write.written()) {
-    tellNotSaved(path, write.problem);
-    return false;
-  }
-  if (!write.ownerNote.isEmpty()) {
-    tell(QStringLiteral("The report was saved to %1, but %2.").arg(path, write.ownerNote),
-         kProblemShownFor);
-    return true;
-  }
-  tell(QStringLiteral("The report was saved to %1.").arg(path), kNewsShownFor);
-  return true;
+  tellSaved(path, write);
+  return write.written();
+}
+
+void ReportTransfer::tellSaved(const QString& path, const FileWrite& write) {
+  bool problem = false;
+  const QString text = m_saveFlow->said(path, write, &problem);
+  tell(text, problem ? Notice::kProblemShownFor : Notice::kNewsShownFor);
 }
 
 void ReportTransfer::restore(const ReportContents& contents, const QString& what) {
-  if (m_panel.Closing()) return;
   m_notice->hide();
-  m_undo.record(what, [&] { RestoreCommand(m_session, m_sheet, m_panel, contents); });
+  m_document.restore(contents, what);
 }
 
 void ReportTransfer::rememberFolder(const QString& path) {
   const QFileInfo folder(QFileInfo(path).absolutePath());
   if (folder.isDir()) m_folder = folder.absoluteFilePath();
-}
-
-void ReportTransfer::tellNotSaved(const QString& path, const QString& problem) {
-  tell(QStringLiteral("The report was not saved to %1: %2.").arg(path, problem), kProblemShownFor);
 }
 
 void ReportTransfer::tell(const QString& text, int timeout) {

@@ -8,14 +8,12 @@
 #include <optional>
 
 #include "text/report.h"
+#include "ui/desktop/save_flow.h"
 
 namespace quillmere {
 
+class Document;
 class Notice;
-class Panel;
-class UndoHistory;
-class Sheet;
-struct Session;
 
 // A report file read: its contents, or why it cannot be opened.
 struct ReportFile {
@@ -37,9 +35,9 @@ class ReportTransfer : public QObject {
   Q_OBJECT
 
  public:
-  // Restores into `session` and `sheet`, with `panel` to show the weights, each restore one
-  // change of `undo`; its notices and dialogs belong to `window`.
-  ReportTransfer(QWidget& window, Session& session, Sheet& sheet, Panel& panel, UndoHistory& undo);
+  // Restores into `document`, each restore one change to undo; its notices and dialogs belong
+  // to `window`.
+  ReportTransfer(QWidget& window, Document& document);
 
   // Restores the report on the clipboard.
   void paste();
@@ -59,24 +57,17 @@ class ReportTransfer : public QObject {
   void restore(const ReportContents& contents, const QString& what);
 
  private:
-  // A new dialog of that kind, kept in `kept`, to be shown; nothing when one is shown already,
-  // which is raised instead.
-  QFileDialog* newDialog(QPointer<QFileDialog>& kept, const QString& title, const QString& name,
-                         QFileDialog::AcceptMode acceptMode);
   // Keeps the folder of a report chosen to open or save, where the next dialog starts.
   void rememberFolder(const QString& path);
-  // Says that the report was not saved to `path`, and why.
-  void tellNotSaved(const QString& path, const QString& problem);
+  // Says whether the report was saved to `path`, and why not.
+  void tellSaved(const QString& path, const FileWrite& write);
   void tell(const QString& text, int timeout);
 
   QWidget& m_window;
-  Session& m_session;
-  Sheet& m_sheet;
-  Panel& m_panel;
-  UndoHistory& m_undo;
+  Document& m_document;
   Notice* m_notice;
   QPointer<QFileDialog> m_openDialog;
-  QPointer<QFileDialog> m_saveDialog;
+  SaveFlow* m_saveFlow;
   QByteArray m_toSave;  // the report taken when Save was asked for
   QString m_folder;     // the folder of the last report opened or saved; empty before
 };

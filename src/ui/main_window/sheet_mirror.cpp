@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "ui/document/document.h"
 #include "ui/history/undo_history.h"
 #include "ui/main_window/breakdown_watch.h"
 #include "ui/main_window/form_controls.h"
@@ -14,15 +15,16 @@
 
 namespace quillmere {
 
-SheetMirror::SheetMirror(QWidget& window, const FormControls& controls, Sheet& sheet,
-                         BreakdownWatch& breakdown, UndoHistory& undo, PacedViews& views)
+SheetMirror::SheetMirror(QWidget& window, const FormControls& controls, Document& document,
+                         BreakdownWatch& breakdown, PacedViews& views)
     : QObject(&window),
       m_window(window),
       m_controls(controls),
-      m_sheet(sheet),
+      m_sheet(document.sheet()),
       m_breakdown(breakdown),
-      m_undo(undo),
+      m_undo(document.undo()),
       m_views(views) {
+  UndoHistory& undo = m_undo;
   for (int i = 0; i < 12; ++i) {
     QLineEdit* cell = controls.cells[std::size_t(i)];
     connect(cell, &QLineEdit::textChanged, this, [this, i] { takeEdit(i); });

@@ -10,6 +10,7 @@ class QWidget;
 namespace quillmere {
 
 class BreakdownWatch;
+class Document;
 class PacedViews;
 class UndoHistory;
 struct FormControls;
@@ -24,8 +25,9 @@ class SheetMirror : public QObject {
   Q_OBJECT
 
  public:
-  SheetMirror(QWidget& window, const FormControls& controls, Sheet& sheet,
-              BreakdownWatch& breakdown, UndoHistory& undo, PacedViews& views);
+  // Shows `document`'s sheet in the controls of `window`, each typing one change of its undo.
+  SheetMirror(QWidget& window, const FormControls& controls, Document& document,
+              BreakdownWatch& breakdown, PacedViews& views);
 
   // Shows what the sheet's change touched, or holds it back while the views are held.
   void show(const SheetChange& change);

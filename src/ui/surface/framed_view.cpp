@@ -9,8 +9,15 @@ namespace quillmere {
 FramedView::FramedView(MapFrameParts parts, QWidget* parent)
     : QWidget(parent), m_parts(std::move(parts)) {}
 
-MapFrame FramedView::frame() const {
-  return LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), devicePixelRatioF());
+const MapFrame& FramedView::frame() const {
+  const double ratio = devicePixelRatioF();
+  if (m_frameRatio != ratio || m_frameSize != size() || m_frameFont != font()) {
+    m_frame = LayOutMapFrame(m_parts, size(), QFontMetricsF(font()), ratio);
+    m_frameSize = size();
+    m_frameFont = font();
+    m_frameRatio = ratio;
+  }
+  return m_frame;
 }
 
 std::vector<PaintedText> FramedView::texts() const {

@@ -22,8 +22,9 @@ class FramedView : public QWidget {
  protected:
   FramedView(MapFrameParts parts, QWidget* parent);
 
-  // The frame as the widget is now.
-  MapFrame frame() const;
+  // The frame as the widget is now, worked out again only when its size, font or device pixels
+  // have changed since it was last asked for.
+  const MapFrame& frame() const;
   // Paints the square's border, the axes' marks and the texts of `layout`.
   void paintFrame(QPainter& painter, const MapFrame& layout) const;
   // Paints the focus frame round the whole widget while it has the focus.
@@ -31,6 +32,11 @@ class FramedView : public QWidget {
 
  private:
   MapFrameParts m_parts;
+  // The last frame worked out, and what it was worked out for.
+  mutable MapFrame m_frame;
+  mutable QSize m_frameSize;
+  mutable QFont m_frameFont;
+  mutable double m_frameRatio = 0;
 };
 
 }  // namespace quillmere

@@ -78,29 +78,35 @@ QRectF HiddenSpaceView::mapArea() const {
 }
 
 QPointF HiddenSpaceView::positionOf(double h1, double h2) const {
-  const QRectF area = mapArea();
+  return toWidget(mapArea(), {h1, h2});
+}
+
+QPointF HiddenSpaceView::toWidget(const QRectF& area, QPointF h) {
   const double span = kHigh - kLow;
-  return {area.left() + (h1 - kLow) / span * area.width(),
-          area.bottom() - (h2 - kLow) / span * area.height()};
+  return {area.left() + (h.x() - kLow) / span * area.width(),
+          area.bottom() - (h.y() - kLow) / span * area.height()};
 }
 
 void HiddenSpaceView::paintMap(QPainter& painter) const {
-  const MapFrame layout = frame();
+  const MapFrame& layout = frame();
   const QRectF& area = layout.square;
-  const double span = kHigh - kLow;
-  const auto toWidget = [&](QPointF h) {
-    return QPointF(area.left() + (h.x() - kLow) / span * area.width(),
-                   area.bottom() - (h.y() - kLow) / span * area.height());
-  };
-  const auto toWidgetPolygon = [&](const QPolygonF& polygon) {
-    QPolygonF out;
-    for (const QPointF& h : polygon) out << toWidget(h);
-    return out;
-  };
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(area);
+  paintSides(painter, area);
+  const RowPlaces places = paintRows(painter, area);
+  paintLabels(painter, area, places);
+  painter.restore();
+  // The frame, its marks and its texts.
+  paintFrame(painter, layout);
+}
 
+void HiddenSpaceView::paintSides(QPainter& painter, const QRectF& area) const {
+  const auto toWidgetPolygon = [&](const QPolygonF& polygon) {
+    QPolygonF out;
+    for (const QPointF& h : polygon) out << toWidget(area, h);
+    return out;
+  };
   // The output's two sides, tinted: its sum ON.Bias + w1 h1 + w2 h2 is above 0 on the true side.
   const NodeWeights on = WeightsOf(m_parameters, NodeId::Output);
   const QPolygonF plane(QRectF(QPointF(kLow, kLow), QPointF(kHigh, kHigh)));
@@ -110,6 +116,9 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
       std::isfinite(on.bias) && std::isfinite(on.weight1) && std::isfinite(on.weight2);
   const Clipped above = finite ? clipAbove(plane, sum) : Clipped{};
   const Clipped below = finite ? clipAbove(plane, negated) : Clipped{};
+  // The sides need no smoothing: where they meet, the output's line is drawn over them.
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
   painter.setBrush(qColor(kNotANumberColor).lighter(150));  // no line: neither side
   painter.drawRect(area);
@@ -117,57 +126,66 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
   painter.drawPolygon(toWidgetPolygon(below.polygon));
   painter.setBrush(qColor(SurfaceColor(0.7)));
   painter.drawPolygon(toWidgetPolygon(above.polygon));
+  painter.restore();
 
   // Where the hidden outputs can lie.
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-  painter.drawRect(QRectF(toWidget({0, 1}), toWidget({1, 0})));
+  painter.drawRect(QRectF(toWidget(area, {0, 1}), toWidget(area, {1, 0})));
 
   // The output's 0.5 line, where the sum is 0.
   if (above.crossings.size() == 2) {
     painter.setPen(QPen(qColor(kLineColor), 2, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(toWidget(above.crossings[0]), toWidget(above.crossings[1]));
+    painter.drawLine(toWidget(area, above.crossings[0]), toWidget(area, above.crossings[1]));
   }
+}
 
+HiddenSpaceView::RowPlaces HiddenSpaceView::paintRows(QPainter& painter, const QRectF& area) const {
   // The rows at their hidden outputs, filled by their target; a row with a cell that is not a
-  // number hollow. Rows that fall on one place share one label.
-  const double radius = 5;
-  std::array<QPointF, 4> at{};
-  std::array<bool, 4> shown{};
+  // number hollow.
+  RowPlaces places;
   for (std::size_t r = 0; r < 4; ++r) {
     const SurfaceRow& row = m_rows[r];
     const NodeOutputs out = OutputsAt(m_parameters, row.input1, row.input2);
     if (!std::isfinite(out.hidden1) || !std::isfinite(out.hidden2)) continue;
-    at[r] = toWidget({out.hidden1, out.hidden2});
-    shown[r] = true;
+    const QPointF at = toWidget(area, {out.hidden1, out.hidden2});
+    places.at[r] = at;
+    places.shown[r] = true;
     const QColor fill = row.target ? qColor(SurfaceColor(*row.target)) : qColor(kNotANumberColor);
     const QColor rim = qColor(kLineColor);
     if (row.complete) {
       painter.setPen(QPen(rim, 1));
       painter.setBrush(Qt::white);
-      painter.drawEllipse(at[r], radius + 1.5, radius + 1.5);
+      painter.drawEllipse(at, kRadius + 1.5, kRadius + 1.5);
       painter.setPen(Qt::NoPen);
       painter.setBrush(fill);
-      painter.drawEllipse(at[r], radius, radius);
+      painter.drawEllipse(at, kRadius, kRadius);
     } else {
       painter.setBrush(Qt::NoBrush);
       painter.setPen(QPen(rim, 1));
-      painter.drawEllipse(at[r], radius + 1.5, radius + 1.5);
-      painter.drawEllipse(at[r], radius - 1.5, radius - 1.5);
+      painter.drawEllipse(at, kRadius + 1.5, kRadius + 1.5);
+      painter.drawEllipse(at, kRadius - 1.5, kRadius - 1.5);
       painter.setPen(QPen(fill, 2));
-      painter.drawEllipse(at[r], radius, radius);
+      painter.drawEllipse(at, kRadius, kRadius);
     }
   }
+  return places;
+}
+
+void HiddenSpaceView::paintLabels(QPainter& painter, const QRectF& area,
+                                  const RowPlaces& places) const {
+  // Each row's number beside its point; rows that fall on one place share one label.
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
   const QFontMetricsF metrics(font());
+  const auto& [at, shown] = places;
   std::array<bool, 4> labelled{};
   std::vector<QRectF> placed;
   for (std::size_t r = 0; r < 4; ++r) {
     if (!shown[r] || labelled[r]) continue;
     QStringList numbers;
     for (std::size_t other = r; other < 4; ++other) {
-      if (shown[other] && !labelled[other] && QLineF(at[r], at[other]).length() < 2 * radius + 2) {
+      if (shown[other] && !labelled[other] && QLineF(at[r], at[other]).length() < 2 * kRadius + 2) {
         numbers << QString::number(other);
         labelled[other] = true;
       }
@@ -177,7 +195,7 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
     // Beside the point, at the first corner inside the square that covers no other point or
     // label: up and to the right, up and to the left, down and to the right, down and to the left.
     const QSizeF size(width, metrics.height());
-    const double off = radius + 2;
+    const double off = kRadius + 2;
     const std::array<QPointF, 4> corners{at[r] + QPointF(off, -off - size.height()),
                                          at[r] + QPointF(-off - width, -off - size.height()),
                                          at[r] + QPointF(off, off),
@@ -199,10 +217,6 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
     placed.push_back(place);
     PaintTexts(painter, {{label, place, Qt::AlignLeft | Qt::AlignVCenter}});
   }
-  painter.restore();
-
-  // The frame, its marks and its texts.
-  paintFrame(painter, layout);
 }
 
 void HiddenSpaceView::paintEvent(QPaintEvent*) {

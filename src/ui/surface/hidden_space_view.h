@@ -43,6 +43,21 @@ class HiddenSpaceView : public FramedView {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Where the rows' points were painted, and which were.
+  struct RowPlaces {
+    std::array<QPointF, 4> at{};
+    std::array<bool, 4> shown{};
+  };
+  // The points' radius, in pixels.
+  static constexpr double kRadius = 5;
+  // Where the hidden outputs `h` lie in a plot whose square is `area`.
+  static QPointF toWidget(const QRectF& area, QPointF h);
+  // The steps of painting the map: the output's two sides with its line and the unit square,
+  // the rows' points, and their labels.
+  void paintSides(QPainter& painter, const QRectF& area) const;
+  RowPlaces paintRows(QPainter& painter, const QRectF& area) const;
+  void paintLabels(QPainter& painter, const QRectF& area, const RowPlaces& places) const;
+
   SurfaceParameters m_parameters{};
   std::array<SurfaceRow, 4> m_rows{};
 };

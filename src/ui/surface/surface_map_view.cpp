@@ -91,7 +91,7 @@ std::optional<PlanePoint> SurfaceMapView::readOutPoint() const {
 }
 
 void SurfaceMapView::paintMap(QPainter& painter, bool onScreen) const {
-  const MapFrame layout = frame();
+  const MapFrame& layout = frame();
   const QRectF& area = layout.square;
   if (!m_image.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_image.width() != layout.deviceSide);

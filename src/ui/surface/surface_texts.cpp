@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "commands/presets.h"
 #include "commands/training_row.h"
 #include "text/number_text.h"
 #include "ui/widgets/read_outs.h"
@@ -59,18 +60,6 @@ QString rowsText(const QList<int>& rows) {
            joined(captions));
 }
 
-// The presets by the rows they put on the true side, for the table's usual inputs.
-struct PresetPattern {
-  const char* name;
-  std::array<bool, 4> trueRows;
-};
-constexpr std::array<PresetPattern, 4> kPatterns{{
-    {"AND", {false, false, false, true}},
-    {"OR", {false, true, true, true}},
-    {"XOR", {false, true, true, false}},
-    {"NXOR", {true, false, false, true}},
-}};
-
 // What the rows' outputs say about the function learnt: ": XOR learnt", ": computes AND", ...
 QString verdict(const std::array<bool, 4>& above, const std::array<SurfaceRow, 4>& rows) {
   bool allComplete = true;
@@ -85,9 +74,10 @@ QString verdict(const std::array<bool, 4>& above, const std::array<SurfaceRow, 4
   if (!allComplete) return QString();
   const bool learnt = targetsTrue == above;
   if (usualInputs) {
-    for (const PresetPattern& pattern : kPatterns) {
-      if (pattern.trueRows != above) continue;
-      const QString name = QString::fromLatin1(pattern.name);
+    // The presets by the rows they put on the true side, for the table's usual inputs.
+    for (const PresetInfo& preset : kPresets) {
+      if (PresetTrueRows(preset) != above) continue;
+      const QString name = ToQString(preset.name);
       return learnt ? QStringLiteral(": %1 learnt").arg(name)
                     : QStringLiteral(": computes %1").arg(name);
     }

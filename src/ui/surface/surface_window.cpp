@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,31 +10,20 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "commands/session.h"
-#include "commands/sheet.h"
-#include "ui/desktop/refresh_interval.h"
-#include "ui/desktop/replace_question.h"
+#include "ui/desktop/key_map.h"
+#include "ui/document/document.h"
 #include "ui/surface/hidden_space_view.h"
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
-#include "ui/widgets/state_changes.h"
 
 namespace quillmere {
 namespace {
-
-// Never more looks at the state per second than this, whatever the screen: enough to follow
-// training, and a bound on what the view costs the training runs.
-constexpr double kMostFramesPerSecond = 60;
-
-int frameIntervalFor(const QScreen* screen) {
-  return FrameIntervalMs(screen != nullptr ? screen->refreshRate() : 0.0, kMostFramesPerSecond);
-}
 
 const QString kNoPoint = QStringLiteral(
     "Rest the mouse on a map, or give a map the focus (Tab) and move with the arrow keys, to "
@@ -52,11 +40,6 @@ const QString kKey = QStringLiteral(
 const QString kKeys = QStringLiteral(
     "Keys: Esc closes, Ctrl+S saves the maps as an image, Ctrl+C copies them; right click for a "
     "menu.");
-
-// A notice that says something went wrong stays longer than one that says it went well, as in
-// the main window.
-constexpr int kProblemShownFor = 15000;  // milliseconds
-constexpr int kNewsShownFor = 4000;
 
 // The texts grow with the window up to this factor of their first size.
 constexpr double kLargestFontScale = 2;
@@ -91,9 +74,8 @@ QLabel* wrappedText(const QString& text, const char* name, const char* accessibl
 
 }  // namespace
 
-SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
-                             const StateChanges& changes, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_sheet(sheet) {
+SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(document) {
   setObjectName(QStringLiteral("surfaceWindow"));
   setWindowTitle(QStringLiteral("Quillmere: what the network computes"));
   setAccessibleName(windowTitle());
@@ -101,7 +83,40 @@ SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
       "Three maps of the input plane: the network's output and each hidden node's output at "
       "every point; and the training rows in the hidden plane, with the output's line. Esc "
       "closes, Ctrl+S saves the maps, Ctrl+C copies them."));
+  createParts();
+  layOut();
+  m_notice = new Notice(this);
+  connect(&document, &Document::networkChanged, this, &SurfaceWindow::stateChanged);
+  connect(&document, &Document::sheetChanged, this, [this](const SheetChange& change) {
+    // Of the sheet, the maps show the training cells alone.
+    if (change.parts.has(SheetPart::Cells)) stateChanged();
+  });
+  connect(&document.frameClock(), &FrameClock::frame, this, [this] {
+    if (std::exchange(m_lookDue, false) && isVisible()) poll();
+  });
+  connect(&m_renderer, &SurfaceRenderer::rendered, this,
+          [this](const SurfaceImages& images) { showMaps(images); });
+  m_save = new SaveFlow(*this, {QStringLiteral("Save the maps as an image"),
+                                QStringLiteral("surfaceSaveDialog"),
+                                QStringLiteral("replaceMapsQuestion"),
+                                QStringLiteral("PNG images (*.png)"),
+                                QStringLiteral("quillmere-maps.png"),
+                                QStringLiteral("png"),
+                                {QStringLiteral("Saved the maps to %1"),
+                                 QStringLiteral("The maps were not saved to %1: %2"),
+                                 QStringLiteral("Saved the maps to %1, but %2")}});
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+  m_save->setFolder(folder);
+  connect(m_save, &SaveFlow::started, this, [this](const QString& path) {
+    tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
+  });
+  connect(m_save, &SaveFlow::finished, this, &SurfaceWindow::tellSaved);
+  createActions();
+  fitFirstSize();
+}
 
+void SurfaceWindow::createParts() {
   m_maps = new QWidget(this);
   m_maps->setObjectName(QStringLiteral("surfaceMaps"));
   for (const NodeInfo& node : kNodes) {
@@ -117,6 +132,11 @@ SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
   m_space = new HiddenSpaceView(m_maps);
   m_legend = new SurfaceLegend(m_maps);
   m_key = wrappedText(kKey, "surfaceKey", "Key to the maps", m_maps);
+  m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", this);
+  m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", this);
+}
+
+void SurfaceWindow::layOut() {
   // In the reading order of the window's direction: the input plane, the hidden nodes, the
   // hidden plane; the scale and its key under them.
   auto* grid = new QGridLayout(m_maps);
@@ -133,9 +153,6 @@ SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
   grid->setRowStretch(0, 1);
   grid->setRowStretch(1, 1);
 
-  m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", this);
-  m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", this);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_maps, 1);
@@ -145,30 +162,9 @@ SurfaceWindow::SurfaceWindow(const Session& session, const Sheet& sheet,
   setTabOrder(map(NodeId::Hidden1), map(NodeId::Hidden2));
   setTabOrder(map(NodeId::Hidden2), m_space);
   map(NodeId::Output)->setFocus();  // the keyboard starts on the large map
+}
 
-  m_notice = new Notice(this);
-  m_frameInterval = frameIntervalFor(nullptr);
-  m_clock.start();
-  m_lookTimer = new QTimer(this);
-  m_lookTimer->setObjectName(QStringLiteral("surfaceLookTimer"));
-  m_lookTimer->setSingleShot(true);
-  m_lookTimer->setTimerType(Qt::PreciseTimer);
-  connect(m_lookTimer, &QTimer::timeout, this, [this] {
-    const qint64 late = m_clock.elapsed() - m_nextLook;
-    poll();
-    // The next look is due a frame after this one was, so that the looks keep the frames' beat;
-    // after one late by half a frame or more, a frame after now, so that no two come close.
-    if (late < m_frameInterval / 2) m_lastLook = m_nextLook;
-  });
-  connect(&changes, &StateChanges::networkChanged, this, &SurfaceWindow::stateChanged);
-  connect(&changes, &StateChanges::sheetChanged, this, [this](const SheetChange& change) {
-    // Of the sheet, the maps show the training cells alone.
-    if (change.parts.has(SheetPart::Cells)) stateChanged();
-  });
-  connect(&m_renderer, &SurfaceRenderer::rendered, this,
-          [this](const SurfaceImages& images) { showMaps(images); });
-  connect(&m_saver, &ImageSaver::saved, this, &SurfaceWindow::tellSaved);
-  createActions();
+void SurfaceWindow::fitFirstSize() {
   m_baseFont = font();
   const int width = m_maps->sizeHint().width() - 8;
   for (QLabel* label : {m_key, m_readOut, m_keys}) {
@@ -186,26 +182,9 @@ SurfaceWindow::~SurfaceWindow() {
 }
 
 void SurfaceWindow::createActions() {
-  struct Binding {
-    const char* text;
-    QList<QKeySequence> keys;  // the first is the one the menu shows
-    void (SurfaceWindow::*slot)();
-  };
-  const std::array<Binding, 3> bindings{{
-      {"Save the maps as an image", {QKeySequence::Save}, &SurfaceWindow::saveWithDialog},
-      {"Copy the maps as an image", {QKeySequence::Copy}, &SurfaceWindow::copyImage},
-      {"Close",
-       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_D)},
-       &SurfaceWindow::hide},
-  }};
-  for (const Binding& binding : bindings) {
-    auto* action = new QAction(QString::fromLatin1(binding.text), this);
-    action->setShortcuts(binding.keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setAutoRepeat(false);
-    connect(action, &QAction::triggered, this, binding.slot);
-    addAction(action);
-  }
+  AddKeyActions(*this, {{KeyCommand::SaveMaps, &SurfaceWindow::saveWithDialog},
+                        {KeyCommand::CopyMaps, &SurfaceWindow::copyImage},
+                        {KeyCommand::CloseSurface, &SurfaceWindow::hide}});
 }
 
 void SurfaceWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -232,23 +211,24 @@ SurfaceJob SurfaceWindow::currentJob() const {
 
 void SurfaceWindow::stateChanged() {
   // Hidden, it reads the state afresh when it is shown again.
-  if (!isVisible() || m_lookTimer->isActive()) return;
-  // A frame after the last look, or at once after a quiet spell.
-  const qint64 now = m_clock.elapsed();
-  m_nextLook = m_looks == 0 ? now : std::max(now, m_lastLook + m_frameInterval);
-  m_lookTimer->start(int(m_nextLook - now));
+  if (!isVisible() || m_lookDue) return;
+  m_lookDue = true;
+  m_document.frameClock().request();
+}
+
+int SurfaceWindow::frameInterval() const {
+  return static_cast<int>(std::ceil(m_document.frameClock().intervalMs()));
 }
 
 SurfaceSnapshot SurfaceWindow::readState() const {
   SurfaceSnapshot state;
-  state.parameters = CopyParameters(m_session.net);
-  state.cells = m_sheet.Cells();
+  state.parameters = CopyParameters(m_document.session().net);
+  state.cells = m_document.sheet().Cells();
   return state;
 }
 
 bool SurfaceWindow::poll() {
   ++m_looks;
-  m_lastLook = m_clock.elapsed();
   SurfaceSnapshot now = readState();
   if (!m_read || !now.sameAs(m_snapshot)) {
     m_snapshot = std::move(now);
@@ -358,7 +338,6 @@ void SurfaceWindow::tell(const QString& text, int timeout) {
 
 void SurfaceWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  m_frameInterval = frameIntervalFor(screen());
   // The wrapped texts have just taken their heights for the window's width: the maps take their
   // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
   fitWrappedTexts();
@@ -371,7 +350,7 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
 
 void SurfaceWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  m_lookTimer->stop();
+  m_lookDue = false;
   Q_EMIT shownChanged(false);
 }
 
@@ -407,61 +386,18 @@ std::optional<QString> SurfaceWindow::saveImage(const QString& path) const {
 }
 
 void SurfaceWindow::saveWithDialog() {
-  if (m_saveDialog && m_saveDialog->isVisible()) {
-    m_saveDialog->raise();
-    m_saveDialog->activateWindow();
-    return;
-  }
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-  // Shown without waiting for it and without holding up any window, so that training goes on
-  // and the main window can be closed while the user chooses.
-  auto* dialog = new QFileDialog(this, QStringLiteral("Save the maps as an image"), folder,
-                                 QStringLiteral("PNG images (*.png)"));
-  dialog->setObjectName(QStringLiteral("surfaceSaveDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDefaultSuffix(QStringLiteral("png"));
-  // The dialog would ask in a box that holds up the whole program; saveChosen asks instead.
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
-  dialog->selectFile(QStringLiteral("quillmere-maps.png"));
-  connect(dialog, &QFileDialog::fileSelected, this, &SurfaceWindow::saveChosen);
-  m_saveDialog = dialog;
-  dialog->show();
+  // The maps as they are when the save goes ahead, encoded and written on the saver's thread.
+  m_save->askImage([this] { return composedImage(); });
 }
 
-void SurfaceWindow::saveChosen(const QString& path) {
-  ConfirmSave(
-      this, QStringLiteral("Save the maps as an image"), QStringLiteral("replaceMapsQuestion"),
-      path,
-      [this, path](const QString& problem) {
-        tellSaved(path, {problem, {}});
-      },
-      [this, path] { startSave(path); });
-}
-
-void SurfaceWindow::startSave(const QString& path) {
-  // The maps as they are now, encoded and written on the saver's thread.
-  if (!m_saver.save(composedImage(), path)) {
-    tell(QStringLiteral("The maps were not saved to %1: the last save is still being written; "
-                        "save again when it is done")
-             .arg(path),
-         kProblemShownFor);
-    return;
-  }
-  tell(QStringLiteral("Saving the maps to %1").arg(path), 0);  // until it says how it went
+bool SurfaceWindow::saving() const {
+  return m_save->busy();
 }
 
 void SurfaceWindow::tellSaved(const QString& path, const FileWrite& write) {
-  if (!write.written()) {
-    tell(QStringLiteral("The maps were not saved to %1: %2").arg(path, write.problem),
-         kProblemShownFor);
-  } else if (!write.ownerNote.isEmpty()) {
-    tell(QStringLiteral("Saved the maps to %1, but %2").arg(path, write.ownerNote),
-         kProblemShownFor);
-  } else {
-    tell(QStringLiteral("Saved the maps to %1").arg(path), kNewsShownFor);
-  }
+  bool problem = false;
+  const QString text = m_save->said(path, write, &problem);
+  tell(text, problem ? Notice::kProblemShownFor : Notice::kNewsShownFor);
 }
 
 void SurfaceWindow::copyImage() {

@@ -1,28 +1,22 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <optional>
 
-#include "ui/desktop/image_saver.h"
+#include "ui/desktop/save_flow.h"
 #include "ui/surface/surface_pictures.h"
 #include "ui/surface/surface_renderer.h"
 
-class QFileDialog;
 class QLabel;
-class QTimer;
 
 namespace quillmere {
 
+class Document;
 class HiddenSpaceView;
 class Notice;
-class Sheet;
-class StateChanges;
 class SurfaceLegend;
 class SurfaceMapView;
-struct Session;
 
 // "What the network computes": three maps of the input plane, the output node's large, the two
 // hidden nodes' small beside it, the rows in the hidden plane, a colour scale with a key to the
@@ -30,9 +24,9 @@ struct Session;
 // Laid out by Qt's layouts from a least size up; its texts grow with the window, within limits.
 //
 // It reads the network and the training table and never writes them. While it is shown, a
-// change of either that it is told of makes it look at them once at the end of the frame of its
-// screen (at most 60 times a second): a change after a quiet spell at once, the changes of a
-// batch or of continuous training once a frame together. When the nine numbers or the twelve
+// change of either that the document tells of makes it ask the frame clock for a frame and look
+// at them then (at most 60 times a second): a change after a quiet spell at once, the changes of
+// a batch or of continuous training once a frame together. When the nine numbers or the twelve
 // cells differ from what it shows, the maps are drawn again on the renderer's thread and shown
 // when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a typed
 // cell show within a frame or two, and while nothing changes the window does nothing at all.
@@ -40,11 +34,11 @@ class SurfaceWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `session`'s network on `sheet`'s training table, following what `changes` tells.
-  SurfaceWindow(const Session& session, const Sheet& sheet, const StateChanges& changes,
-                QWidget* parent = nullptr);
+  // Shows `document`'s network on its training table, following what it tells.
+  explicit SurfaceWindow(Document& document, QWidget* parent = nullptr);
   ~SurfaceWindow() override;
 
+  // The map of `node`, and the hidden plane's.
   SurfaceMapView* map(NodeId node) const;
   HiddenSpaceView* hiddenSpace() const { return m_space; }
 
@@ -57,9 +51,9 @@ class SurfaceWindow : public QWidget {
   bool upToDate() const;
   // How many sets of maps have been shown.
   long long framesShown() const { return m_framesShown; }
-  // The time between two looks at the state while it changes, in milliseconds: a frame of the
-  // screen it was shown on.
-  int frameInterval() const { return m_frameInterval; }
+  // The time between two looks at the state while it changes, in whole milliseconds: a frame
+  // of the document's frame clock.
+  int frameInterval() const;
 
   // The four maps with the colour scale, its key and the axes, as Ctrl+S saves them and Ctrl+C
   // copies.
@@ -68,7 +62,7 @@ class SurfaceWindow : public QWidget {
   // when it fails. The reason of a failure, or nothing.
   std::optional<QString> saveImage(const QString& path) const;
   // True while the maps are being encoded and written on the saver's thread.
-  bool saving() const { return m_saver.busy(); }
+  bool saving() const;
 
  Q_SIGNALS:
   // The window was shown or hidden.
@@ -84,8 +78,11 @@ class SurfaceWindow : public QWidget {
 
  private:
   void createActions();
-  // The state changed: a look at it is due at the end of the frame, unless one is due already.
+  // The state changed: a look at it is due at the next frame.
   void stateChanged();
+  void createParts();
+  void layOut();
+  void fitFirstSize();
   SurfaceSnapshot readState() const;
   SurfaceJob currentJob() const;
   void showMaps(const SurfaceImages& images);
@@ -101,13 +98,10 @@ class SurfaceWindow : public QWidget {
   // Shows a notice over the read-out, where it covers no map, for `timeout` milliseconds.
   void tell(const QString& text, int timeout);
   void saveWithDialog();
-  void saveChosen(const QString& path);
-  void startSave(const QString& path);
   void tellSaved(const QString& path, const FileWrite& write);
   void copyImage();
 
-  const Session& m_session;
-  const Sheet& m_sheet;
+  Document& m_document;
   SurfaceSnapshot m_snapshot;
   std::array<SurfaceRow, 4> m_rows{};
   bool m_read = false;  // m_snapshot holds a state read from the source
@@ -115,11 +109,7 @@ class SurfaceWindow : public QWidget {
   std::optional<SurfaceJob> m_shown;
   long long m_framesShown = 0;
   long long m_looks = 0;
-  int m_frameInterval = 0;        // milliseconds, for the screen it was last shown on
-  QElapsedTimer m_clock;          // the looks' times, in milliseconds since the window was made
-  qint64 m_lastLook = 0;          // when the last look was due
-  qint64 m_nextLook = 0;          // when the look the timer waits for is due
-  QTimer* m_lookTimer = nullptr;  // runs only while a look is due
+  bool m_lookDue = false;  // a change waits for the next frame
 
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};
@@ -133,8 +123,7 @@ class SurfaceWindow : public QWidget {
   double m_fontScale = 1;
   Notice* m_notice = nullptr;
   SurfaceRenderer m_renderer;
-  QPointer<QFileDialog> m_saveDialog;
-  ImageSaver m_saver;
+  SaveFlow* m_save = nullptr;
 };
 
 }  // namespace quillmere

@@ -13,6 +13,11 @@ class Notice : public QLabel {
   Q_OBJECT
 
  public:
+  // How long a notice stays, in milliseconds: one that says something went wrong longer than
+  // one that says it went well.
+  static constexpr int kProblemShownFor = 15000;
+  static constexpr int kNewsShownFor = 4000;
+
   explicit Notice(QWidget* parent);
 
   // Shows `text` with its top-left corner at `at` (in the parent's coordinates), moved in so that

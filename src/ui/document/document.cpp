@@ -1,0 +1,238 @@
+#include "ui/document/document.h"
+
+#include <QCoreApplication>
+
+#include "commands/restore_command.h"
+#include "commands/training_row.h"
+#include "text/number_text.h"
+#include "ui/history/undo_history.h"
+
+namespace quillmere {
+namespace {
+
+QString qtext(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+Document::Document(QObject* parent) : QObject(parent) {
+  m_undo = std::make_unique<UndoHistory>(
+      m_session, m_sheet, *this, [this] { stopRuns(); }, [this] { return m_yieldDepth > 0; });
+  m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
+  m_tmrContinuous.setInterval(1);
+  connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, &Document::tick);
+  m_sheet.SetListener([this](const SheetChange& change) { Q_EMIT sheetChanged(change); });
+}
+
+Document::~Document() {
+  m_sheet.SetListener({});
+}
+
+void Document::startUp() {
+  // Two randomisations on purpose: the first one's draws still advance the random source, so
+  // the weights shown are those of the second, drawn by Reset Weights.
+  RandomizeWeights(m_session.net, m_session.random);
+  ShowWeights();
+  ApplyPreset(m_sheet, Preset::Xor);
+  resetWeights();
+  m_undo->forget();
+}
+
+// --- the user's commands -------------------------------------------------------------------
+
+void Document::train() {
+  m_undo->record(QStringLiteral("Train"), [this] { TrainCommand(m_session, m_sheet, *this); });
+}
+
+void Document::test() {
+  TestCommand(m_session, m_sheet);
+}
+
+void Document::trainBatch() {
+  m_undo->record(QStringLiteral("Train 400 times"),
+                 [this] { runSeries(Training::Batch, kBatchPlan); });
+}
+
+void Document::trainUntilLearnt() {
+  m_undo->record(QStringLiteral("Train until learnt"),
+                 [this] { runSeries(Training::UntilLearnt, kUntilLearntPlan); });
+}
+
+void Document::runSeries(Training kind, const RunPlan& plan) {
+  // A series never runs inside another: the disabled buttons keep a second one out, and so
+  // does this.
+  if (m_series || m_closing) return;
+  m_series = kind;
+  m_stopAsked = false;
+  Q_EMIT runningChanged();
+  const RunsOutcome outcome = TrainRuns(m_session, m_sheet, *this, plan);
+  m_series.reset();
+  Q_EMIT runningChanged();
+  Q_EMIT trainingEnded(kind, outcome);
+}
+
+void Document::toggleContinuous() {
+  ContinuousClick(*this);
+}
+
+void Document::tick() {
+  // A tick that falls due while an earlier tick's run is yielding starts nothing: ticks never
+  // nest inside each other.
+  if (m_closing || m_tickUnderWay) return;
+  m_tickUnderWay = true;
+  m_clock.suspend();  // the views see the tick whole, preset and all
+  bool stopped = false;
+  m_undo->record(QStringLiteral("continuous training"),
+                 [this, &stopped] { stopped = ContinuousTick(m_session, m_sheet, *this); });
+  m_tickUnderWay = false;
+  m_clock.resume();
+  Q_EMIT tickEnded();
+  if (stopped) Q_EMIT trainingEnded(Training::Continuous, {0, RunsEnd::Broken});
+}
+
+void Document::resetWeights() {
+  m_undo->record(QStringLiteral("Reset Weights"), [this] {
+    ResetWeightsCommand(m_session, *this);
+    restart(Restart::ResetWeights);
+  });
+}
+
+void Document::halveNet() {
+  m_undo->record(QStringLiteral("Halve Net"), [this] {
+    HalveNetCommand(m_session);  // which shows nothing, but the views that follow it follow
+    Q_EMIT networkChanged();
+  });
+}
+
+void Document::applyPreset(Preset preset) {
+  m_undo->record(QStringLiteral("the %1 table").arg(qtext(PresetName(preset))),
+                 [this, preset] { ApplyPreset(m_sheet, preset); });
+}
+
+void Document::oneStep(int row) {
+  m_undo->record(QStringLiteral("one step on row %1").arg(row), [this, row] { stepOn(row); });
+}
+
+void Document::stepOn(int row) {
+  if (row < 0 || row > 3) return;
+  const TrainingRow read = ReadTrainingRow(m_sheet.Cells(), row);
+  if (!read.complete()) {
+    Q_EMIT stepMade(row, std::nullopt);
+    return;
+  }
+  // The rate of the next run: 4 until a run has set one.
+  const double eta = m_session.LearnRate == 0 ? 4.0 : m_session.LearnRate;
+  StepRecord record;
+  TrainStep(m_session.net, eta, *read.cells[0], *read.cells[1], *read.cells[2], record);
+  ShowWeights();
+  DrawNetwork();
+  Q_EMIT stepMade(row, record);
+}
+
+void Document::restore(const ReportContents& contents, const QString& what) {
+  if (m_closing) return;
+  m_undo->record(what, [&] { RestoreCommand(m_session, m_sheet, *this, contents); });
+}
+
+void Document::setWeight(Parameter p, double value) {
+  ValueOf(m_session.net, p) = value;
+  ShowWeights();
+}
+
+void Document::stopRuns() {
+  if (continuousRunning()) ContinuousClick(*this);
+  m_stopAsked = true;
+}
+
+void Document::setPace(int runsPerSecond) {
+  m_tmrContinuous.setInterval(runsPerSecond <= 0 ? 1 : 1000 / runsPerSecond);
+  if (m_tmrContinuous.isActive()) m_tmrContinuous.start();  // the new beat from now on
+  Q_EMIT runningChanged();
+}
+
+void Document::followSteps(bool on) {
+  m_stepFollowers += on ? 1 : -1;
+}
+
+void Document::close() {
+  if (m_closing) return;
+  // Whatever is under way stops where it is: every run checks this after its yield.
+  m_closing = true;
+  m_tmrContinuous.stop();
+  Q_EMIT runningChanged();
+  Q_EMIT closed();
+}
+
+void Document::restart(Restart why) {
+  m_history.clear();
+  m_lastRun = RunSteps{};
+  Q_EMIT restarted(why);
+}
+
+// --- Panel ---------------------------------------------------------------------------------
+
+void Document::ShowWeights() {
+  // Every change of the weights and biases is shown here, but Halve Net's.
+  Q_EMIT weightsShown();
+  Q_EMIT networkChanged();
+}
+
+void Document::DrawNetwork() {
+  Q_EMIT diagramDue();
+}
+
+void Document::DrawError() {
+  Q_EMIT chartDue(ErrorColumn{ReadShownNumber(m_sheet.TotalError()), m_session.MeanError});
+}
+
+bool Document::Yield() {
+  // The run is under way until it ends: no frame shows it half done.
+  m_clock.suspend();
+  // Beyond the nesting bound a run keeps its training but yields no more.
+  if (!m_closing && m_yieldDepth < kMaxYieldDepth) {
+    ++m_yieldDepth;
+    Q_EMIT yielding();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --m_yieldDepth;
+  }
+  if (m_closing) m_clock.resume();  // the run stops here
+  return !m_closing;
+}
+
+void Document::RunEnded() {
+  m_history.markProblem(ProblemName(m_sheet.Cells()));
+  m_history.addRun(ReadShownNumber(m_sheet.TotalError()), m_session.MeanError);
+  Q_EMIT runEnded();
+  m_clock.resume();
+}
+
+void Document::Restored() {
+  restart(Restart::Restored);
+}
+
+void Document::PressPreset(Preset preset) {
+  applyPreset(preset);
+}
+
+void Document::SetContinuousTimerEnabled(bool enabled) {
+  const bool wasRunning = m_tmrContinuous.isActive();
+  if (enabled && !m_closing) {
+    m_tmrContinuous.start();
+  } else {
+    m_tmrContinuous.stop();
+  }
+  const bool running = m_tmrContinuous.isActive();
+  // A stretch of continuous training from start to stop is one change.
+  if (running && !wasRunning) m_undo->open(QStringLiteral("continuous training"));
+  if (wasRunning && !running) m_undo->close();
+  Q_EMIT runningChanged();
+  if (wasRunning && !running) Q_EMIT trainingEnded(Training::Continuous, {0, RunsEnd::Stopped});
+}
+
+void Document::SetContinuousCaption(std::string_view caption) {
+  m_caption = qtext(caption);
+  Q_EMIT runningChanged();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,187 @@
+#include "ui/document/document.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/restore_command.h"
+#include "text/report.h"
+#include "ui/history/undo_history.h"
+
+namespace quillmere {
+namespace {
+
+// A document at its start-up state, and what it said, signal by signal.
+struct DocumentFixture : ::testing::Test {
+  Document document;
+  std::vector<std::string> said;  // every signal but the sheet's, by name
+  std::function<void()> onYield;  // what the events waiting in a yield do
+
+  void SetUp() override {
+    document.startUp();
+    Document* d = &document;
+    const auto note = [this](const char* name) { return [this, name] { said.push_back(name); }; };
+    QObject::connect(d, &Document::weightsShown, d, note("weightsShown"));
+    QObject::connect(d, &Document::networkChanged, d, note("networkChanged"));
+    QObject::connect(d, &Document::diagramDue, d, note("diagramDue"));
+    QObject::connect(d, &Document::chartDue, d, note("chartDue"));
+    QObject::connect(d, &Document::runEnded, d, note("runEnded"));
+    QObject::connect(d, &Document::stepMade, d, note("stepMade"));
+    QObject::connect(d, &Document::restarted, d, [this](Restart why) {
+      said.push_back(why == Restart::ResetWeights ? "restarted: Reset Weights"
+                                                  : "restarted: restored");
+    });
+    QObject::connect(d, &Document::yielding, d, [this] {
+      said.push_back("yielding");
+      if (onYield) onYield();
+    });
+  }
+};
+
+TEST_F(DocumentFixture, EachCommandSaysWhatItChangedInTheOrderItHappened) {
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> act;
+    std::vector<std::string> said;
+  };
+  const ReportContents report =
+      ReadReport(SessionReport(document.session(), document.sheet())).contents.value();
+  const std::vector<Case> cases{
+      {"Train",
+       [](Document& d) { d.train(); },
+       {"weightsShown", "networkChanged", "yielding", "diagramDue", "chartDue", "runEnded"}},
+      {"Halve Net, which shows nothing", [](Document& d) { d.halveNet(); }, {"networkChanged"}},
+      {"Reset Weights",
+       [](Document& d) { d.resetWeights(); },
+       {"weightsShown", "networkChanged", "weightsShown", "networkChanged", "diagramDue",
+        "restarted: Reset Weights"}},
+      {"a restored report",
+       [&](Document& d) { d.restore(report, "Paste report"); },
+       {"weightsShown", "networkChanged", "diagramDue", "restarted: restored"}},
+      {"a preset, which changes only the sheet",
+       [](Document& d) { d.applyPreset(Preset::Or); },
+       {}},
+      {"one step by hand",
+       [](Document& d) { d.oneStep(1); },
+       {"weightsShown", "networkChanged", "diagramDue", "stepMade"}},
+      {"a weight set by a drag",
+       [](Document& d) { d.setWeight(Parameter::OutputBias, 1.5); },
+       {"weightsShown", "networkChanged"}},
+  };
+  for (const Case& c : cases) {
+    said.clear();
+    c.act(document);
+    EXPECT_EQ(said, c.said) << c.what;
+  }
+}
+
+TEST_F(DocumentFixture, ARunRecordsItselfInTheHistoryAndItsStepsOnlyWhileFollowed) {
+  document.train();
+  EXPECT_EQ(document.history().runs(), 1);
+  EXPECT_FALSE(document.lastRun().recorded);
+  document.followSteps(true);
+  document.train();
+  EXPECT_TRUE(document.lastRun().recorded);
+  EXPECT_EQ(document.lastRun().bursts.size(), 2u);
+  document.followSteps(false);
+  document.resetWeights();  // the network starts afresh: so do the history and the steps
+  EXPECT_EQ(document.history().runs(), 0);
+  EXPECT_FALSE(document.lastRun().recorded);
+}
+
+TEST_F(DocumentFixture, AStormOfRunsNestedInEachOthersYieldsStaysWithinTheBound) {
+  // A click waiting in every yield.
+  int runs = 0;
+  int deepest = 0;
+  onYield = [&] {
+    deepest = std::max(deepest, document.yieldDepth());
+    if (++runs < 1000) document.train();
+  };
+  document.train();
+  EXPECT_EQ(deepest, Document::kMaxYieldDepth);
+  EXPECT_EQ(document.yieldDepth(), 0);
+  // Beyond the bound the runs still train and end, yielding no more.
+  EXPECT_EQ(document.history().runs(), Document::kMaxYieldDepth + 1);
+}
+
+TEST_F(DocumentFixture, ASeriesNeverRunsInsideAnotherAndAStopEndsItAfterItsRun) {
+  int yields = 0;
+  std::vector<std::optional<Training>> seen;
+  onYield = [&] {
+    seen.push_back(document.series());
+    document.trainBatch();        // refused: a series runs
+    document.trainUntilLearnt();  // and so is this
+    if (++yields == 7) document.stopRuns();
+  };
+  std::vector<std::pair<Training, RunsOutcome>> ended;
+  QObject::connect(&document, &Document::trainingEnded, &document,
+                   [&](Training kind, const RunsOutcome& outcome) {
+                     if (kind != Training::Continuous) ended.emplace_back(kind, outcome);
+                   });
+  document.trainBatch();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].first, Training::Batch);
+  EXPECT_EQ(ended[0].second.runs, 7);
+  EXPECT_EQ(ended[0].second.end, RunsEnd::Stopped);
+  EXPECT_EQ(seen, std::vector<std::optional<Training>>(7, Training::Batch));
+  EXPECT_EQ(document.series(), std::nullopt);
+  // Train until learnt is the same series with its own stop rule: from the start-up weights it
+  // learns XOR, and says after how many runs.
+  onYield = nullptr;
+  ended.clear();
+  const auto runsBefore = document.history().runs();
+  document.trainUntilLearnt();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].first, Training::UntilLearnt);
+  EXPECT_EQ(ended[0].second.end, RunsEnd::Learnt);
+  EXPECT_EQ(document.history().runs() - runsBefore, ended[0].second.runs);
+}
+
+TEST_F(DocumentFixture, ClosingStopsTheRunAtItsYieldAndStartsNothingAfter) {
+  onYield = [&] { document.close(); };
+  document.trainBatch();
+  EXPECT_TRUE(document.closing());
+  EXPECT_EQ(document.history().runs(), 0);  // the first run stopped at its yield
+  onYield = nullptr;
+  document.train();
+  document.trainBatch();
+  document.toggleContinuous();
+  EXPECT_EQ(document.history().runs(), 0);
+  EXPECT_FALSE(document.continuousRunning());
+}
+
+// A frame shows a state the commands left whole: one that falls due while a run yields comes as
+// the run ends, never inside it; and while continuous training runs, ticks never nest.
+TEST_F(DocumentFixture, FramesComeBetweenRunsNeverInsideOne) {
+  FrameClock& clock = document.frameClock();
+  int frames = 0;
+  int framesInsideARun = 0;
+  QObject::connect(&clock, &FrameClock::frame, &document, [&] {
+    ++frames;
+    if (document.yieldDepth() > 0) ++framesInsideARun;
+  });
+  int deepest = 0;
+  onYield = [&] {
+    deepest = std::max(deepest, document.yieldDepth());
+    QThread::msleep(2);  // a slow yield: frames fall due in it
+  };
+  clock.hold();
+  document.trainBatch();  // 400 runs of 2 ms and more
+  EXPECT_GE(frames, 10);
+  document.toggleContinuous();
+  QTest::qWait(300);
+  document.toggleContinuous();
+  clock.release();
+  EXPECT_EQ(framesInsideARun, 0);
+  EXPECT_EQ(deepest, 1);  // no tick inside another's yield
+}
+
+}  // namespace
+}  // namespace quillmere
