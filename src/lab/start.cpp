@@ -220,13 +220,23 @@ ReportContents StartContents(const StartPlan& plan, std::uint64_t index) {
   return contents;
 }
 
+std::string StartName(const std::string& table, const StartPlan& plan, std::uint64_t index) {
+  std::string name =
+      table + " start " + std::to_string(index) + " of seed " + std::to_string(plan.seed);
+  if (plan.range != 1.0f) {
+    char range[32];
+    std::snprintf(range, sizeof range, "%g", static_cast<double>(plan.range));
+    name += ", range " + std::string(range);
+  }
+  return name + ", from the lab";
+}
+
 std::string StartReport(const std::string& table, const StartPlan& plan,
                         const StartOutcome& outcome) {
   const RuleInfo& rule = Info(plan.rule.rule);
   char range[32];
   std::snprintf(range, sizeof range, "%g", static_cast<double>(plan.range));
-  std::string notes = "# " + table + " start " + std::to_string(outcome.index) + " of seed " +
-                      std::to_string(plan.seed) + ", from the lab\n";
+  std::string notes = "# " + StartName(table, plan, outcome.index) + "\n";
   notes += "# range " + std::string(range) + ", cap " + std::to_string(UnitCap(plan)) + " " +
            std::string(rule.unit) + ", rule " + std::string(rule.name) + "\n";
   notes += outcome.learnt

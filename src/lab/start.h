@@ -84,6 +84,10 @@ double ShownError(float largest);
 // (RestoreCommand), it sets the window to exactly that start.
 ReportContents StartContents(const StartPlan& plan, std::uint64_t index);
 
+// Which start it is, in words: "XOR start 201 of seed 1, from the lab", with its range when that
+// is not 1 ("XOR start 7 of seed 1, range 4, from the lab").
+std::string StartName(const std::string& table, const StartPlan& plan, std::uint64_t index);
+
 // That report as its text, as a file of --failures holds it: `#` lines first that say where it
 // comes from (the table's name, the seed, the start, the range, the cap, the rule and how it
 // ended), then the report.

@@ -160,11 +160,11 @@ std::unique_ptr<QWidget> Application::makeLearning() {
 std::unique_ptr<QWidget> Application::makeLab() {
   // The window reads a copy of the twelve cells when Run is pressed, and sets the document to a
   // start as a restored report does.
-  return std::make_unique<LabWindow>([this] { return m_document.sheet().Cells(); },
-                                     [this](const ReportContents& contents) {
-                                       m_document.restore(contents,
-                                                          QStringLiteral("the lab's start"));
-                                     });
+  return std::make_unique<LabWindow>(
+      [this] { return m_document.sheet().Cells(); },
+      [this](const ReportContents& contents, const std::string& name) {
+        m_document.openStart(contents, QString::fromStdString(name));
+      });
 }
 
 }  // namespace quillmere

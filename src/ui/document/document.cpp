@@ -135,6 +135,24 @@ void Document::restore(const ReportContents& contents, const QString& what) {
   m_undo->record(what, [&] { RestoreCommand(m_session, m_sheet, *this, contents); });
 }
 
+void Document::openStart(const ReportContents& start, const QString& name) {
+  if (m_closing) return;
+  m_undo->record(QStringLiteral("Open the lab's start"), [&] {
+    m_openingStart = true;
+    m_startName = name;
+    RestoreCommand(m_session, m_sheet, *this, start);
+    m_openingStart = false;
+    // What the window shows of a start before its first run, as its report has it: no row
+    // errors, the labels' own names, no ranking.
+    for (int row = 0; row < 4; ++row) {
+      m_sheet.SetRowError(row, start.shown.rowErrors[static_cast<std::size_t>(row)]);
+    }
+    m_sheet.SetTotalError(start.shown.totalError);
+    m_sheet.SetLearnRate(start.shown.learnRate);
+    m_sheet.ClearRanking();
+  });
+}
+
 void Document::setWeight(Parameter p, double value) {
   ValueOf(m_session.net, p) = value;
   ShowWeights();
@@ -165,6 +183,7 @@ void Document::close() {
 }
 
 void Document::restart(Restart why) {
+  if (why != Restart::LabStart) m_startName.clear();
   m_history.clear();
   m_lastRun = RunSteps{};
   Q_EMIT restarted(why);
@@ -208,7 +227,7 @@ void Document::RunEnded() {
 }
 
 void Document::Restored() {
-  restart(Restart::Restored);
+  restart(m_openingStart ? Restart::LabStart : Restart::Restored);
 }
 
 void Document::PressPreset(Preset preset) {

@@ -37,8 +37,8 @@
 #include "learning/run_history.h"
 #include "model/parameters.h"
 #include "text/report.h"
-#include "ui/desktop/periodic_timer.h"
 #include "ui/desktop/frame_clock.h"
+#include "ui/desktop/periodic_timer.h"
 
 namespace quillmere {
 
@@ -48,7 +48,7 @@ class UndoHistory;
 enum class Training { Batch, UntilLearnt, Continuous };
 
 // Why the network started afresh.
-enum class Restart { ResetWeights, Restored };
+enum class Restart { ResetWeights, Restored, LabStart };
 
 class Document : public QObject, public Panel {
   Q_OBJECT
@@ -92,6 +92,13 @@ class Document : public QObject, public Panel {
   void oneStep(int row);
   // Takes a report's state as the change named `what` ("Paste report").
   void restore(const ReportContents& contents, const QString& what);
+  // Sets the network to a start of the lab, as its report restores it, with the texts a start has
+  // before its first run (no row errors, the two labels' own names): `name` says which start
+  // ("XOR start 201 of seed 1, from the lab").
+  void openStart(const ReportContents& start, const QString& name);
+  // The lab's start the network last started from, while it has not started afresh otherwise;
+  // empty otherwise.
+  const QString& startName() const { return m_startName; }
   // Sets one weight or bias, as a drag does: part of whatever change is open.
   void setWeight(Parameter p, double value);
   // Stops continuous training, and the series of runs under way at its next run's end.
@@ -180,6 +187,8 @@ class Document : public QObject, public Panel {
   bool m_stopAsked = false;          // the runs under way stop at their next run's end
   bool m_closing = false;            // nothing new starts; every run stops at its yield
   int m_stepFollowers = 0;           // who asked for each run's steps
+  bool m_openingStart = false;       // the restore under way is a start of the lab's
+  QString m_startName;               // the lab's start the network last started from
 };
 
 }  // namespace quillmere

@@ -344,7 +344,8 @@ void LabWindow::showStudy() {
 
 void LabWindow::openStart(ListedStart start) {
   if (start.plan >= m_plans.size()) return;
-  m_opener(StartContents(m_plans[start.plan].start, start.index));
+  const StartPlan& plan = m_plans[start.plan].start;
+  m_opener(StartContents(plan, start.index), StartName(m_names[start.plan], plan, start.index));
   m_list->choose(start);  // the start stays chosen, to go back to
 }
 

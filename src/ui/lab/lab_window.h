@@ -29,7 +29,8 @@ class StartStudyView;
 // The main window's training table, copied when asked.
 using TableSource = std::function<std::array<std::string, 12>()>;
 // Sets the main window to a start, as a restored report does.
-using StartOpener = std::function<void(const ReportContents&)>;
+// `name` says which start it is ("XOR start 201 of seed 1, from the lab").
+using StartOpener = std::function<void(const ReportContents&, const std::string& name)>;
 
 // "Quillmere: the lab": trains many random starts of a table (the main window's or a preset's)
 // by a rule on the lab's own threads, at a lower priority, so the main window trains on

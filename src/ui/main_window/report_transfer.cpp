@@ -80,8 +80,13 @@ ReportTransfer::ReportTransfer(QWidget& window, Document& document)
             tellSaved(path, write);
           });
   // A state taken from anywhere (a report, the lab's start) makes the last notice stale.
-  connect(&document, &Document::restarted, this, [this](Restart why) {
+  connect(&document, &Document::restarted, this, [this, &document](Restart why) {
     if (why == Restart::Restored) m_notice->hide();
+    if (why == Restart::LabStart) {
+      tell(QStringLiteral("%1: Train, Ctrl+L and Ctrl+D show it learning, or failing, run by run.")
+               .arg(document.startName()),
+           Notice::kProblemShownFor);
+    }
   });
 }
 

@@ -36,6 +36,7 @@ struct DocumentFixture : ::testing::Test {
     QObject::connect(d, &Document::stepMade, d, note("stepMade"));
     QObject::connect(d, &Document::restarted, d, [this](Restart why) {
       said.push_back(why == Restart::ResetWeights ? "restarted: Reset Weights"
+                     : why == Restart::LabStart   ? "restarted: the lab's start"
                                                   : "restarted: restored");
     });
     QObject::connect(d, &Document::yielding, d, [this] {
@@ -44,6 +45,35 @@ struct DocumentFixture : ::testing::Test {
     });
   }
 };
+
+TEST_F(DocumentFixture, AStartOfTheLabShowsTheTextsAStartHasAndIsNamedUntilTheNextRestart) {
+  for (int run = 0; run < 3; ++run) document.train();
+  const Sheet before = document.sheet();
+  ASSERT_NE(before.TotalError(), "lblTotError");
+  ReportContents start =
+      ReadReport(SessionReport(document.session(), document.sheet())).contents.value();
+  start.shown.rowErrors = {};
+  start.shown.totalError = "lblTotError";
+  start.shown.learnRate = "lblLearnRate";
+  start.learnRate = 0;
+  document.openStart(start, "XOR start 201 of seed 1, from the lab");
+  // No row error, rate or ranking of the network before it stays in sight.
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(document.sheet().RowError(row), "") << row;
+  EXPECT_EQ(document.sheet().TotalError(), "lblTotError");
+  EXPECT_EQ(document.sheet().LearnRate(), "lblLearnRate");
+  EXPECT_TRUE(document.sheet().Ranking().empty());
+  EXPECT_EQ(document.startName(), "XOR start 201 of seed 1, from the lab");
+  // Its first run trains at rate 4, as a start's does.
+  document.train();
+  EXPECT_EQ(document.startName(), "XOR start 201 of seed 1, from the lab");
+  // Undone, the texts before come back; Reset Weights forgets the start.
+  document.undo().undo();
+  document.undo().undo();
+  EXPECT_EQ(document.sheet().TotalError(), before.TotalError());
+  EXPECT_EQ(document.sheet().LearnRate(), before.LearnRate());
+  document.resetWeights();
+  EXPECT_EQ(document.startName(), "");
+}
 
 TEST_F(DocumentFixture, EachCommandSaysWhatItChangedInTheOrderItHappened) {
   struct Case {
@@ -65,6 +95,9 @@ TEST_F(DocumentFixture, EachCommandSaysWhatItChangedInTheOrderItHappened) {
       {"a restored report",
        [&](Document& d) { d.restore(report, "Paste report"); },
        {"weightsShown", "networkChanged", "diagramDue", "restarted: restored"}},
+      {"a start of the lab",
+       [&](Document& d) { d.openStart(report, "XOR start 3 of seed 1, from the lab"); },
+       {"weightsShown", "networkChanged", "diagramDue", "restarted: the lab's start"}},
       {"a preset, which changes only the sheet",
        [](Document& d) { d.applyPreset(Preset::Or); },
        {}},

@@ -12,6 +12,7 @@
 #include "lab/start.h"
 #include "lab_window_fixture.h"
 #include "ui/lab/histogram_view.h"
+#include "ui/widgets/notice.h"
 
 namespace quillmere {
 namespace {
@@ -192,6 +193,21 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBitAndStaysChosen
   EXPECT_EQ(form.document().session().LearnRate, 0.0);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(ShownCell(form, i), PresetCells(Preset::Xor)[std::size_t(i)]);
+  // It shows the texts a start has before its first run, none of the network trained before.
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblNetOut_%1").arg(row))->text(), QString()) << row;
+  }
+  EXPECT_EQ(control<QLabel>("lblTotError")->text(), QStringLiteral("lblTotError"));
+  EXPECT_EQ(control<QLabel>("lblLearnRate")->text(), QStringLiteral("lblLearnRate"));
+  // It is named where the learner looks.
+  const QString name =
+      QStringLiteral("XOR start %1 of seed 1, range 2.5, from the lab").arg(startOf(chosenRow));
+  EXPECT_EQ(form.document().startName(), name);
+  bool named = false;
+  for (const Notice* notice : form.findChildren<Notice*>()) {
+    named = named || (notice->isVisible() && notice->text().startsWith(name));
+  }
+  EXPECT_TRUE(named) << "no notice names " << name.toStdString();
   // The start stays chosen, with its study, to go back to.
   EXPECT_EQ(startList()->currentItem(), chosenRow);
   EXPECT_FALSE(lab->studying());
@@ -205,8 +221,9 @@ TEST_F(LabWindowFixture, AChosenStartOpensInTheMainWindowBitForBitAndStaysChosen
   // Enter on the chosen row opens it again, from its start.
   startList()->setFocus();
   QTest::keyClick(startList(), Qt::Key_Return);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(ValueOf(form.document().session().net, Parameter::OutputBias)),
-            std::bit_cast<std::uint64_t>(chosen->start[Index(Parameter::OutputBias)]));
+  EXPECT_EQ(
+      std::bit_cast<std::uint64_t>(ValueOf(form.document().session().net, Parameter::OutputBias)),
+      std::bit_cast<std::uint64_t>(chosen->start[Index(Parameter::OutputBias)]));
   EXPECT_EQ(startList()->currentItem(), chosenRow);
 }
 
