@@ -51,7 +51,7 @@ void BM_PlainTrainLoop(benchmark::State& state) {
       for (long long run = 1; run <= plan.start.maxRuns; ++run) {
         TrainCommand(session, panel.sheet(), panel);
         ++runs;
-        if (ReadShownNumber(panel.sheet().TotalError()) < kLearntBelow) break;
+        if (ReadShownNumber(panel.sheet().TotalError()) < kLearntLimit) break;
       }
       benchmark::DoNotOptimize(session.net);
     }

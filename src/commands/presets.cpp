@@ -89,4 +89,10 @@ std::string ProblemName(const std::array<std::string, 12>& cells) {
   return preset ? std::string(PresetName(*preset)) : std::string("your own table");
 }
 
+std::array<std::string, 12> PresetCells(Preset preset) {
+  Sheet sheet;
+  ApplyPreset(sheet, preset);
+  return sheet.Cells();
+}
+
 }  // namespace quillmere

@@ -58,6 +58,9 @@ void SetTrainInputs(Sheet& sheet);
 // The preset's click operation: the inputs, then its four targets.
 void ApplyPreset(Sheet& sheet, Preset preset);
 
+// The twelve cells as the preset's button fills them.
+std::array<std::string, 12> PresetCells(Preset preset);
+
 // The preset whose texts the twelve cells hold exactly, if any.
 std::optional<Preset> PresetOfTable(const std::array<std::string, 12>& cells);
 

@@ -8,10 +8,7 @@ namespace quillmere {
 namespace {
 
 bool Finite(const CapState& state) {
-  for (const ParameterInfo& p : kParameters) {
-    if (!std::isfinite(ValueOf(state.net, p.id))) return false;
-  }
-  return std::isfinite(state.last) && std::isfinite(state.tenthBefore) &&
+  return IsFinite(state.net) && std::isfinite(state.last) && std::isfinite(state.tenthBefore) &&
          std::isfinite(state.lowest) && std::isfinite(state.highest);
 }
 

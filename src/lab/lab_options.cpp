@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "commands/commands.h"
-#include "commands/plain_panel.h"
 #include "files/regular_file.h"
 #include "files/write_target.h"
 #include "text/number_text.h"
@@ -52,11 +51,12 @@ std::string RuleNames() {
 }
 
 std::optional<std::vector<Preset>> ReadPresets(std::string_view text) {
-  if (text == "all") return std::vector{Preset::And, Preset::Or, Preset::Xor, Preset::Nxor};
-  for (Preset p : {Preset::And, Preset::Or, Preset::Xor, Preset::Nxor}) {
-    if (text == PresetName(p)) return std::vector{p};
+  std::vector<Preset> presets;
+  for (const PresetInfo& preset : kPresets) {
+    if (text == "all" || text == preset.name) presets.push_back(preset.id);
   }
-  return std::nullopt;
+  if (presets.empty()) return std::nullopt;
+  return presets;
 }
 
 // An argument as a message can show it on one line: control characters as \xNN.
@@ -79,13 +79,123 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-}  // namespace
-
-std::array<std::string, 12> PresetCells(Preset preset) {
-  PlainPanel panel;
-  ApplyPreset(panel.sheet(), preset);
-  return panel.cells();
+// The option that takes no value that `name` is, as the flag it sets; nothing for any other.
+bool* FlagOf(const std::string& name, LabOptions& o) {
+  if (name == "-h" || name == "--help") return &o.help;
+  if (name == "-v" || name == "--version") return &o.version;
+  if (name == "--clear-failures") return &o.clearFailures;
+  return nullptr;
 }
+
+// An option that takes a value: its name, and how it reads the value into the options; the
+// reader says what is wanted when the value will not do, and nothing when it does.
+struct ValuedOption {
+  std::string_view name;
+  std::string (*read)(const std::string& v, LabOptions& o);
+};
+
+// A number read strictly and kept within [low, high] (above low when `aboveLow`), or nothing.
+std::optional<double> NumberWithin(const std::string& v, double low, double high, bool aboveLow) {
+  const auto x = ReadStrictNumber(v);
+  if (!x || !(aboveLow ? *x > low : *x >= low) || !(*x <= high)) return std::nullopt;
+  return x;
+}
+
+constexpr std::array<ValuedOption, 14> kValuedOptions{{
+    {"--preset",
+     [](const std::string& v, LabOptions& o) {
+       const auto presets = ReadPresets(v);
+       if (!presets) return "not " + PresetNames(", ") + " or all";
+       o.presets = *presets;
+       return std::string();
+     }},
+    {"--table",
+     [](const std::string& v, LabOptions& o) {
+       o.table = v;
+       return std::string(v.empty() ? "a report file is needed" : "");
+     }},
+    {"--rule",
+     [](const std::string& v, LabOptions& o) {
+       const auto rules = ReadRules(v);
+       if (!rules) return "not " + RuleNames();
+       o.rules = *rules;
+       return std::string();
+     }},
+    {"--eta",
+     [](const std::string& v, LabOptions& o) {
+       const auto x = NumberWithin(v, 0, 100, true);
+       o.eta = x.value_or(o.eta);
+       return std::string(x ? "" : "a number above 0 and at most 100 is needed");
+     }},
+    {"--momentum",
+     [](const std::string& v, LabOptions& o) {
+       const auto x = NumberWithin(v, 0, std::nextafter(1.0, 0.0), false);
+       o.momentum = x.value_or(o.momentum);
+       return std::string(x ? "" : "a number from 0 to below 1 is needed");
+     }},
+    {"--starts",
+     [](const std::string& v, LabOptions& o) {
+       const auto n = ReadCount<std::uint64_t>(v, 1);
+       if (!n || *n > kMaxStarts)
+         return std::string("a whole number from 1 to 100000000 is needed");
+       o.starts = *n;
+       return std::string();
+     }},
+    {"--seed",
+     [](const std::string& v, LabOptions& o) {
+       const auto n = ReadCount<std::uint64_t>(v, 0);
+       if (!n) return std::string("a whole number from 0 to 18446744073709551615 is needed");
+       o.seed = *n;
+       return std::string();
+     }},
+    {"--max-runs",
+     [](const std::string& v, LabOptions& o) {
+       const auto n = ReadCount<long long>(v, 1);
+       if (!n || *n > kMostRuns)
+         return std::string("a whole number from 1 to 1000000000 is needed");
+       o.maxRuns = *n;
+       return std::string();
+     }},
+    {"--range",
+     [](const std::string& v, LabOptions& o) {
+       const auto x = NumberWithin(v, 0, 1e6, true);
+       if (x) o.range = static_cast<float>(*x);
+       return std::string(x ? "" : "a number above 0 and at most 1000000 is needed");
+     }},
+    {"--threads",
+     [](const std::string& v, LabOptions& o) {
+       const auto n = ReadCount<unsigned>(v, 1);
+       if (!n || *n > 1024) return std::string("a whole number from 1 to 1024 is needed");
+       o.threads = *n;
+       return std::string();
+     }},
+    {"--shard",
+     [](const std::string& v, LabOptions& o) {
+       const auto shard = ReadShard(v);
+       if (!shard) return std::string("K/M with K from 1 to M and M at most 100000000 is needed");
+       o.shard = *shard;
+       return std::string();
+     }},
+    {"--csv",
+     [](const std::string& v, LabOptions& o) {
+       o.csv = v;
+       return std::string(v.empty() ? "a file name is needed" : "");
+     }},
+    {"--failures",
+     [](const std::string& v, LabOptions& o) {
+       o.failures = v;
+       return std::string(v.empty() ? "a folder name is needed" : "");
+     }},
+    {"--plot",
+     [](const std::string& v, LabOptions& o) {
+       o.plot = v;
+       return std::string(EndsWith(v, ".png") || EndsWith(v, ".svg")
+                              ? ""
+                              : "a file ending in .png or .svg is needed");
+     }},
+}};
+
+}  // namespace
 
 LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
   LabOptions o;
@@ -93,91 +203,27 @@ LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
     std::optional<std::string> value;
-    if (name == "-h" || name == "--help") {
-      o.help = true;
-      continue;
-    }
-    if (name == "-v" || name == "--version") {
-      o.version = true;
+    if (bool* flag = FlagOf(name, o)) {
+      *flag = true;
       continue;
     }
     if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (name == "--clear-failures") {
-      o.clearFailures = true;
-      continue;
-    }
-    static constexpr std::array<std::string_view, 14> kValued{
-        "--preset",   "--table", "--rule",    "--eta",   "--momentum", "--starts",   "--seed",
-        "--max-runs", "--range", "--threads", "--shard", "--csv",      "--failures", "--plot"};
-    if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
+    const auto option = std::find_if(kValuedOptions.begin(), kValuedOptions.end(),
+                                     [&](const ValuedOption& known) { return known.name == name; });
+    if (option == kValuedOptions.end()) {
       return {std::nullopt, "unknown option: " + Printable(arguments[i])};
     }
     if (!value) {
       if (i + 1 >= arguments.size()) return {std::nullopt, name + " needs a value"};
       value = arguments[++i];
     }
-    const std::string& v = *value;
-    auto bad = [&](const std::string& wanted) {
-      return LabOptionsReading{std::nullopt, name + " " + Printable(v) + ": " + wanted};
-    };
-    if (name == "--preset") {
-      const auto presets = ReadPresets(v);
-      if (!presets) return bad("not AND, OR, XOR, NXOR or all");
-      o.presets = *presets;
-      presetGiven = true;
-    } else if (name == "--rule") {
-      const auto rules = ReadRules(v);
-      if (!rules) return bad("not " + RuleNames());
-      o.rules = *rules;
-    } else if (name == "--eta") {
-      const auto x = ReadStrictNumber(v);
-      if (!x || !(*x > 0) || *x > 100) return bad("a number above 0 and at most 100 is needed");
-      o.eta = *x;
-    } else if (name == "--momentum") {
-      const auto x = ReadStrictNumber(v);
-      if (!x || !(*x >= 0) || !(*x < 1)) return bad("a number from 0 to below 1 is needed");
-      o.momentum = *x;
-    } else if (name == "--table") {
-      if (v.empty()) return bad("a report file is needed");
-      o.table = v;
-    } else if (name == "--starts") {
-      const auto n = ReadCount<std::uint64_t>(v, 1);
-      if (!n || *n > kMaxStarts) return bad("a whole number from 1 to 100000000 is needed");
-      o.starts = *n;
-    } else if (name == "--seed") {
-      const auto n = ReadCount<std::uint64_t>(v, 0);
-      if (!n) return bad("a whole number from 0 to 18446744073709551615 is needed");
-      o.seed = *n;
-    } else if (name == "--max-runs") {
-      const auto n = ReadCount<long long>(v, 1);
-      if (!n || *n > kMostRuns) return bad("a whole number from 1 to 1000000000 is needed");
-      o.maxRuns = *n;
-    } else if (name == "--range") {
-      const auto x = ReadStrictNumber(v);
-      if (!x || !(*x > 0) || *x > 1e6) return bad("a number above 0 and at most 1000000 is needed");
-      o.range = static_cast<float>(*x);
-    } else if (name == "--threads") {
-      const auto n = ReadCount<unsigned>(v, 1);
-      if (!n || *n > 1024) return bad("a whole number from 1 to 1024 is needed");
-      o.threads = *n;
-    } else if (name == "--shard") {
-      const auto shard = ReadShard(v);
-      if (!shard) return bad("K/M with K from 1 to M and M at most 100000000 is needed");
-      o.shard = *shard;
-    } else if (name == "--csv") {
-      if (v.empty()) return bad("a file name is needed");
-      o.csv = v;
-    } else if (name == "--failures") {
-      if (v.empty()) return bad("a folder name is needed");
-      o.failures = v;
-    } else if (name == "--plot") {
-      if (!EndsWith(v, ".png") && !EndsWith(v, ".svg"))
-        return bad("a file ending in .png or .svg is needed");
-      o.plot = v;
+    if (const std::string wanted = option->read(*value, o); !wanted.empty()) {
+      return {std::nullopt, name + " " + Printable(*value) + ": " + wanted};
     }
+    presetGiven = presetGiven || name == "--preset";
   }
   if (presetGiven && !o.table.empty()) {
     return {std::nullopt, "--preset and --table: choose one training table"};
@@ -227,7 +273,10 @@ std::string LabUsage() {
          "Trains the network from many random starts and measures how often, and how fast, "
          "it learns.\n"
          "\n"
-         "  --preset AND|OR|XOR|NXOR|all  the training table (default XOR); all runs the four\n"
+         "  --preset " +
+         PresetNames("|") +
+         "|all  the training table (default XOR); all runs\n"
+         "                      every preset\n"
          "  --table REPORT      the training table of a report file instead\n"
          "  --rule RULE|all     how the starts train (default window); all runs every rule:\n" +
          rules +

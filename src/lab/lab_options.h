@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/panel.h"
+#include "commands/presets.h"
 #include "lab/lab_run.h"
 
 namespace quillmere {
@@ -41,9 +42,6 @@ struct LabOptionsReading {
 // Reads the arguments after the program's name. Each option takes its value as the next argument
 // or after '=' (--starts=100).
 LabOptionsReading ParseLabOptions(const std::vector<std::string>& arguments);
-
-// The training table of a preset, as its button fills it.
-std::array<std::string, 12> PresetCells(Preset preset);
 
 // The training table of a report file, or why it cannot be read.
 struct TableReading {

@@ -182,7 +182,9 @@ std::optional<StartResult> RunStart(const StartPlan& plan, std::uint64_t index,
     error = training->shownError();
     outcome.units = unit;
     if (follow) (*follow)(outcome.steps, error);
-    if (error < kLearntBelow) {
+    // Learnt after the first run (or epoch) whose largest error, read back from its text as the
+    // next run reads it, is below the limit continuous training moves on by.
+    if (IsLearnt(error)) {
       outcome.learnt = true;
       break;
     }

@@ -8,16 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "commands/learnt.h"
 #include "lab/failure_class.h"
 #include "lab/rule.h"
 #include "model/parameters.h"
 #include "text/report.h"
 
 namespace quillmere {
-
-// A start is learnt after the first run (or epoch) whose largest error, read back from its text
-// as the next run reads it, is below this: the rule continuous training uses.
-inline constexpr double kLearntBelow = 0.1;
 
 // The most runs a start may be given: the cap of every rule is counted from it without overflow.
 inline constexpr long long kMostRuns = 1'000'000'000;

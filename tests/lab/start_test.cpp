@@ -53,7 +53,7 @@ Replay ReplayStart(const StartPlan& plan, const std::array<double, kParameterCou
   for (long long run = 0; run < plan.maxRuns; ++run) {
     TrainCommand(r.session, r.panel.sheet(), r.panel);
     r.errors.push_back(ReadShownNumber(r.panel.sheet().TotalError()));
-    if (r.errors.back() < kLearntBelow) break;
+    if (r.errors.back() < kLearntLimit) break;
   }
   return r;
 }
@@ -113,7 +113,7 @@ TEST(LabStart, TrainsAsTheWindowsTrainCommandDoes) {
     SCOPED_TRACE(index);
     EXPECT_EQ(result->outcome.units, static_cast<long long>(r.errors.size()));
     EXPECT_EQ(result->outcome.steps, result->outcome.units * kStepsPerRun);
-    EXPECT_EQ(result->outcome.learnt, r.errors.back() < kLearntBelow);
+    EXPECT_EQ(result->outcome.learnt, r.errors.back() < kLearntLimit);
     EXPECT_EQ(result->outcome.errorText, r.panel.sheet().TotalError());
     EXPECT_EQ(result->shown.totalError, r.panel.sheet().TotalError());
     EXPECT_EQ(result->shown.learnRate, r.panel.sheet().LearnRate());
@@ -242,7 +242,7 @@ std::vector<double> ReplayEpochs(const StartPlan& plan, std::uint64_t index, lon
     trainer->TrainEpoch();
     Network net = trainer->Net();
     errors.push_back(ShownError(MeasureRows(net, TestTargets(plan.cells)).largest));
-    if (errors.back() < kLearntBelow) break;
+    if (errors.back() < kLearntLimit) break;
   }
   return errors;
 }
@@ -262,7 +262,7 @@ TEST(LabStart, EveryRuleIsJudgedAfterEachEpochAsTheTestCommandMeasures) {
       const std::vector<double> replayed = ReplayEpochs(plan, index, UnitCap(plan));
       EXPECT_EQ(followed, replayed) << index;
       EXPECT_EQ(result->outcome.units, static_cast<long long>(replayed.size()));
-      EXPECT_EQ(result->outcome.learnt, replayed.back() < kLearntBelow);
+      EXPECT_EQ(result->outcome.learnt, replayed.back() < kLearntLimit);
       EXPECT_EQ(result->outcome.steps, result->outcome.units * 4);
       EXPECT_EQ(result->outcome.errorText, result->shown.totalError);
       EXPECT_EQ(ReadShownNumber(result->outcome.errorText), replayed.back());

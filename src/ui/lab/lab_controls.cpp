@@ -17,8 +17,6 @@
 namespace quillmere {
 namespace {
 
-constexpr std::array<Preset, 4> kPresets{Preset::And, Preset::Or, Preset::Xor, Preset::Nxor};
-
 QSpinBox* CountField(QWidget* parent, const char* name, int low, int high, int value) {
   auto* field = new QSpinBox(parent);
   field->setObjectName(QString::fromLatin1(name));
@@ -51,8 +49,8 @@ void MakeRuleFields(QWidget* parent, LabControls& c) {
   c.tableChoice = new QComboBox(parent);
   c.tableChoice->setObjectName(QStringLiteral("tableChoice"));
   c.tableChoice->addItem(QStringLiteral("The main window's table"));
-  for (Preset preset : kPresets) {
-    c.tableChoice->addItem(QString::fromUtf8(PresetName(preset)), static_cast<int>(preset));
+  for (const PresetInfo& preset : kPresets) {
+    c.tableChoice->addItem(QString::fromUtf8(preset.name), static_cast<int>(preset.id));
   }
   c.notice = new QLabel(parent);
   c.notice->setObjectName(QStringLiteral("tableNotice"));

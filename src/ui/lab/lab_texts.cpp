@@ -40,7 +40,7 @@ std::array<ClassWords, 6> Classes() {
       {FailureClass::None,
        QStringLiteral("the largest row error, read back from its text, fell below %1 after some "
                       "run (or epoch) within the cap: the rule continuous training stops at")
-           .arg(Number(kLearntBelow)),
+           .arg(Number(kLearntLimit)),
        QString()},
       {FailureClass::BlownUp, QStringLiteral("a weight, a bias or the largest error is not finite"),
        QStringLiteral("divergence, exploding weights")},
@@ -143,7 +143,7 @@ QString SkippedRowsNotice(const std::array<std::string, 12>& cells) {
                          .arg(Joined(rows),
                               one ? QStringLiteral("that row") : QStringLiteral("those rows"),
                               one ? QStringLiteral("its error") : QStringLiteral("their errors"),
-                              Number(kLearntBelow));
+                              Number(kLearntLimit));
 }
 
 QString RuleName(Rule rule) {
@@ -160,8 +160,7 @@ QString HiddenPlaneKey(const std::array<std::string, 12>& cells) {
                     QStringLiteral("at their hidden outputs:")};
   for (int row = 0; row < 4; ++row) {
     const SurfaceRow& r = rows[std::size_t(row)];
-    lines << QStringLiteral("%1 is %2 (%3, %4)%5")
-                 .arg(row)
+    lines << QStringLiteral("%1 at (%2, %3)%4")
                  .arg(rowCaption(row), CoordinateText(r.input1), CoordinateText(r.input2),
                       row < 3 ? QStringLiteral(",") : QStringLiteral(";"));
   }

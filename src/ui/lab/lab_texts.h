@@ -35,7 +35,7 @@ QString SkippedRowsNotice(const std::array<std::string, 12>& cells);
 QString RuleName(Rule rule);
 QString RuleWords(Rule rule);
 
-// Where the rows lie in the hidden plane's maps: "0 is Train 1 (0, 0), ..." from the cells, in
+// Where the rows lie in the hidden plane's maps: "Train 1 at (0, 0), ..." from the cells, in
 // short lines.
 QString HiddenPlaneKey(const std::array<std::string, 12>& cells);
 

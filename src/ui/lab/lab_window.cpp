@@ -29,15 +29,8 @@
 namespace quillmere {
 namespace {
 
-constexpr int kFollowMs = 50;  // the progress bar follows 20 times a second
-constexpr std::array<Preset, 4> kComparedPresets{Preset::And, Preset::Or, Preset::Xor,
-                                                 Preset::Nxor};
+constexpr int kFollowMs = 50;          // the progress bar follows 20 times a second
 constexpr int kLeftColumnWidth = 430;  // the fields, the buttons and the list
-
-std::string TableName(const std::array<std::string, 12>& cells) {
-  const auto preset = PresetOfTable(cells);
-  return preset ? std::string(PresetName(*preset)) : std::string("your own table");
-}
 
 // The panel of one plan: in the rule's units when one rule runs, in row updates when the rules
 // are compared, as quillmere-lab draws them.
@@ -178,14 +171,15 @@ void LabWindow::run() {
   // A copy of the table as it is now: typing in the main window does not reach the run.
   const std::array<std::string, 12> cells = chosenCells();
   updateNotice();
-  start({planFor(cells, chosenRule())}, {TableName(cells)}, Kind::One);
+  start({planFor(cells, chosenRule())}, {ProblemName(cells)}, Kind::One);
 }
 
 void LabWindow::compare() {
   if (m_job) return;
   std::vector<LabPlan> plans;
   std::vector<std::string> names;
-  for (Preset preset : kComparedPresets) {
+  for (const PresetInfo& info : kPresets) {
+    const Preset preset = info.id;
     plans.push_back(planFor(PresetCells(preset), chosenRule()));
     names.emplace_back(PresetName(preset));
   }
@@ -202,7 +196,7 @@ void LabWindow::compareRules() {
     rule.rule = info.rule;
     plans.push_back(planFor(cells, rule));
   }
-  start(std::move(plans), std::vector<std::string>(kRules.size(), TableName(cells)),
+  start(std::move(plans), std::vector<std::string>(kRules.size(), ProblemName(cells)),
         Kind::EveryRule);
 }
 

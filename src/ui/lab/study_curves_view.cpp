@@ -90,14 +90,14 @@ void PaintAxes(QPainter& painter, const CurvesFrame& f, const QFontMetricsF& m, 
                      Qt::AlignRight | Qt::AlignVCenter, QString::number(y));
   }
   // The learnt line.
-  const QPointF learnt = At(f, 1, kLearntBelow);
+  const QPointF learnt = At(f, 1, kLearntLimit);
   painter.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
   painter.drawLine(learnt, QPointF(f.plot.right(), learnt.y()));
   painter.setPen(QPen(ink, 0));
   // At the left, where every curve is still high.
   painter.drawText(QRectF(f.plot.left() + kPad, learnt.y() - line, f.plot.width(), line),
                    Qt::AlignLeft | Qt::AlignBottom,
-                   QStringLiteral("learnt below %1").arg(kLearntBelow));
+                   QStringLiteral("learnt below %1").arg(kLearntLimit));
 }
 
 void PaintLines(QPainter& painter, const CurvesFrame& f, const std::vector<StudyLine>& lines) {

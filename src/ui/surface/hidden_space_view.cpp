@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/surface_colors.h"
@@ -93,12 +94,39 @@ void HiddenSpaceView::paintMap(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(area);
+  const RowPlaces places = rowPlaces(area);
   paintSides(painter, area);
-  const RowPlaces places = paintRows(painter, area);
-  paintLabels(painter, area, places);
+  paintRows(painter, places);
+  paintLabels(painter, labelsOf(area, places));
   painter.restore();
   // The frame, its marks and its texts.
   paintFrame(painter, layout);
+}
+
+std::vector<HiddenSpaceView::RowLabel> HiddenSpaceView::rowLabels() const {
+  const QRectF area = mapArea();
+  return labelsOf(area, rowPlaces(area));
+}
+
+HiddenSpaceView::RowPlaces HiddenSpaceView::rowPlaces(const QRectF& area) const {
+  RowPlaces places;
+  for (std::size_t r = 0; r < 4; ++r) {
+    const SurfaceRow& row = m_rows[r];
+    const NodeOutputs out = OutputsAt(m_parameters, row.input1, row.input2);
+    if (!std::isfinite(out.hidden1) || !std::isfinite(out.hidden2)) continue;
+    places.at[r] = toWidget(area, {out.hidden1, out.hidden2});
+    places.shown[r] = true;
+  }
+  const NodeWeights on = WeightsOf(m_parameters, NodeId::Output);
+  if (std::isfinite(on.bias) && std::isfinite(on.weight1) && std::isfinite(on.weight2)) {
+    const QPolygonF plane(QRectF(QPointF(kLow, kLow), QPointF(kHigh, kHigh)));
+    const Clipped above = clipAbove(
+        plane, [&](QPointF h) { return NodeSum(m_parameters, NodeId::Output, h.x(), h.y()); });
+    if (above.crossings.size() == 2) {
+      places.line = QLineF(toWidget(area, above.crossings[0]), toWidget(area, above.crossings[1]));
+    }
+  }
+  return places;
 }
 
 void HiddenSpaceView::paintSides(QPainter& painter, const QRectF& area) const {
@@ -140,17 +168,13 @@ void HiddenSpaceView::paintSides(QPainter& painter, const QRectF& area) const {
   }
 }
 
-HiddenSpaceView::RowPlaces HiddenSpaceView::paintRows(QPainter& painter, const QRectF& area) const {
+void HiddenSpaceView::paintRows(QPainter& painter, const RowPlaces& places) const {
   // The rows at their hidden outputs, filled by their target; a row with a cell that is not a
   // number hollow.
-  RowPlaces places;
   for (std::size_t r = 0; r < 4; ++r) {
+    if (!places.shown[r]) continue;
     const SurfaceRow& row = m_rows[r];
-    const NodeOutputs out = OutputsAt(m_parameters, row.input1, row.input2);
-    if (!std::isfinite(out.hidden1) || !std::isfinite(out.hidden2)) continue;
-    const QPointF at = toWidget(area, {out.hidden1, out.hidden2});
-    places.at[r] = at;
-    places.shown[r] = true;
+    const QPointF at = places.at[r];
     const QColor fill = row.target ? qColor(SurfaceColor(*row.target)) : qColor(kNotANumberColor);
     const QColor rim = qColor(kLineColor);
     if (row.complete) {
@@ -169,53 +193,93 @@ HiddenSpaceView::RowPlaces HiddenSpaceView::paintRows(QPainter& painter, const Q
       painter.drawEllipse(at, kRadius, kRadius);
     }
   }
-  return places;
 }
 
-void HiddenSpaceView::paintLabels(QPainter& painter, const QRectF& area,
-                                  const RowPlaces& places) const {
-  // Each row's number beside its point; rows that fall on one place share one label.
-  painter.setFont(font());
-  painter.setPen(palette().color(QPalette::WindowText));
+namespace {
+
+// Whether the straight piece crosses the rectangle or lies in it.
+bool crosses(const QLineF& line, const QRectF& rect) {
+  if (rect.contains(line.p1()) || rect.contains(line.p2())) return true;
+  const std::array<QLineF, 4> edges{
+      QLineF(rect.topLeft(), rect.topRight()), QLineF(rect.topRight(), rect.bottomRight()),
+      QLineF(rect.bottomRight(), rect.bottomLeft()), QLineF(rect.bottomLeft(), rect.topLeft())};
+  return std::any_of(edges.begin(), edges.end(), [&](const QLineF& edge) {
+    return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+  });
+}
+
+// The rectangle moved the least way that puts it inside `area` (where it fits).
+QRectF keptInside(QRectF rect, const QRectF& area) {
+  rect.moveLeft(
+      std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
+  rect.moveTop(
+      std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+  return rect;
+}
+
+}  // namespace
+
+std::vector<HiddenSpaceView::RowLabel> HiddenSpaceView::labelsOf(const QRectF& area,
+                                                                 const RowPlaces& places) const {
+  // Each row's caption beside its point, as the training table names the rows ("Train 2"), or
+  // its number alone ("2") where the caption finds no room; rows that fall on one place share
+  // one label ("Train 1, 4").
   const QFontMetricsF metrics(font());
-  const auto& [at, shown] = places;
+  const auto& [at, shown, line] = places;
   std::array<bool, 4> labelled{};
   std::vector<QRectF> placed;
+  std::vector<RowLabel> labels;
+  const double off = kRadius + 2;
+  // Whether a label there hides nothing: inside the square, clear of the other labels, the
+  // points and the output's line.
+  const auto free = [&](const QRectF& candidate) {
+    if (!area.contains(candidate)) return false;
+    for (const QRectF& taken : placed) {
+      if (taken.intersects(candidate)) return false;
+    }
+    for (std::size_t other = 0; other < 4; ++other) {
+      const QRectF point(at[other] - QPointF(off, off), QSizeF(2 * off, 2 * off));
+      if (shown[other] && point.intersects(candidate)) return false;
+    }
+    return !(line && crosses(*line, candidate));
+  };
   for (std::size_t r = 0; r < 4; ++r) {
     if (!shown[r] || labelled[r]) continue;
     QStringList numbers;
     for (std::size_t other = r; other < 4; ++other) {
       if (shown[other] && !labelled[other] && QLineF(at[r], at[other]).length() < 2 * kRadius + 2) {
-        numbers << QString::number(other);
+        numbers << QString::number(other + 1);
         labelled[other] = true;
       }
     }
-    const QString label = numbers.join(QStringLiteral(", "));
-    const double width = std::ceil(metrics.horizontalAdvance(label)) + 2;
-    // Beside the point, at the first corner inside the square that covers no other point or
-    // label: up and to the right, up and to the left, down and to the right, down and to the left.
-    const QSizeF size(width, metrics.height());
-    const double off = kRadius + 2;
-    const std::array<QPointF, 4> corners{at[r] + QPointF(off, -off - size.height()),
-                                         at[r] + QPointF(-off - width, -off - size.height()),
-                                         at[r] + QPointF(off, off),
-                                         at[r] + QPointF(-off - width, off)};
-    QRectF place(corners[0], size);
-    for (const QPointF& corner : corners) {
-      const QRectF candidate(corner, size);
-      bool free = area.contains(candidate);
-      for (const QRectF& taken : placed) free = free && !taken.intersects(candidate);
-      for (std::size_t other = 0; other < 4; ++other) {
-        const QRectF point(at[other] - QPointF(off, off), QSizeF(2 * off, 2 * off));
-        free = free && !(shown[other] && point.intersects(candidate));
+    const QString shortLabel = numbers.join(QStringLiteral(", "));
+    std::optional<std::pair<QString, QRectF>> chosen;
+    // Beside the point, at the first corner that hides nothing: up and to the right, up and to
+    // the left, down and to the right, down and to the left; the caption first, then the number.
+    for (const QString& label : {QStringLiteral("Train ") + shortLabel, shortLabel}) {
+      const QSizeF size(std::ceil(metrics.horizontalAdvance(label)) + 2, metrics.height());
+      const std::array<QPointF, 4> corners{
+          at[r] + QPointF(off, -off - size.height()),
+          at[r] + QPointF(-off - size.width(), -off - size.height()), at[r] + QPointF(off, off),
+          at[r] + QPointF(-off - size.width(), off)};
+      for (const QPointF& corner : corners) {
+        if (!chosen && free(QRectF(corner, size))) chosen.emplace(label, QRectF(corner, size));
       }
-      if (free) {
-        place = candidate;
-        break;
-      }
+      // Nowhere free: the number, moved into the square rather than cut at its edge.
+      if (!chosen && label == shortLabel)
+        chosen.emplace(label, keptInside(QRectF(corners[0], size), area));
     }
-    placed.push_back(place);
-    PaintTexts(painter, {{label, place, Qt::AlignLeft | Qt::AlignVCenter}});
+    placed.push_back(chosen->second);
+    labels.push_back({chosen->first, chosen->second});
+  }
+  return labels;
+}
+
+void HiddenSpaceView::paintLabels(QPainter& painter, const std::vector<RowLabel>& labels) const {
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::WindowText));
+  for (const RowLabel& label : labels) {
+    PaintTexts(painter, {{label.text, label.rect, Qt::AlignLeft | Qt::AlignVCenter}});
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLineF>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "drawing/surface_map.h"
@@ -37,6 +39,15 @@ class HiddenSpaceView : public FramedView {
   // Paints the view, without the focus frame, into `painter` at the widget's own coordinates.
   void paintMap(QPainter& painter) const;
 
+  // A row's label as it is painted: its text ("Train 2", "Train 1, 4", or the number alone where
+  // the caption finds no room) and where it stands, in the widget's coordinates.
+  struct RowLabel {
+    QString text;
+    QRectF rect;
+  };
+  // The rows' labels as the view paints them now.
+  std::vector<RowLabel> rowLabels() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -47,6 +58,7 @@ class HiddenSpaceView : public FramedView {
   struct RowPlaces {
     std::array<QPointF, 4> at{};
     std::array<bool, 4> shown{};
+    std::optional<QLineF> line;  // the output's 0.5 line, where it crosses the plane
   };
   // The points' radius, in pixels.
   static constexpr double kRadius = 5;
@@ -54,9 +66,12 @@ class HiddenSpaceView : public FramedView {
   static QPointF toWidget(const QRectF& area, QPointF h);
   // The steps of painting the map: the output's two sides with its line and the unit square,
   // the rows' points, and their labels.
+  // Where the rows' points and the output's line lie in a plot whose square is `area`.
+  RowPlaces rowPlaces(const QRectF& area) const;
+  std::vector<RowLabel> labelsOf(const QRectF& area, const RowPlaces& places) const;
   void paintSides(QPainter& painter, const QRectF& area) const;
-  RowPlaces paintRows(QPainter& painter, const QRectF& area) const;
-  void paintLabels(QPainter& painter, const QRectF& area, const RowPlaces& places) const;
+  void paintRows(QPainter& painter, const RowPlaces& places) const;
+  void paintLabels(QPainter& painter, const std::vector<RowLabel>& labels) const;
 
   SurfaceParameters m_parameters{};
   std::array<SurfaceRow, 4> m_rows{};

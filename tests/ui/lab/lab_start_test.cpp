@@ -66,7 +66,7 @@ TEST_F(LabStartFixture, AStartTheLabCouldNotTeachTrainsToTheSameTextsInTheWindow
   ASSERT_EQ(failed->outcome.units, 230);
   openAndTrain(plan, *failed);
   expectTheLabsTexts(*failed);
-  EXPECT_GE(ReadShownNumber(failed->shown.totalError), kLearntBelow);
+  EXPECT_GE(ReadShownNumber(failed->shown.totalError), kLearntLimit);
 }
 
 TEST_F(LabStartFixture, ALearntStartIsLearntAtTheSameRunInTheWindow) {
@@ -80,7 +80,7 @@ TEST_F(LabStartFixture, ALearntStartIsLearntAtTheSameRunInTheWindow) {
   ASSERT_TRUE(result->outcome.learnt);
   openAndTrain(plan, *result);
   expectTheLabsTexts(*result);
-  EXPECT_LT(ReadShownNumber(control<QLabel>("lblTotError")->text().toStdString()), kLearntBelow);
+  EXPECT_LT(ReadShownNumber(control<QLabel>("lblTotError")->text().toStdString()), kLearntLimit);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(LabTexts, CellsAndRowsAreNamedAsTheMainWindowsTableNamesThem) {
   EXPECT_EQ(CellCaption(11), QStringLiteral("Train 4's target"));
   // The key of the hidden plane: row 0 is Train 1, at its inputs.
   const QString key = HiddenPlaneKey(PresetCells(Preset::Xor));
-  EXPECT_TRUE(key.contains(QStringLiteral("0 is Train 1 (0, 0),")));
-  EXPECT_TRUE(key.contains(QStringLiteral("3 is Train 4 (1, 1);")));
+  EXPECT_TRUE(key.contains(QStringLiteral("Train 1 at (0, 0),")));
+  EXPECT_TRUE(key.contains(QStringLiteral("Train 4 at (1, 1);")));
 }
 
 TEST(LabTexts, TheClassesMeanTheirRulesWithTheLabsThresholds) {
