@@ -5,6 +5,8 @@
 namespace quillmere {
 
 bool IsLearnt(const Sheet& sheet) {
+  // Before the first run the label shows its own name, which measures nothing.
+  if (sheet.TotalError() == Sheet::kTotalErrorBefore) return false;
   return IsLearnt(ReadShownNumber(sheet.TotalError()));
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/report.h"
+
 namespace quillmere {
 
 // The parts of the sheet a change can touch.
@@ -65,8 +67,8 @@ class Sheet {
   using Listener = std::function<void(const SheetChange&)>;
 
   // Before the first run the two status texts are the labels' own names.
-  static constexpr std::string_view kTotalErrorBefore = "lblTotError";
-  static constexpr std::string_view kLearnRateBefore = "lblLearnRate";
+  static constexpr std::string_view kTotalErrorBefore = kTotalErrorBeforeFirstRun;
+  static constexpr std::string_view kLearnRateBefore = kLearnRateBeforeFirstRun;
 
   Sheet() = default;
   // A copy holds the same texts and has no listener; an assignment tells this sheet's listener

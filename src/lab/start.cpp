@@ -216,8 +216,8 @@ ReportContents StartContents(const StartPlan& plan, std::uint64_t index) {
   ReportContents contents;
   contents.parameters = DrawStart(plan, index);
   contents.shown.cells = plan.cells;
-  contents.shown.totalError = "lblTotError";
-  contents.shown.learnRate = "lblLearnRate";
+  contents.shown.totalError = kTotalErrorBeforeFirstRun;
+  contents.shown.learnRate = kLearnRateBeforeFirstRun;
   contents.learnRate = 0;  // the first run trains at rate 4
   return contents;
 }

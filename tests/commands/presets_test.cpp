@@ -143,6 +143,10 @@ TEST(Learnt, TheLimitsTextReadsBackAsTheLimitAndTheLimitIsStrict) {
   EXPECT_TRUE(IsLearnt(sheet));
   sheet.SetTotalError(".1");
   EXPECT_FALSE(IsLearnt(sheet));
+  // Before the first run the label shows its own name: nothing is measured, nothing learnt.
+  sheet.SetTotalError(std::string(Sheet::kTotalErrorBefore));
+  EXPECT_FALSE(IsLearnt(sheet));
+  EXPECT_FALSE(IsLearnt(Sheet()));
 }
 
 }  // namespace
