@@ -3,11 +3,16 @@
 #include <new>
 #include <utility>
 
+#include "lab/thread_name.h"
+
 namespace quillmere {
 
 LabJob::LabJob(std::vector<LabPlan> plans) : m_plans(std::move(plans)) {
   for (const LabPlan& plan : m_plans) m_total += ShardSize(plan.starts, plan.shard);
-  m_thread = std::thread([this] { work(); });
+  m_thread = std::thread([this] {
+    NameThisThread("lab run");
+    work();
+  });
 }
 
 LabJob::~LabJob() {

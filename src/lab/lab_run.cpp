@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "lab/thread_name.h"
+
 namespace quillmere {
 namespace {
 
@@ -220,6 +222,7 @@ LabResults RunLab(const LabPlan& plan, const LabControl& control) {
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&] {
+        NameThisThread("lab worker");
         if (plan.lowerPriority) LowerThisThreadsPriority();
         run.work();
       });

@@ -3,10 +3,15 @@
 #include <new>
 #include <utility>
 
+#include "lab/thread_name.h"
+
 namespace quillmere {
 
 StudyJob::StudyJob(const StartPlan& plan, std::uint64_t index)
-    : m_plan(plan), m_index(index), m_thread([this] { work(); }) {}
+    : m_plan(plan), m_index(index), m_thread([this] {
+        NameThisThread("lab study");
+        work();
+      }) {}
 
 StudyJob::~StudyJob() {
   cancel();

@@ -46,17 +46,23 @@ closes_again() {
   return 1
 }
 
-# threads_of PID: the number of threads of the process.
-threads_of() {
-  awk '/^Threads:/ { print $2 }' "/proc/$1/status"
+# lab_threads PID: the number of the process's threads that are the lab's (named "lab ..."), not
+# the toolkit's, whose pools come and go as they like.
+lab_threads() {
+  local count=0 task name
+  for task in /proc/"$1"/task/*; do
+    name=$(cat "$task/comm" 2>/dev/null) || continue
+    [[ "$name" == lab\ * ]] && count=$((count + 1))
+  done
+  echo "$count"
 }
 
-# wait_threads PID TEST COUNT SECONDS: waits until the process's thread count passes the test
-# (-gt, -le, ...) against COUNT; fails when it has not within SECONDS.
-wait_threads() {
+# wait_lab_threads PID TEST COUNT SECONDS: waits until the number of the lab's threads passes the
+# test (-gt, -eq, ...) against COUNT; fails when it has not within SECONDS.
+wait_lab_threads() {
   local pid=$1 test=$2 count=$3 deadline
   deadline=$(($(date +%s) + $4))
-  until [ "$(threads_of "$pid")" "$test" "$count" ]; do
+  until [ "$(lab_threads "$pid")" "$test" "$count" ]; do
     (($(date +%s) >= deadline)) && return 1
     sleep 0.1
   done
@@ -100,24 +106,23 @@ second_window_comes_back ctrl+l "Quillmere: how it learns"
 start_app "$app"
 open_window ctrl+shift+l "$lab_title"
 lab_window=$OPENED_WINDOW
-idle_threads=$(threads_of "$APP_PID")
 # A run of a million starts, which takes minutes on every core: the starts by the field's
 # mnemonic, then Run by its own.
 xdotool key alt+s ctrl+a
 xdotool type 1000000
 xdotool key alt+r
-wait_threads "$APP_PID" -gt "$idle_threads" 30 || { echo "the lab's run never started"; exit 1; }
-running_threads=$(threads_of "$APP_PID")
+wait_lab_threads "$APP_PID" -gt 0 30 || { echo "the lab's run never started"; exit 1; }
+running_threads=$(lab_threads "$APP_PID")
 x11_window destroy "$lab_window" || { echo "cannot destroy \"$lab_title\""; exit 1; }
-if ! wait_threads "$APP_PID" -le "$idle_threads" 20; then
-  echo "the lab window destroyed: its run goes on ($(threads_of "$APP_PID") threads)"
+if ! wait_lab_threads "$APP_PID" -eq 0 20; then
+  echo "the lab window destroyed: its run goes on ($(lab_threads "$APP_PID") of the lab's threads)"
   exit 1
 fi
 kill -0 "$APP_PID" 2>/dev/null || { echo "destroying the lab window ended the program"; exit 1; }
 open_window ctrl+shift+l "$lab_title"
 [[ "$OPENED_WINDOW" != "$lab_window" ]] || { echo "Ctrl+Shift+L showed the old lab window"; exit 1; }
-echo "the lab window destroyed during its run: $running_threads threads fell to" \
-  "$(threads_of "$APP_PID"), and Ctrl+Shift+L showed a new lab window"
+echo "the lab window destroyed during its run: its $running_threads threads ended, and" \
+  "Ctrl+Shift+L showed a new lab window"
 closes_again ctrl+shift+l "$lab_title" || exit 1
 close_app 5 || { echo "closing: $CLOSE_SECONDS"; exit 1; }
 ((APP_STATUS == 0)) || { echo "exit status $APP_STATUS"; exit 1; }

@@ -164,7 +164,8 @@ std::unique_ptr<QWidget> Application::makeLab() {
       [this] { return m_document.sheet().Cells(); },
       [this](const ReportContents& contents, const std::string& name) {
         m_document.openStart(contents, QString::fromStdString(name));
-      });
+      },
+      m_document.frameClock());
 }
 
 }  // namespace quillmere

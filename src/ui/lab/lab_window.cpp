@@ -21,6 +21,7 @@
 #include "lab/lab_options.h"
 #include "lab/start.h"
 #include "lab/summary.h"
+#include "ui/desktop/frame_clock.h"
 #include "ui/lab/histogram_view.h"
 #include "ui/lab/lab_texts.h"
 #include "ui/lab/start_study_view.h"
@@ -29,7 +30,6 @@
 namespace quillmere {
 namespace {
 
-constexpr int kFollowMs = 50;          // the progress bar follows 20 times a second
 constexpr int kLeftColumnWidth = 430;  // the fields, the buttons and the list
 
 // The panel of one plan: in the rule's units when one rule runs, in row updates when the rules
@@ -50,8 +50,11 @@ HistogramPanel PanelOf(const std::string& name, const LabPlan& plan, const LabRe
 
 }  // namespace
 
-LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_table(std::move(table)), m_opener(std::move(opener)) {
+LabWindow::LabWindow(TableSource table, StartOpener opener, FrameClock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_table(std::move(table)),
+      m_opener(std::move(opener)),
+      m_clock(clock) {
   setObjectName(QStringLiteral("labWindow"));
   setWindowTitle(QStringLiteral("Quillmere: the lab"));
 
@@ -91,7 +94,10 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, QWidget* parent)
   updateNotice();
 }
 
-LabWindow::~LabWindow() = default;  // the jobs cancel and wait for their threads
+// The jobs cancel and wait for their threads; the clock is let go.
+LabWindow::~LabWindow() {
+  followFrames(false);
+}
 
 QTabWidget* LabWindow::makeResultTabs() {
   m_tabs = new QTabWidget(this);
@@ -131,8 +137,9 @@ void LabWindow::connectParts() {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-  m_follow.setInterval(kFollowMs);
-  connect(&m_follow, &QTimer::timeout, this, &LabWindow::follow);
+  connect(&m_clock, &FrameClock::frame, this, [this] {
+    if (m_following) follow();
+  });
   connect(m_c.run, &QPushButton::clicked, this, &LabWindow::run);
   connect(m_c.compare, &QPushButton::clicked, this, &LabWindow::compare);
   connect(m_c.compareRules, &QPushButton::clicked, this, &LabWindow::compareRules);
@@ -215,7 +222,7 @@ void LabWindow::start(std::vector<LabPlan> plans, std::vector<std::string> names
   m_progress->setRange(0, static_cast<int>(progress.total));
   m_progress->setValue(0);
   setRunning(true);
-  m_follow.start();
+  followFrames(true);
 }
 
 void LabWindow::follow() {
@@ -224,7 +231,17 @@ void LabWindow::follow() {
     if (m_job->finished()) finish();
   }
   if (m_study && m_study->finished()) showStudy();
-  if (!m_job && !m_study) m_follow.stop();
+  if (!m_job && !m_study) followFrames(false);
+}
+
+void LabWindow::followFrames(bool on) {
+  if (on == m_following) return;
+  m_following = on;
+  if (on) {
+    m_clock.hold();
+  } else {
+    m_clock.release();
+  }
 }
 
 void LabWindow::cancel() {
@@ -312,7 +329,7 @@ void LabWindow::studyChosen() {
   m_studyView->showMessage(QStringLiteral("Every rule is training start %1 of %2\u2026")
                                .arg(chosen->index)
                                .arg(ToQString(m_names[chosen->plan])));
-  m_follow.start();
+  followFrames(true);
 }
 
 void LabWindow::showStudy() {

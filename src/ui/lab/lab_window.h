@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,6 +21,8 @@ class QProgressBar;
 class QTabWidget;
 
 namespace quillmere {
+
+class FrameClock;
 
 class HistogramView;
 class StartStudyView;
@@ -48,7 +49,9 @@ class LabWindow : public QWidget {
   static constexpr int kListedUnlearnt = static_cast<int>(StartList::kListedUnlearnt);
   static constexpr int kListedSlowest = static_cast<int>(StartList::kListedSlowest);
 
-  LabWindow(TableSource table, StartOpener opener, QWidget* parent = nullptr);
+  // The progress bar and the study follow the frames of `clock` while a run or a study is under
+  // way.
+  LabWindow(TableSource table, StartOpener opener, FrameClock& clock, QWidget* parent = nullptr);
   ~LabWindow() override;
 
   // Runs the chosen table by the chosen rule; Compare runs the four presets by it; Compare
@@ -91,6 +94,8 @@ class LabWindow : public QWidget {
   LabPlan planFor(const std::array<std::string, 12>& cells, RuleSettings rule) const;
   void start(std::vector<LabPlan> plans, std::vector<std::string> names, Kind kind);
   void follow();
+  // Holds the clock's frames while a run or a study is under way, and lets them go after.
+  void followFrames(bool on);
   // Waits for the job's thread and shows what it found.
   void finish();
   void showResults();
@@ -110,7 +115,8 @@ class LabWindow : public QWidget {
   QLabel* m_summary;
   StartList* m_list;
   StartStudyView* m_studyView;
-  QTimer m_follow;  // the progress bar and the study follow 20 times a second
+  FrameClock& m_clock;
+  bool m_following = false;  // the clock is held for this window
   std::unique_ptr<LabJob> m_job;
   std::unique_ptr<StudyJob> m_study;
   std::optional<ListedStart> m_studied;  // the start the study is of

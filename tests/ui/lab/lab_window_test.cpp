@@ -11,6 +11,7 @@
 #include "lab/lab_options.h"
 #include "lab/start.h"
 #include "lab_window_fixture.h"
+#include "ui/desktop/frame_clock.h"
 #include "ui/lab/histogram_view.h"
 #include "ui/widgets/notice.h"
 
@@ -92,9 +93,20 @@ TEST_F(LabWindowFixture, CancelStopsALargeRunAtOnceAndSaysItIsIncomplete) {
   labControl<QPushButton>("run")->click();
   ASSERT_TRUE(lab->running());
   EXPECT_FALSE(labControl<QPushButton>("run")->isEnabled());
+  // The progress bar follows the program's frame clock while the run lasts, and lets it go
+  // after: nothing runs while nothing changes.
+  FrameClock& clock = program.app.document().frameClock();
+  const long long framesBefore = clock.frames();
   QTest::qWait(300);
+  EXPECT_TRUE(clock.pending());
+  EXPECT_GT(clock.frames(), framesBefore);
   labControl<QPushButton>("cancel")->click();
   EXPECT_FALSE(lab->running());  // the lab's threads have ended
+  QTest::qWait(100);  // a frame asked for by the last change comes
+  EXPECT_FALSE(clock.pending());
+  const long long framesAfter = clock.frames();
+  QTest::qWait(100);
+  EXPECT_EQ(clock.frames(), framesAfter);
   EXPECT_EQ(ended.count(), 1);
   EXPECT_TRUE(labControl<QPushButton>("run")->isEnabled());
   EXPECT_FALSE(labControl<QPushButton>("cancel")->isEnabled());
