@@ -1,10 +1,11 @@
 #pragma once
 
-// The error curve's numbers: every training run since the counter's start (start-up, Reset
-// Weights or a restored report), the largest row error as lblTotError showed it and the mean
-// row error, with a mark wherever the problem changed. The most recent runs are kept one by
-// one; the oldest are folded into buckets once the history is long, so that memory stays
-// bounded however long the program trains.
+// The error curve's numbers: every training run since the program started, the largest row
+// error as lblTotError showed it and the mean row error, with a mark wherever the problem
+// changed or the network came from elsewhere than the run before (Reset Weights, a restored
+// report, a start of the lab, an undo or a redo). The most recent runs are kept one by one; the
+// oldest are folded into buckets once the history is long, so that memory stays bounded however
+// long the program trains.
 
 #include <cmath>
 #include <cstddef>

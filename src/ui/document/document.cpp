@@ -23,6 +23,14 @@ Document::Document(QObject* parent) : QObject(parent) {
   m_tmrContinuous.setInterval(1);
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, &Document::tick);
   m_sheet.SetListener([this](const SheetChange& change) { Q_EMIT sheetChanged(change); });
+  // An undo or a redo that changed the network marks the record: the run after it does not
+  // follow from the run before.
+  connect(m_undo.get(), &UndoHistory::stepPutBack, this,
+          [this](bool redo, const QString& name, bool networkChanged) {
+            if (!networkChanged) return;
+            mark(redo ? MarkKind::Redo : MarkKind::Undo,
+                 (redo ? QStringLiteral("Redo ") : QStringLiteral("Undo ")) + name);
+          });
 }
 
 Document::~Document() {
@@ -37,6 +45,7 @@ void Document::startUp() {
   ApplyPreset(m_sheet, Preset::Xor);
   resetWeights();
   m_undo->forget();
+  m_history.clear();  // the record starts with the program's first run
 }
 
 // --- the user's commands -------------------------------------------------------------------
@@ -132,7 +141,11 @@ void Document::stepOn(int row) {
 
 void Document::restore(const ReportContents& contents, const QString& what) {
   if (m_closing) return;
-  m_undo->record(what, [&] { RestoreCommand(m_session, m_sheet, *this, contents); });
+  m_undo->record(what, [&] {
+    m_restoring = what;
+    RestoreCommand(m_session, m_sheet, *this, contents);
+    m_restoring.clear();
+  });
 }
 
 void Document::openStart(const ReportContents& start, const QString& name) {
@@ -184,9 +197,25 @@ void Document::close() {
 
 void Document::restart(Restart why) {
   if (why != Restart::LabStart) m_startName.clear();
-  m_history.clear();
   m_lastRun = RunSteps{};
+  switch (why) {
+    case Restart::ResetWeights:
+      mark(MarkKind::ResetWeights, QStringLiteral("Reset Weights"));
+      break;
+    case Restart::Restored:
+      mark(MarkKind::RestoredReport,
+           m_restoring.isEmpty() ? QStringLiteral("Restored report") : m_restoring);
+      break;
+    case Restart::LabStart:
+      mark(MarkKind::LabStart, m_startName);
+      break;
+  }
   Q_EMIT restarted(why);
+}
+
+void Document::mark(MarkKind kind, const QString& label) {
+  m_history.markEvent(kind, label.toStdString());
+  Q_EMIT marked();
 }
 
 // --- Panel ---------------------------------------------------------------------------------

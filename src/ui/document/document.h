@@ -70,7 +70,9 @@ class Document : public QObject, public Panel {
   UndoHistory& undo() const { return *m_undo; }
   // The clock every view that follows the state is driven by.
   FrameClock& frameClock() { return m_clock; }
-  // The runs since the network last started afresh.
+  // Every run since the program started, with a mark wherever the problem changed, the network
+  // started afresh (Reset Weights, a restored report, a start of the lab) or an undo or a redo
+  // changed it.
   const RunHistory& history() const { return m_history; }
   RunHistory& history() { return m_history; }
   // The last run as it trained, kept while someone follows the steps (followSteps).
@@ -155,8 +157,11 @@ class Document : public QObject, public Panel {
   void runEnded();
   // A continuous-training tick reached its end.
   void tickEnded();
-  // The network started afresh: the history is cleared.
+  // The network started afresh: the history carries a mark of it.
   void restarted(Restart why);
+  // The history took a mark other than a problem's: the network started afresh, or an undo or a
+  // redo changed it.
+  void marked();
   // What runs changed: continuous training, its caption or pace, or a series of runs.
   void runningChanged();
   // Training of that kind ended, as `outcome` says (continuous training: Stopped or Broken).
@@ -171,6 +176,7 @@ class Document : public QObject, public Panel {
   void runSeries(Training kind, const RunPlan& plan);
   void stepOn(int row);
   void restart(Restart why);
+  void mark(MarkKind kind, const QString& label);
 
   Session m_session;
   Sheet m_sheet;
@@ -188,6 +194,7 @@ class Document : public QObject, public Panel {
   bool m_closing = false;            // nothing new starts; every run stops at its yield
   int m_stepFollowers = 0;           // who asked for each run's steps
   bool m_openingStart = false;       // the restore under way is a start of the lab's
+  QString m_restoring;               // the name of the restore under way ("Paste report")
   QString m_startName;               // the lab's start the network last started from
 };
 

@@ -1,7 +1,11 @@
 #include "ui/history/undo_history.h"
 
 #include <QTimer>
+#include <bit>
+#include <cstdint>
 #include <utility>
+
+#include "model/parameters.h"
 
 namespace quillmere {
 namespace {
@@ -16,6 +20,17 @@ std::size_t nameBytes(const QString& name) {
 // it (a table pointer and two counts).
 std::size_t stateBytes(const SavedState& state) {
   return SavedStateBytes(state) + sizeof(void*) + 2 * sizeof(int);
+}
+
+// Whether the two networks' weights and biases hold different bits.
+bool otherWeights(const Network& a, const Network& b) {
+  for (const ParameterInfo& p : kParameters) {
+    if (std::bit_cast<std::uint64_t>(ValueOf(a, p.id)) !=
+        std::bit_cast<std::uint64_t>(ValueOf(b, p.id))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -159,15 +174,16 @@ void UndoHistory::asked(Pending what) {
     }
     return;
   }
-  if (what == Pending::Undo && canUndo()) {
-    --m_done;
-    putBack(m_steps[m_done].before);
-    Q_EMIT changed();
-  } else if (what == Pending::Redo && canRedo()) {
-    putBack(m_steps[m_done].after);
-    ++m_done;
-    Q_EMIT changed();
-  }
+  const bool redo = what == Pending::Redo;
+  if (redo ? !canRedo() : !canUndo()) return;
+  if (!redo) --m_done;
+  const Step& step = m_steps[m_done];
+  const QString name = step.name;
+  const bool network = otherWeights(step.before->net, step.after->net);
+  putBack(redo ? step.after : step.before);
+  if (redo) ++m_done;
+  Q_EMIT changed();
+  Q_EMIT stepPutBack(redo, name, network);
 }
 
 QString UndoHistory::undoName() const {

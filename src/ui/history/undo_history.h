@@ -81,6 +81,9 @@ class UndoHistory : public QObject {
  Q_SIGNALS:
   // What undo or redo would do changed.
   void changed();
+  // Undo (or redo, `redo`) put back the state before (after) the step named `name`;
+  // `networkChanged` tells whether that changed any weight or bias.
+  void stepPutBack(bool redo, const QString& name, bool networkChanged);
 
  private:
   // One step: the states before and after a change, and the bytes each takes.

@@ -90,6 +90,7 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   setMinimumSize(420, 420);
   setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
   historyChanged();
+  showMarkStatus();
 }
 
 QLayout* LearningWindow::createTop() {
@@ -160,6 +161,8 @@ void LearningWindow::connectDocument() {
   connect(this, &LearningWindow::stopRequested, &d, &Document::stopRuns);
   connect(this, &LearningWindow::oneStepRequested, &d, &Document::oneStep);
   connect(&d, &Document::runEnded, this, [this] {
+    // What Train until learnt found holds until the network trains on without it.
+    if (!m_document.series()) showMarkStatus();
     counterDue();
     stepsDue();
   });
@@ -167,12 +170,21 @@ void LearningWindow::connectDocument() {
     counterDue();
     stepsDue();
   });
+  connect(&d, &Document::marked, this, [this] {
+    showMarkStatus();
+    counterDue();
+  });
   // A preset or a typed cell renames the problem, also before the next run.
   connect(&d, &Document::sheetChanged, this, [this](const SheetChange& change) {
     if (change.parts.has(SheetPart::Cells)) counterDue();
   });
-  connect(&d, &Document::runningChanged, this,
-          [this] { setUntilRunning(m_document.series() == Training::UntilLearnt); });
+  connect(&d, &Document::runningChanged, this, [this] {
+    setUntilRunning(m_document.series() == Training::UntilLearnt);
+    const std::optional<Training> series = m_document.series();
+    if (m_document.continuousRunning() || (series && *series != Training::UntilLearnt)) {
+      showMarkStatus();
+    }
+  });
   connect(&d, &Document::trainingEnded, this, [this](Training kind, const RunsOutcome& outcome) {
     if (kind == Training::UntilLearnt) trainingEnded(outcome.runs, outcome.end);
   });
@@ -252,11 +264,36 @@ void LearningWindow::hideEvent(QHideEvent* event) {
   m_document.followSteps(false);
 }
 
+namespace {
+
+// The last mark that set the network anew or took it back, if any: a problem's mark does not
+// start the count again, as the problem shows beside it.
+const ProblemMark* LastNetworkMark(const RunHistory& history) {
+  const std::vector<ProblemMark>& marks = history.marks();
+  for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+    if (mark->kind != MarkKind::Problem) return &*mark;
+  }
+  return nullptr;
+}
+
+QString RunsText(std::int64_t runs) {
+  return runs == 1 ? QObject::tr("1 run")
+                   : QObject::tr("%1 runs").arg(QString::fromStdString(RunNumberText(runs)));
+}
+
+}  // namespace
+
 QString LearningWindow::counterText() const {
   const std::int64_t runs = m_history.runs();
-  QString text =
-      runs == 1 ? tr("1 run since the start")
-                : tr("%1 runs since the start").arg(QString::fromStdString(RunNumberText(runs)));
+  const ProblemMark* mark = LastNetworkMark(m_history);
+  QString text;
+  if (mark == nullptr) {
+    text = tr("%1 since the start").arg(RunsText(runs));
+  } else {
+    const std::int64_t since = runs - mark->run + 1;
+    text = tr("%1 since %2").arg(RunsText(since), QString::fromStdString(mark->label));
+    if (since != runs) text += QStringLiteral(" \u00b7 ") + tr("%1 in all").arg(QString::fromStdString(RunNumberText(runs)));
+  }
   if (!m_problem.isEmpty()) text += QStringLiteral(" \u00b7 ") + m_problem;
   const int learnt = m_history.problemsLearnt();
   if (learnt > 0) {
@@ -264,6 +301,31 @@ QString LearningWindow::counterText() const {
             (learnt == 1 ? tr("1 problem learnt") : tr("%1 problems learnt").arg(learnt));
   }
   return text;
+}
+
+QString LearningWindow::markText() const {
+  const ProblemMark* mark = LastNetworkMark(m_history);
+  if (mark == nullptr) return {};
+  const QString label = QString::fromStdString(mark->label);
+  const std::int64_t before = mark->run - 1;
+  const QString when = before == 0 ? tr("before the first run")
+                                   : tr("after run %1").arg(QString::fromStdString(
+                                         RunNumberText(before)));
+  switch (mark->kind) {
+    case MarkKind::ResetWeights:
+      return tr("Reset Weights drew new weights %1.").arg(when);
+    case MarkKind::RestoredReport:
+      return tr("%1 set the network %2.").arg(label, when);
+    case MarkKind::LabStart:
+      return tr("Opened %1, %2.").arg(label, when);
+    case MarkKind::Undo:
+      return tr("%1 took the network back %2.").arg(label, when);
+    case MarkKind::Redo:
+      return tr("%1 brought the network forward again %2.").arg(label, when);
+    case MarkKind::Problem:
+      break;
+  }
+  return {};
 }
 
 void LearningWindow::historyChanged() {
@@ -296,6 +358,16 @@ void LearningWindow::setUntilRunning(bool running) {
 void LearningWindow::setUntilOutcome(const QString& outcome) {
   m_outcome->setText(outcome);
   m_outcome->setAccessibleDescription(outcome);
+  m_outcomeShown = true;
+}
+
+void LearningWindow::showMarkStatus() {
+  if (m_untilRunning) return;
+  const QString text = markText();
+  if (!m_outcomeShown && m_outcome->text() == text) return;
+  m_outcome->setText(text);
+  m_outcome->setAccessibleDescription(text);
+  m_outcomeShown = false;
 }
 
 int LearningWindow::pace() const {

@@ -62,8 +62,13 @@ class LearningWindow : public QWidget {
   ErrorCurve* curve() const { return m_curve; }
   StepView* steps() const { return m_steps; }
 
-  // The counter's text: "400 runs since the start · XOR · 2 problems learnt".
+  // The counter's text: "400 runs since the start · XOR · 2 problems learnt", or from the last
+  // mark that set the network anew or took it back, "5 runs since Reset Weights · 42 in all ·
+  // XOR".
   QString counterText() const;
+  // The status line's words for that mark: "Reset Weights drew new weights after run 37.";
+  // empty before any such mark.
+  QString markText() const;
 
  Q_SIGNALS:
   // What its controls ask of the document: a pace of continuous training, "Train until learnt"
@@ -87,6 +92,8 @@ class LearningWindow : public QWidget {
   void stepsDue();
   void frame();
   void trainingEnded(int runs, RunsEnd end);
+  // The status line says what the last mark was, unless Train until learnt is under way.
+  void showMarkStatus();
   void save();
   void copyPicture();
   // The curve as the file at `path` holds it: a CSV file, an SVG drawing or a PNG picture.
@@ -110,6 +117,7 @@ class LearningWindow : public QWidget {
   QLabel* m_outcome = nullptr;
   StepView* m_steps = nullptr;
   bool m_untilRunning = false;
+  bool m_outcomeShown = false;  // the status line says how Train until learnt (or a step) ended
   SaveFlow* m_save = nullptr;
 };
 

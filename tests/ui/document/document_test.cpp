@@ -124,9 +124,59 @@ TEST_F(DocumentFixture, ARunRecordsItselfInTheHistoryAndItsStepsOnlyWhileFollowe
   EXPECT_TRUE(document.lastRun().recorded);
   EXPECT_EQ(document.lastRun().bursts.size(), 2u);
   document.followSteps(false);
-  document.resetWeights();  // the network starts afresh: so do the history and the steps
-  EXPECT_EQ(document.history().runs(), 0);
+  // The network starts afresh: the steps go, the history keeps its runs and takes a mark.
+  document.resetWeights();
+  EXPECT_EQ(document.history().runs(), 2);
+  EXPECT_EQ(document.history().runsSinceLastMark(), 0);
   EXPECT_FALSE(document.lastRun().recorded);
+}
+
+// Whatever sets the network anew or takes it back leaves the runs before it in the record and
+// puts a mark of its own there, named as the learner would name it; what leaves the network as
+// it was (a preset's table, an undo of one) marks nothing but a problem's change.
+TEST_F(DocumentFixture, EveryChangeOfTheNetworkFromElsewhereMarksTheRecord) {
+  const ReportContents report =
+      ReadReport(SessionReport(document.session(), document.sheet())).contents.value();
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> act;
+    std::optional<MarkKind> kind;  // nothing: no mark of the network's
+    std::string label;
+    bool trainsFirst = true;  // two runs before the act; no runs when it takes back the act before
+  };
+  const std::vector<Case> cases = {
+      {"Reset Weights", [](Document& d) { d.resetWeights(); }, MarkKind::ResetWeights,
+       "Reset Weights"},
+      {"a pasted report", [&](Document& d) { d.restore(report, "Paste report"); },
+       MarkKind::RestoredReport, "Paste report"},
+      {"a start of the lab", [&](Document& d) { d.openStart(report, "XOR start 7 of seed 1"); },
+       MarkKind::LabStart, "XOR start 7 of seed 1"},
+      {"an undo of a run", [](Document& d) { d.undo().undo(); }, MarkKind::Undo, "Undo Train"},
+      {"a redo of it", [](Document& d) { d.undo().redo(); }, MarkKind::Redo, "Redo Train", false},
+      {"a preset's table", [](Document& d) { d.applyPreset(Preset::And); }, std::nullopt, ""},
+      {"its undo", [](Document& d) { d.undo().undo(); }, std::nullopt, "", false},
+  };
+  for (const Case& c : cases) {
+    if (c.trainsFirst) {
+      document.train();
+      document.train();
+    }
+    QCoreApplication::processEvents();  // an undo asked for is done from the event loop
+    const std::int64_t runs = document.history().runs();
+    const std::size_t marks = document.history().marks().size();
+    c.act(document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.history().runs(), runs) << c.what;  // nothing is wiped
+    if (!c.kind) {
+      EXPECT_EQ(document.history().marks().size(), marks) << c.what;
+      continue;
+    }
+    ASSERT_NE(document.history().lastMark(), nullptr) << c.what;
+    EXPECT_EQ(document.history().lastMark()->kind, *c.kind) << c.what;
+    EXPECT_EQ(document.history().lastMark()->label, c.label) << c.what;
+    EXPECT_EQ(document.history().lastMark()->run, runs + 1) << c.what;
+    EXPECT_EQ(document.history().runsSinceLastMark(), 0) << c.what;
+  }
 }
 
 TEST_F(DocumentFixture, AStormOfRunsNestedInEachOthersYieldsStaysWithinTheBound) {

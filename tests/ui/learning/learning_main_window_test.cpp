@@ -9,7 +9,9 @@
 #include "commands/plain_panel.h"
 #include "main_window_state.h"
 #include "shown_form.h"
+#include "learning/curve_axes.h"
 #include "text/number_text.h"
+#include "text/report.h"
 #include "ui/learning/learning_window.h"
 #include "ui/learning/step_view.h"
 
@@ -83,10 +85,22 @@ TEST_F(LearningFixture, TheCounterAndTheCurveHoldEveryRunAsTheWindowShowedIt) {
   EXPECT_FALSE(std::getline(lines, line));
   // The step view follows the last run: 56 steps, their last network the one the run left.
   EXPECT_EQ(window->steps()->stepCount(), 56);
-  // Reset Weights starts the counter again.
+  // Reset Weights counts again from its mark, and the record keeps the runs before it.
   control<QPushButton>("btnReset")->click();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return window->counterText() == "0 runs since the start \u00b7 XOR"; }, 5000));
+      [&] {
+        return window->counterText() == "0 runs since Reset Weights \u00b7 400 in all \u00b7 XOR";
+      },
+      5000))
+      << window->counterText().toStdString();
+  EXPECT_EQ(window->markText(), "Reset Weights drew new weights after run 400.");
+  control<QPushButton>("btnTrain")->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window->counterText() == "1 run since Reset Weights \u00b7 401 in all \u00b7 XOR";
+      },
+      5000))
+      << window->counterText().toStdString();
 }
 
 TEST_F(LearningFixture, APresetOrATypedCellRenamesTheProblemBeforeTheNextRun) {
@@ -124,6 +138,43 @@ TEST_F(LearningFixture, TrainUntilLearntStopsAtTheFirstRunBelowPointOneAsTrainCl
   EXPECT_EQ(NetworkBits(form.document().session().net), NetworkBits(mirror.net));
   EXPECT_TRUE(control<QPushButton>("Command1")->isEnabled());
   EXPECT_EQ(program.counted.runs, expected);
+}
+
+// The status line says how Train until learnt ended only until the network trains on or is set
+// anew; then it says what the last mark was, as the counter counts from it.
+TEST_F(LearningFixture, TheStatusLineSaysTheLastMarkOnceTrainUntilLearntIsOver) {
+  LearningWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  auto* status = window->findChild<QLabel*>("learningUntilOutcome");
+  QTest::mouseClick(window->findChild<QPushButton*>("learningUntil"), Qt::LeftButton);
+  ASSERT_TRUE(status->text().startsWith("learnt after ")) << status->text().toStdString();
+  const std::int64_t learnt = form.document().history().runs();
+
+  control<QPushButton>("btnTrain")->click();  // one more run: what was learnt is no news
+  EXPECT_EQ(status->text(), "");
+
+  const ReportContents start =
+      ReadReport(SessionReport(form.document().session(), form.document().sheet()))
+          .contents.value();
+  form.document().openStart(start, "XOR start 201 of seed 1, from the lab");
+  const QString in_all = QString::fromStdString(RunNumberText(learnt + 1));
+  EXPECT_EQ(status->text(),
+            QString("Opened XOR start 201 of seed 1, from the lab, after run %1.").arg(in_all));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window->counterText() ==
+               QString("0 runs since XOR start 201 of seed 1, from the lab \u00b7 %1 in all "
+                       "\u00b7 XOR")
+                   .arg(in_all);
+      },
+      5000))
+      << window->counterText().toStdString();
+
+  // A batch after Reset Weights leaves its mark said.
+  control<QPushButton>("btnReset")->click();
+  control<QPushButton>("Command1")->click();  // Train 400 times
+  EXPECT_TRUE(status->text().startsWith("Reset Weights drew new weights after run "))
+      << status->text().toStdString();
 }
 
 TEST_F(LearningFixture, OneStepChangesTheNetworkAsADragDoesWithoutATestOrAChartColumn) {
@@ -178,7 +229,8 @@ TEST(LearningMainWindow, TheSameActionsWithItOpenOrClosedLeaveTheMainWindowTheSa
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.app.learningWindow()));
     drive(form);
     open = capture(program);
-    EXPECT_EQ(program.app.learningWindow()->counterText(), "20 runs since the start \u00b7 OR");
+    EXPECT_EQ(program.app.learningWindow()->counterText(),
+              "20 runs since Reset Weights \u00b7 823 in all \u00b7 OR \u00b7 1 problem learnt");
   }
   EXPECT_EQ(open.texts, closed.texts);
   EXPECT_EQ(open.positions, closed.positions);
