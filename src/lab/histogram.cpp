@@ -112,6 +112,88 @@ double PlotTextWidth(const std::string& text, double size) {
   return ems * size;
 }
 
+namespace {
+
+// The marks of the run axis, whose 0 is at (x0, y0): every power of ten is marked; the numbers
+// go at every `every`th, so that no two meet.
+void DrawRunTicks(PlotScene& scene, const Histogram& h, double x0, double y0, double plotWidth) {
+  const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
+  auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
+  constexpr long long kLastTick = 1'000'000'000'000'000'000;
+  std::vector<long long> ticks;
+  for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
+    ticks.push_back(tick);
+    if (tick == kLastTick) break;
+  }
+  const double decadeWidth = plotWidth / decades;
+  const double widest = ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
+  const auto every = static_cast<std::size_t>(std::ceil((widest + kTickGap) / decadeWidth));
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    scene.lines.push_back({xOf(ticks[i]), y0, xOf(ticks[i]), y0 + 4, kAxisColour});
+    if (i % std::max<std::size_t>(1, every) == 0) {
+      scene.texts.push_back({xOf(ticks[i]), y0 + 16, std::to_string(ticks[i]), 0, kTickSize});
+    }
+  }
+}
+
+// One panel, its top left corner at (left, top0).
+void DrawPanel(PlotScene& scene, const HistogramPanel& panel, double left, double top0,
+               double panelWidth, double panelHeight) {
+  const Histogram& h = panel.histogram;
+  const double x0 = left + kLeft;
+  const double y0 = top0 + panelHeight - kBottom;  // the count axis' 0
+  const double plotWidth = panelWidth - kLeft - kRight - kUnlearntWidth - kGap;
+  const double unlearntX = x0 + plotWidth + kGap;
+  const double titleRoom = panelWidth - 8;
+  const double titleWidth = PlotTextWidth(panel.title, kTitleSize);
+  const double titleSize = titleWidth <= titleRoom
+                               ? kTitleSize
+                               : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
+  const std::string title = Shortened(panel.title, titleSize, titleRoom);
+  scene.texts.push_back({left + panelWidth / 2, top0 + 22, title, 0, titleSize});
+  // A title that reaches over the count axis' name or the column of the starts not learnt
+  // puts the plot a line lower, so that their numbers stay clear of it.
+  const double titleHalf = PlotTextWidth(title, titleSize) / 2;
+  const bool wideTitle = left + panelWidth / 2 - titleHalf < x0 ||
+                         left + panelWidth / 2 + titleHalf > unlearntX - kTickGap;
+  const double top = kTop + (wideTitle ? kTitleDrop : 0);
+  const double plotHeight = panelHeight - top - kBottom;
+
+  std::size_t most = std::max<std::size_t>(1, h.unlearnt);
+  for (const HistogramBar& bar : h.bars) most = std::max(most, bar.count);
+  const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
+  auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
+  auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(most); };
+
+  for (const HistogramBar& bar : h.bars) {
+    if (bar.count == 0) continue;
+    const double height = heightOf(bar.count);
+    // A pixel between two bars, while a bin is wider than two pixels.
+    const double width = std::max(1.0, xOf(bar.high) - xOf(bar.low) - 1);
+    scene.rects.push_back({xOf(bar.low), y0 - height, width, height, kBarColour});
+  }
+  // The starts not learnt: a bar at least two pixels high, however few, and their count.
+  const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
+  if (h.unlearnt) {
+    scene.rects.push_back(
+        {unlearntX, y0 - unlearntHeight, kUnlearntWidth, unlearntHeight, kUnlearntColour});
+  }
+  scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 - unlearntHeight - 4,
+                         std::to_string(h.unlearnt), 0, 10});
+  scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 16, "not", 0, 10});
+  scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 28, "learnt", 0, 10});
+
+  scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
+  scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
+  DrawRunTicks(scene, h, x0, y0, plotWidth);
+  scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
+  scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
+  scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(most), 1, 10});
+  scene.texts.push_back({x0 - 6, top0 + top - 8, "starts", 1, 10});
+}
+
+}  // namespace
+
 PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t columns,
                          PanelSize size) {
   const double panelWidth = std::max(size.width, kLeastPanel.width);
@@ -124,75 +206,8 @@ PlotScene HistogramScene(const std::vector<HistogramPanel>& panels, std::size_t 
   scene.height = panelHeight * double(rows);
   scene.rects.push_back({0, 0, scene.width, scene.height, 0xFFFFFF});
   for (std::size_t p = 0; p < panels.size(); ++p) {
-    const Histogram& h = panels[p].histogram;
-    const double left = panelWidth * double(p % columns);
-    const double top0 = panelHeight * double(p / columns);
-    const double x0 = left + kLeft;
-    const double y0 = top0 + panelHeight - kBottom;  // the count axis' 0
-    const double plotWidth = panelWidth - kLeft - kRight - kUnlearntWidth - kGap;
-    const double unlearntX = x0 + plotWidth + kGap;
-    const double titleRoom = panelWidth - 8;
-    const double titleWidth = PlotTextWidth(panels[p].title, kTitleSize);
-    const double titleSize = titleWidth <= titleRoom
-                                 ? kTitleSize
-                                 : std::max(kLeastTitleSize, kTitleSize * titleRoom / titleWidth);
-    const std::string title = Shortened(panels[p].title, titleSize, titleRoom);
-    scene.texts.push_back({left + panelWidth / 2, top0 + 22, title, 0, titleSize});
-    // A title that reaches over the count axis' name or the column of the starts not learnt
-    // puts the plot a line lower, so that their numbers stay clear of it.
-    const double titleHalf = PlotTextWidth(title, titleSize) / 2;
-    const bool wideTitle = left + panelWidth / 2 - titleHalf < x0 ||
-                           left + panelWidth / 2 + titleHalf > unlearntX - kTickGap;
-    const double top = kTop + (wideTitle ? kTitleDrop : 0);
-    const double plotHeight = panelHeight - top - kBottom;
-
-    std::size_t most = std::max<std::size_t>(1, h.unlearnt);
-    for (const HistogramBar& bar : h.bars) most = std::max(most, bar.count);
-    const double decades = h.bars.empty() ? 1 : std::log10(double(h.bars.back().high));
-    auto xOf = [&](long long runs) { return x0 + plotWidth * std::log10(double(runs)) / decades; };
-    auto heightOf = [&](std::size_t count) { return plotHeight * double(count) / double(most); };
-
-    for (const HistogramBar& bar : h.bars) {
-      if (bar.count == 0) continue;
-      const double height = heightOf(bar.count);
-      // A pixel between two bars, while a bin is wider than two pixels.
-      const double width = std::max(1.0, xOf(bar.high) - xOf(bar.low) - 1);
-      scene.rects.push_back({xOf(bar.low), y0 - height, width, height, kBarColour});
-    }
-    // The starts not learnt: a bar at least two pixels high, however few, and their count.
-    const double unlearntHeight = h.unlearnt ? std::max(2.0, heightOf(h.unlearnt)) : 0.0;
-    if (h.unlearnt) {
-      scene.rects.push_back(
-          {unlearntX, y0 - unlearntHeight, kUnlearntWidth, unlearntHeight, kUnlearntColour});
-    }
-    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 - unlearntHeight - 4,
-                           std::to_string(h.unlearnt), 0, 10});
-    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 16, "not", 0, 10});
-    scene.texts.push_back({unlearntX + kUnlearntWidth / 2, y0 + 28, "learnt", 0, 10});
-
-    scene.lines.push_back({x0, y0, x0 + plotWidth, y0, kAxisColour});
-    scene.lines.push_back({x0, y0, x0, y0 - plotHeight, kAxisColour});
-    // Every power of ten is marked; the numbers go at every `every`th, so that no two meet.
-    constexpr long long kLastTick = 1'000'000'000'000'000'000;
-    std::vector<long long> ticks;
-    for (long long tick = 1; !h.bars.empty() && tick <= h.bars.back().high; tick *= 10) {
-      ticks.push_back(tick);
-      if (tick == kLastTick) break;
-    }
-    const double decadeWidth = plotWidth / decades;
-    const double widest =
-        ticks.empty() ? 0 : PlotTextWidth(std::to_string(ticks.back()), kTickSize);
-    const auto every = static_cast<std::size_t>(std::ceil((widest + kTickGap) / decadeWidth));
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-      scene.lines.push_back({xOf(ticks[i]), y0, xOf(ticks[i]), y0 + 4, kAxisColour});
-      if (i % std::max<std::size_t>(1, every) == 0) {
-        scene.texts.push_back({xOf(ticks[i]), y0 + 16, std::to_string(ticks[i]), 0, kTickSize});
-      }
-    }
-    scene.texts.push_back({x0 + plotWidth / 2, y0 + 34, h.axis, 0, 11});
-    scene.texts.push_back({x0 - 6, y0 + 4, "0", 1, 10});
-    scene.texts.push_back({x0 - 6, y0 - plotHeight + 4, std::to_string(most), 1, 10});
-    scene.texts.push_back({x0 - 6, top0 + top - 8, "starts", 1, 10});
+    DrawPanel(scene, panels[p], panelWidth * double(p % columns),
+              panelHeight * double(p / columns), panelWidth, panelHeight);
   }
   return scene;
 }
