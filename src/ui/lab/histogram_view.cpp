@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lab/app/plot_picture.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/read_outs.h"
 
 namespace quillmere {
@@ -84,11 +85,7 @@ void HistogramView::paintEvent(QPaintEvent*) {
     const double scale = std::min({1.0, width() / plot.width, height() / plot.height});
     PaintPlot(painter, plot, QRectF(0, 0, plot.width * scale, plot.height * scale));
   }
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-  }
+  PaintFocusRing(painter, *this);
 }
 
 void HistogramView::focusInEvent(QFocusEvent*) {

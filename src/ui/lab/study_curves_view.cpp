@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lab/start.h"
+#include "ui/widgets/focus_ring.h"
 
 namespace quillmere {
 namespace {
@@ -190,11 +191,7 @@ void StudyCurvesView::paintEvent(QPaintEvent*) {
   PaintAxes(painter, frame, m, ink);
   PaintLines(painter, frame, m_lines);
   PaintLegend(painter, frame, m, m_lines, ink);
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-  }
+  PaintFocusRing(painter, *this);
 }
 
 void StudyCurvesView::focusInEvent(QFocusEvent*) {

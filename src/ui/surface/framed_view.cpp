@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <utility>
 
+#include "ui/widgets/focus_ring.h"
+
 namespace quillmere {
 
 FramedView::FramedView(MapFrameParts parts, QWidget* parent)
@@ -34,10 +36,7 @@ void FramedView::paintFrame(QPainter& painter, const MapFrame& layout) const {
 }
 
 void FramedView::paintFocus(QPainter& painter) const {
-  if (!hasFocus()) return;
-  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  PaintFocusRing(painter, *this);
 }
 
 QSize FramedView::sizeHint() const {
