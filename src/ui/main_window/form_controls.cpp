@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "commands/commands.h"
+#include "text/report.h"
 #include "ui/desktop/system_colors.h"
 #include "ui/main_window/layout_table.h"
 #include "ui/main_window/placed_layout.h"
@@ -227,7 +228,7 @@ void describeControls(const FormControls& c) {
     label->setAccessibleName(words);
     label->setToolTip(words);
     if (auto* value = qobject_cast<ValueLabel*>(label)) {
-      value->setUnwrittenValue(QStringLiteral("not measured yet"));
+      value->setUnwrittenValue(ToQString(kNotMeasuredText));
     }
   }
   for (const ParameterInfo& p : kParameters) {
