@@ -225,7 +225,10 @@ std::vector<HiddenSpaceView::RowLabel> HiddenSpaceView::labelsOf(const QRectF& a
   // its number alone ("2") where the caption finds no room; rows that fall on one place share
   // one label ("Train 1, 4").
   const QFontMetricsF metrics(font());
-  const auto& [at, shown, line] = places;
+  // References, not a structured binding: the lambda below takes them.
+  const std::array<QPointF, 4>& at = places.at;
+  const std::array<bool, 4>& shown = places.shown;
+  const std::optional<QLineF>& line = places.line;
   std::array<bool, 4> labelled{};
   std::vector<QRectF> placed;
   std::vector<RowLabel> labels;
