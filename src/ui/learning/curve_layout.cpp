@@ -1,6 +1,5 @@
 #include "ui/learning/curve_layout.h"
 
-#include <QLineF>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +9,8 @@ namespace {
 
 // Pixels between the plot's frame and what stands inside it by the frame.
 constexpr double kInset = 4;
+// What a dot (a run alone) counts for under a box: as much as a line across it.
+constexpr double kDotInk = 5;
 
 // The next point of a span's column on each line, or a break where its error was not a number.
 void addSpan(CurveSeries& series, const CurveFrame& frame, const RunSpan& span) {
@@ -46,17 +47,27 @@ void dropEmptyLines(CurveSeries& series) {
   if (!series.means.empty() && series.means.back().isEmpty()) series.means.pop_back();
 }
 
-bool touches(const QRectF& rect, const QPointF& a, const QPointF& b) {
-  if (rect.contains(a) || rect.contains(b)) return true;
-  if (!rect.intersects(QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5))) return false;
-  const QLineF line(a, b);
-  const QLineF edges[4] = {{rect.topLeft(), rect.topRight()},
-                           {rect.topRight(), rect.bottomRight()},
-                           {rect.bottomRight(), rect.bottomLeft()},
-                           {rect.bottomLeft(), rect.topLeft()}};
-  return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
-    return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
-  });
+// How long a stretch of the line from a to b lies inside `rect` (clipped as Liang and Barsky do).
+double lengthInside(const QRectF& rect, const QPointF& a, const QPointF& b) {
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(),
+                       rect.bottom() - a.y()};
+  double from = 0, to = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return 0;  // beside the rectangle, along one of its sides
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+  }
+  return to > from ? (to - from) * std::hypot(dx, dy) : 0;
 }
 
 }  // namespace
@@ -160,11 +171,11 @@ QString MarkText(const ProblemMark& mark) {
   return QString::fromStdString(mark.label.empty() ? mark.problem : mark.label);
 }
 
-int InkUnder(const QRectF& rect, const std::vector<QPolygonF>& lines) {
-  int ink = 0;
+double InkUnder(const QRectF& rect, const std::vector<QPolygonF>& lines) {
+  double ink = 0;
   for (const QPolygonF& line : lines) {
-    if (line.size() == 1 && rect.contains(line.front())) ++ink;
-    for (qsizetype i = 0; i + 1 < line.size(); ++i) ink += touches(rect, line[i], line[i + 1]);
+    if (line.size() == 1 && rect.contains(line.front())) ink += kDotInk;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) ink += lengthInside(rect, line[i], line[i + 1]);
   }
   return ink;
 }
@@ -177,10 +188,10 @@ QRectF PlaceLegend(const QRectF& plot, QSizeF size, const std::vector<QPolygonF>
                              QRectF(inner.topLeft(), size), QRectF(QPointF(right, bottom), size),
                              QRectF(QPointF(inner.left(), bottom), size)};
   QRectF best = corners[0];
-  int least = InkUnder(best, lines);
+  double least = InkUnder(best, lines);
   for (const QRectF& corner : corners) {
-    const int ink = InkUnder(corner, lines);
-    if (ink < least) {
+    const double ink = InkUnder(corner, lines);
+    if (ink < least - 1e-9) {
       least = ink;
       best = corner;
     }
@@ -194,14 +205,14 @@ QRectF PlaceCaption(const QRectF& plot, double y, QSizeF size, const std::vector
   const double tops[2] = {y - size.height() - 1, y + 1};
   const QRectF first(QPointF(lefts[0], tops[0]), size);
   std::optional<QRectF> best;
-  int least = std::numeric_limits<int>::max();
+  double least = std::numeric_limits<double>::infinity();
   for (double top : tops) {
     for (double left : lefts) {
       const QRectF place(QPointF(left, top), size);
       if (!plot.contains(place)) continue;
       // Under the legend only when there is no other place.
-      const int ink = InkUnder(place, lines) + (place.intersects(avoid) ? 1 << 20 : 0);
-      if (ink < least) {
+      const double ink = InkUnder(place, lines) + (place.intersects(avoid) ? 1e9 : 0);
+      if (ink < least - 1e-9) {
         least = ink;
         best = place;
       }

@@ -79,8 +79,9 @@ struct MarkLine {
   std::optional<QRectF> label;
 };
 
-// How much of `lines` lies under `rect`: the segments (and the lone points) that touch it.
-int InkUnder(const QRectF& rect, const std::vector<QPolygonF>& lines);
+// How much of `lines` lies under `rect`: the length of their stretches inside it, in pixels,
+// with a lone point (a dot) as a short stretch.
+double InkUnder(const QRectF& rect, const std::vector<QPolygonF>& lines);
 
 // The legend's place: the corner of `plot` (4 pixels in) with the least of `lines` under it;
 // on a tie top right, then top left, bottom right and bottom left.

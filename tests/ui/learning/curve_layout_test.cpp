@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cmath>
 
 #include "learning/curve_axes.h"
 #include "ui/document/document.h"
@@ -88,10 +89,13 @@ TEST(CurveLayout, ATextBetweenLinesCrossesNoneAndKeepsClearOfWhatItAvoids) {
   EXPECT_TRUE(50 < other.top() || 50 > other.bottom());
 }
 
-TEST(CurveLayout, InkUnderABoxCountsTheLinesThatCrossIt) {
+TEST(CurveLayout, InkUnderABoxIsTheLengthOfTheLinesInsideIt) {
   const QRectF box(10, 10, 20, 20);
-  EXPECT_EQ(InkUnder(box, {QPolygonF({QPointF(0, 20), QPointF(40, 20)})}), 1);  // no point inside
-  EXPECT_EQ(InkUnder(box, {QPolygonF({QPointF(15, 15)})}), 1);                  // a dot
+  // Only the stretch across the box counts: no point of the line is inside it.
+  EXPECT_DOUBLE_EQ(InkUnder(box, {QPolygonF({QPointF(0, 20), QPointF(40, 20)})}), 20);
+  EXPECT_DOUBLE_EQ(InkUnder(box, {QPolygonF({QPointF(0, 0), QPointF(40, 40)})}),
+                   20 * std::sqrt(2.0));
+  EXPECT_GT(InkUnder(box, {QPolygonF({QPointF(15, 15)})}), 0);  // a dot
   EXPECT_EQ(InkUnder(box, {QPolygonF({QPointF(0, 0), QPointF(40, 0)}), QPolygonF({QPointF(5, 5)})}),
             0);
   // The legend's corner is the one with nothing under it, top right on a tie.
