@@ -11,6 +11,7 @@
 
 #include "learning/curve_axes.h"
 #include "learning/run_history.h"
+#include "ui/learning/curve_layout.h"
 
 class QPainter;
 
@@ -18,9 +19,11 @@ namespace quillmere {
 
 // The error curve: the largest row error and the mean error of every run since the counter's
 // start, against the run number, with numbered axes, the line at 0.1 below which a problem
-// counts as learnt, and a mark where the problem changed. A cross (the pointer, or the arrow
-// keys) reads out one run. It draws from a history that its owner keeps and announces with
-// historyChanged(); painting is the only work it does for a new run.
+// counts as learnt, and a labelled mark wherever the record has one (the problem changed, the
+// weights were reset, a report or a lab start was opened, an undo or a redo); the curves break
+// at every mark. A cross (the pointer, or the arrow keys) reads out one run. It draws from a
+// history that its owner keeps and announces with historyChanged(); painting is the only work it
+// does for a new run. A chart, it reads left to right in every language.
 class ErrorCurve : public QWidget {
   Q_OBJECT
 
@@ -29,6 +32,10 @@ class ErrorCurve : public QWidget {
 
   // A new run, or a cleared history: repaint, keep the cross on its run.
   void historyChanged();
+
+  // The problem the table holds now, named in the legend ("XOR", "your own table").
+  void setProblem(const QString& problem);
+  const QString& problem() const { return m_problem; }
 
   void setLogarithmic(bool logarithmic);
   bool logarithmic() const { return m_logarithmic; }
@@ -54,6 +61,17 @@ class ErrorCurve : public QWidget {
   // Where, in the widget, the plot of `area` draws run `run` and error `error`.
   QPointF pointOf(const QRectF& area, std::int64_t run, double error) const;
 
+  // Where a drawing of `area` puts each of its parts: what paintCurve draws at.
+  struct Drawing {
+    CurveLayout layout;
+    CurveSeries series;
+    std::vector<MarkLine> marks;
+    QRectF legend;     // opaque, over the curves, in the corner that hides the least of them
+    QRectF caption;    // "learnt below 0.1", beside its line where the curves are not
+    QRectF emptyText;  // before the first run, what the plot will show; empty after it
+  };
+  Drawing drawingOf(const QRectF& area) const;
+
   QSize sizeHint() const override { return {560, 300}; }
   QSize minimumSizeHint() const override { return {240, 140}; }
 
@@ -70,22 +88,24 @@ class ErrorCurve : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Where runs and errors lie in a plot: worked out once for a whole drawing.
-  struct Frame {
-    QRectF plot;  // the plot's frame, inside the room the axes' numbers take
-    ErrorScale scale;
-    std::int64_t last = 2;  // the run at the right end (at least 2)
-    QPointF at(std::int64_t run, double error) const;
-  };
-  Frame frameOf(const QRectF& area) const;
+  // The plot and its axes for `area`, and the marks with their labels' places when asked.
+  CurveLayout layoutOf(const QRectF& area, std::vector<MarkLine>* marks = nullptr) const;
+  QString learntCaption() const;
+  QString emptyText() const;
+  QSizeF legendSize(const QFontMetricsF& metrics) const;
+  std::vector<std::optional<LabelPlace>> placeMarks(const CurveFrame& frame, const QRectF& area,
+                                                    const QFontMetricsF& metrics,
+                                                    std::vector<MarkLine>& lines) const;
+  QRectF emptyTextRect(const Drawing& drawing, const QFontMetricsF& metrics) const;
   // The steps of a drawing: the axes with their numbers and names, the line at the learnt
-  // limit, the marks where the problem changed, both curves, the legend and the cross.
-  void paintAxes(QPainter& painter, const QRectF& area, const Frame& frame) const;
-  void paintLearntLine(QPainter& painter, const Frame& frame) const;
-  void paintMarks(QPainter& painter, const Frame& frame) const;
-  void paintSeries(QPainter& painter, const Frame& frame) const;
-  void paintLegend(QPainter& painter, const QRectF& plot) const;
-  void paintCross(QPainter& painter, const Frame& frame) const;
+  // limit, the marks, both curves, the legend, the line's caption and the cross.
+  void paintAxes(QPainter& painter, const CurveLayout& layout) const;
+  void paintLearntLine(QPainter& painter, const Drawing& drawing) const;
+  void paintMarks(QPainter& painter, const Drawing& drawing) const;
+  void paintSeries(QPainter& painter, const Drawing& drawing) const;
+  void paintLegend(QPainter& painter, const QRectF& box) const;
+  void paintCross(QPainter& painter, const CurveFrame& frame) const;
+  void paintEmpty(QPainter& painter, const Drawing& drawing) const;
   // Draws `text` in `rect` as `align` places it, laid out once and kept for the next drawing.
   void drawLabel(QPainter& painter, const QRectF& rect, Qt::Alignment align,
                  const QString& text) const;
@@ -95,6 +115,7 @@ class ErrorCurve : public QWidget {
   void announce();
 
   const RunHistory& m_history;
+  QString m_problem;
   bool m_logarithmic = false;
   std::optional<std::int64_t> m_cross;
   mutable QHash<QString, QStaticText> m_labels;  // the texts drawn, laid out

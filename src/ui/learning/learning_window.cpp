@@ -336,6 +336,7 @@ void LearningWindow::historyChanged() {
 
 void LearningWindow::setProblem(const QString& problem) {
   m_problem = problem;
+  m_curve->setProblem(problem);
   m_runs->setText(counterText());
   m_runs->setAccessibleDescription(m_runs->text());
 }

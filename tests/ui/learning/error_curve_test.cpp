@@ -106,6 +106,21 @@ TEST_F(ErrorCurveTest, ThePictureIsSharpAtEveryScaleAndSavesAsSvg) {
   EXPECT_TRUE(svg.contains("learnt below 0.1"));
 }
 
+// Every mark is in the words too, each as what happened there.
+TEST_F(ErrorCurveTest, TheDescriptionTellsEveryMarkAsItsLabelSays) {
+  fill(10);
+  m_history.markEvent(MarkKind::Undo, "Undo Train");
+  m_history.addRun(0.5, 0.25f);
+  m_history.markEvent(MarkKind::LabStart, "XOR start 201 of seed 1");
+  m_history.addRun(0.5, 0.25f);
+  m_curve.historyChanged();
+  const QString words = m_curve.accessibleDescription();
+  EXPECT_TRUE(words.contains("From run 6 the problem is AND.")) << words.toStdString();
+  EXPECT_TRUE(words.contains("Before run 11: Undo Train.")) << words.toStdString();
+  EXPECT_TRUE(words.contains("Before run 12: XOR start 201 of seed 1.")) << words.toStdString();
+  EXPECT_FALSE(words.contains("the problem is XOR")) << words.toStdString();
+}
+
 TEST_F(ErrorCurveTest, AnEmptyHistoryHasNoCrossAndSaysSo) {
   m_curve.setCrossRun(5);
   EXPECT_FALSE(m_curve.crossRun().has_value());

@@ -181,6 +181,17 @@ TEST_F(LearningWindowTest, CtrlSSavesTheCurveAsCsvPngOrSvgAndAsksBeforeReplacing
       window.findChild<QLabel*>("learningReadOut")->text().startsWith("The curve was saved"));
 }
 
+// The curve, its PNG and its SVG name the problem the window names.
+TEST_F(LearningWindowTest, TheCurveNamesTheProblemTheWindowNames) {
+  LearningWindow fresh(document);  // named by the table, as the window opens
+  EXPECT_EQ(fresh.curve()->problem(), "XOR");
+  train(3);
+  ApplyPreset(document.sheet(), Preset::And);
+  window.setProblem("AND");
+  EXPECT_EQ(window.curve()->problem(), "AND");
+  EXPECT_TRUE(window.curve()->svg(QSize(500, 300)).contains(">AND</text>"));
+}
+
 TEST_F(LearningWindowTest, EscapeClosesIt) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
