@@ -91,9 +91,7 @@ SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
     // Of the sheet, the maps show the training cells alone.
     if (change.parts.has(SheetPart::Cells)) stateChanged();
   });
-  connect(&document.frameClock(), &FrameClock::frame, this, [this] {
-    if (std::exchange(m_lookDue, false) && isVisible()) poll();
-  });
+  connect(&document.frameClock(), &FrameClock::frame, this, &SurfaceWindow::frame);
   connect(&m_renderer, &SurfaceRenderer::rendered, this,
           [this](const SurfaceImages& images) { showMaps(images); });
   m_save = new SaveFlow(*this, {QStringLiteral("Save the maps as an image"),
@@ -214,6 +212,22 @@ void SurfaceWindow::stateChanged() {
   if (!isVisible() || m_lookDue) return;
   m_lookDue = true;
   m_document.frameClock().request();
+}
+
+void SurfaceWindow::frame() {
+  if (!m_lookDue || !isVisible()) return;
+  // While the state changes at every frame (continuous training, a batch), the maps follow
+  // every second frame: thirty maps a second read as smoothly, and each costs the renderer's
+  // thread as many pixels as the screen has device pixels there. A change after a quiet frame
+  // is looked at at once.
+  FrameClock& clock = m_document.frameClock();
+  if (m_lookedAtFrame == clock.frames() - 1) {
+    clock.request();
+    return;
+  }
+  m_lookDue = false;
+  m_lookedAtFrame = clock.frames();
+  poll();
 }
 
 int SurfaceWindow::frameInterval() const {

@@ -25,8 +25,8 @@ class SurfaceMapView;
 //
 // It reads the network and the training table and never writes them. While it is shown, a
 // change of either that the document tells of makes it ask the frame clock for a frame and look
-// at them then (at most 60 times a second): a change after a quiet spell at once, the changes of
-// a batch or of continuous training once a frame together. When the nine numbers or the twelve
+// at them then: a change after a quiet frame at once, the changes of a batch or of continuous
+// training together at every second frame (at most 30 times a second). When the nine numbers or the twelve
 // cells differ from what it shows, the maps are drawn again on the renderer's thread and shown
 // when they are ready. So a training run, a drag, Reset Weights, Halve Net, a preset or a typed
 // cell show within a frame or two, and while nothing changes the window does nothing at all.
@@ -80,6 +80,8 @@ class SurfaceWindow : public QWidget {
   void createActions();
   // The state changed: a look at it is due at the next frame.
   void stateChanged();
+  // A frame of the clock: the look that is due, unless it looked at the frame before.
+  void frame();
   void createParts();
   void layOut();
   void fitFirstSize();
@@ -110,6 +112,7 @@ class SurfaceWindow : public QWidget {
   long long m_framesShown = 0;
   long long m_looks = 0;
   bool m_lookDue = false;  // a change waits for the next frame
+  long long m_lookedAtFrame = -2;  // the frame of the clock at which it last looked
 
   QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};

@@ -380,15 +380,16 @@ TEST_F(SurfaceFixture, QuietItDoesNothingAndAChangeIsLookedAtWithinAFrame) {
   EXPECT_TRUE(surface->map(NodeId::Output)->image() == want.maps[std::size_t(NodeId::Output)]);
 }
 
-// Continuous training changes the network every millisecond: the window looks at it once per
-// frame at most, and shows the last state once it stops.
-TEST_F(SurfaceFixture, DuringContinuousTrainingItLooksAtTheStateOncePerFrameAtMost) {
+// Continuous training changes the network every millisecond: the window looks at it every
+// second frame of the clock at most, and shows the last state once it stops.
+TEST_F(SurfaceFixture, DuringContinuousTrainingItLooksAtTheStateEverySecondFrameAtMost) {
   SurfaceWindow* surface = open();
   ASSERT_NE(surface, nullptr);
   settle(surface);
   QTest::qWait(2 * surface->frameInterval());  // so that the first run is looked at at once
   const long long looks = surface->looks();
   const long long runs = program.counted.runs;
+  const long long framesBefore = form.document().frameClock().frames();
   auto* continuous = control<QPushButton>("continuous");
   QElapsedTimer clock;
   clock.start();
@@ -398,8 +399,11 @@ TEST_F(SurfaceFixture, DuringContinuousTrainingItLooksAtTheStateOncePerFrameAtMo
   continuous->click();
   const qint64 elapsed = clock.elapsed();
   const long long during = surface->looks() - looks;
+  const long long frames = form.document().frameClock().frames() - framesBefore;
   EXPECT_GE(during, 1);
   EXPECT_LE(during, elapsed / surface->frameInterval() + 1) << elapsed << " ms";
+  // Never at two frames in a row while every frame brings a change.
+  EXPECT_LE(2 * during, frames + 1) << during << " looks in " << frames << " frames";
   settle(surface);
   const SurfaceImages want = RenderSurface(presentJob(surface));
   EXPECT_TRUE(surface->map(NodeId::Output)->image() == want.maps[std::size_t(NodeId::Output)]);
