@@ -234,7 +234,10 @@ TEST_F(PacedWindowFixture, ContinuousTrainingShowsEachFrameTheTickItEndsOn) {
   EXPECT_GE(mirror->presses, 2) << "the tables were not learnt in two minutes";
   EXPECT_EQ(mirrorTicks, program.counted.ticks);
   EXPECT_GE(showsWhileRunning, 2) << "the views did not follow the training";
-  EXPECT_GE(shortestGapMs, frameMs) << "two shows within a frame";
+  // A show comes a little later or sooner within its frame's work (a fraction of a
+  // millisecond on a busy machine), so two frames' shows may stand a little less than a frame
+  // apart; two shows within one frame would stand far less.
+  EXPECT_GE(shortestGapMs, frameMs - 1.0) << "two shows within a frame";
   EXPECT_EQ(shows, showsWhileRunning + 1) << "stopping did not show where training stopped";
   EXPECT_EQ(form.pacedViews().due(), 0u);
   for (int i = 0; i < 12; ++i) {
