@@ -162,7 +162,12 @@ TEST_P(CompanionPlacementTest, AWindowTheUserResizedIsShownAgainWhereTheyLeftItO
   window->windowHandle()->setGeometry(
       QRect(available().topLeft() + QPoint(12, 40), window->minimumSize() + QSize(10, 20)));
   QTRY_VERIFY(window->geometry() != before);
-  QApplication::processEvents();
+  // Its texts may take other heights at the new width, and its least size with them.
+  for (QRect seen; seen != window->geometry();) {
+    seen = window->geometry();
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
   const QRect mine = window->geometry();
   const bool fits = available().contains(window->frameGeometry());
   closeWith(window);
