@@ -40,6 +40,7 @@ Application::Application()
       windows({KeyCommand::SurfaceWindow, KeyCommand::LearningWindow, KeyCommand::LabWindow}));
   addActionsTo(m_main.get());
   for (CompanionWindow* companion : {&m_surface, &m_learning, &m_lab}) {
+    companion->setMainWindow(*m_main);  // each opens on its screen, beside it
     connect(companion, &CompanionWindow::made, this, &Application::addActionsTo);
   }
   connect(&m_document, &Document::closed, this, &Application::closeAll);
@@ -152,9 +153,7 @@ std::unique_ptr<QWidget> Application::makeSurface() {
 }
 
 std::unique_ptr<QWidget> Application::makeLearning() {
-  auto window = std::make_unique<LearningWindow>(m_document);
-  window->move(m_main->frameGeometry().topRight() + QPoint(8, 0));  // beside the main window
-  return window;
+  return std::make_unique<LearningWindow>(m_document);
 }
 
 std::unique_ptr<QWidget> Application::makeLab() {

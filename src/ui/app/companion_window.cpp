@@ -21,11 +21,13 @@ void CompanionWindow::toggle() {
       m_window.release()->deleteLater();
       if (m_gone) m_gone();
     });
+    if (m_main) m_placement = new CompanionPlacement(*m_window, *m_main);
     Q_EMIT made(m_window.get());
   }
   if (m_window->isVisible()) {
     m_window->close();
   } else {
+    if (m_placement) m_placement->place();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

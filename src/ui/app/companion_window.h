@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "ui/desktop/window_gone_filter.h"
+#include "ui/desktop/window_placement.h"
 
 namespace quillmere {
 
@@ -14,6 +16,8 @@ namespace quillmere {
 // by toggle(). A native window that another program has destroyed cannot be shown again: the
 // widget is closed as its close box would close it and deleted once the events under way have
 // been handled (a run started from it may be yielding), and the next toggle() makes a new one.
+// Once it knows the main window, it opens the window on the main window's screen, beside it, as
+// CompanionPlacement keeps it.
 class CompanionWindow : public QObject {
   Q_OBJECT
 
@@ -22,6 +26,9 @@ class CompanionWindow : public QObject {
   using Make = std::function<std::unique_ptr<QWidget>()>;
   CompanionWindow(Make make, std::function<void()> gone, QObject* parent = nullptr);
   ~CompanionWindow() override;
+
+  // The window it opens beside, on whose screen it opens.
+  void setMainWindow(const QWidget& main) { m_main = &main; }
 
   // The window, once it has been made; nothing before or after it is gone.
   QWidget* window() const { return m_window.get(); }
@@ -43,6 +50,8 @@ class CompanionWindow : public QObject {
   Make m_make;
   std::function<void()> m_gone;
   std::unique_ptr<QWidget> m_window;
+  const QWidget* m_main = nullptr;
+  QPointer<CompanionPlacement> m_placement;  // the window's child
   WindowGoneFilter m_goneFilter;
 };
 

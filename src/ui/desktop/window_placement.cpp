@@ -1,5 +1,6 @@
 #include "ui/desktop/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,11 +13,46 @@ namespace {
 // Room between the main window's frame and the companion's.
 constexpr int kGap = 8;
 
-// The frame moved the least way that puts it wholly inside `area` (it fits: it is no larger).
+// The frame moved the least way that puts it wholly inside `area`; a frame larger than the area
+// has its top left corner at the area's.
 QRect keptInside(QRect frame, const QRect& area) {
-  frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
-  frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+  const auto within = [](int at, int low, int high) {
+    return std::clamp(at, low, std::max(low, high));
+  };
+  frame.moveLeft(within(frame.left(), area.left(), area.right() - frame.width() + 1));
+  frame.moveTop(within(frame.top(), area.top(), area.bottom() - frame.height() + 1));
   return frame;
+}
+
+// The margins of the window's frame, as the window system gives them (none before it is shown).
+QMargins frameMargins(const QWidget& window) {
+  const QRect outer = window.frameGeometry(), inner = window.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The companion's frame margins: its own once it has been shown, and until then the main
+// window's, which stand in for them.
+QMargins companionFrame(const QWidget& companion, const QWidget& main) {
+  const QMargins own = frameMargins(companion);
+  return own.isNull() && !companion.isVisible() ? frameMargins(main) : own;
+}
+
+const QScreen* screenOf(const QWidget& window) {
+  return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// The geometry PlaceCompanion gives the companion, on the main window's screen; nothing when
+// there is no screen.
+QRect companionPlace(const QWidget& companion, const QWidget& main) {
+  const QScreen* screen = screenOf(main);
+  if (!screen) return {};
+  // A window never resized yet would take the size it asks for; the one it has is Qt's default.
+  const QSize wanted = companion.testAttribute(Qt::WA_Resized)
+                           ? companion.size().expandedTo(companion.sizeHint())
+                           : companion.sizeHint();
+  return CompanionGeometry(main.frameGeometry(), wanted, companionFrame(companion, main),
+                           screen->availableGeometry());
 }
 
 }  // namespace
@@ -52,18 +88,83 @@ QRect CompanionGeometry(const QRect& mainFrame, QSize wanted, QMargins frame,
   return chosen.marginsRemoved(frame);
 }
 
+QRect KeptOnScreen(QPoint frameTopLeft, QSize wanted, QMargins frame, const QRect& available) {
+  const QSize most = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  const QSize inner = wanted.boundedTo(most).expandedTo(QSize(1, 1));
+  return keptInside(QRect(frameTopLeft, inner.grownBy(frame)), available).marginsRemoved(frame);
+}
+
 void PlaceCompanion(QWidget& companion, const QWidget& main) {
-  const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+  const QRect place = companionPlace(companion, main);
+  if (!place.isNull()) companion.setGeometry(place);
+}
+
+CompanionPlacement::CompanionPlacement(QWidget& companion, const QWidget& main)
+    : QObject(&companion), m_companion(companion), m_main(main), m_known(companion.geometry()) {
+  companion.installEventFilter(this);
+}
+
+void CompanionPlacement::place() {
+  // The size hints as the shown window's style and fonts make them.
+  m_companion.ensurePolished();
+  if (m_userPlaced) {
+    bringOnScreen();
+    return;
+  }
+  const QRect place = companionPlace(m_companion, m_main);
+  if (!place.isNull()) setGeometry(place);
+}
+
+void CompanionPlacement::setGeometry(const QRect& geometry) {
+  if (geometry == m_companion.geometry()) return;
+  m_placing = true;
+  m_companion.setGeometry(geometry);
+  m_placing = false;
+  m_known = m_companion.geometry();
+}
+
+void CompanionPlacement::grow() {
+  const QScreen* screen = screenOf(m_companion);
   if (!screen) return;
-  // The frame's margins, as the window system gives them to a window already shown; a window not
-  // shown yet has none, and the main window's stand in for them.
-  const QWidget& framed = companion.isVisible() ? companion : main;
-  const QRect outer = framed.frameGeometry(), inner = framed.geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  const QSize wanted = companion.size().expandedTo(companion.sizeHint());
-  companion.setGeometry(
-      CompanionGeometry(main.frameGeometry(), wanted, frame, screen->availableGeometry()));
+  const QSize wanted = m_companion.size().expandedTo(m_companion.sizeHint());
+  if (wanted == m_companion.size() &&
+      screen->availableGeometry().contains(m_companion.frameGeometry())) {
+    return;
+  }
+  setGeometry(KeptOnScreen(m_companion.frameGeometry().topLeft(), wanted,
+                           companionFrame(m_companion, m_main), screen->availableGeometry()));
+}
+
+void CompanionPlacement::bringOnScreen() {
+  const QRect frame = m_companion.frameGeometry();
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = screenOf(m_main);
+  if (!screen || screen->availableGeometry().contains(frame)) return;
+  setGeometry(KeptOnScreen(frame.topLeft(), m_companion.size(), companionFrame(m_companion, m_main),
+                           screen->availableGeometry()));
+}
+
+bool CompanionPlacement::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &m_companion) return false;
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The window system also reports the program's own changes, once they are made: those
+      // leave the window where it already is.
+      if (!m_placing && event->spontaneous() && m_companion.isVisible() &&
+          m_companion.geometry() != m_known) {
+        m_userPlaced = true;
+      }
+      m_known = m_companion.geometry();
+      break;
+    case QEvent::LayoutRequest:
+      // The layout has taken its new hints by now: the window may want more room.
+      if (!m_placing && !m_userPlaced && m_companion.isVisible()) grow();
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 }  // namespace quillmere

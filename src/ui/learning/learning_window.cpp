@@ -86,7 +86,7 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
                tr("The curve was saved to %1. %2")}});
   connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
 
-  resize(760, 720);
+  resize(760, 720);  // the size it asks for; opened, it is made no larger than the screen
   setMinimumSize(420, 420);
   setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
   historyChanged();
