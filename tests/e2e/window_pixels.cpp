@@ -126,7 +126,10 @@ Difference differ(const QImage& a, const QImage& b, QRect area) {
 
 std::string list(const std::vector<int>& values) {
   std::string text;
-  for (std::size_t i = 0; i < values.size() && i < 8; ++i) text += " " + std::to_string(values[i]);
+  for (std::size_t i = 0; i < values.size() && i < 8; ++i) {
+    text += ' ';
+    text += std::to_string(values[i]);
+  }
   if (values.size() > 8) text += " ...";
   return text;
 }
