@@ -84,10 +84,23 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, FrameClock& clock, Q
   auto* right = new QVBoxLayout;
   right->addWidget(tabs, 1);
   right->addWidget(m_studyView);
-  auto* layout = new QHBoxLayout(this);
+  // On a screen smaller than the window's least size (a laptop at scale 2) the window stays
+  // within the screen and its parts scroll; elsewhere the scroll area shows no bar.
+  m_content = new QWidget(this);
+  m_content->setObjectName(QStringLiteral("labContent"));
+  auto* layout = new QHBoxLayout(m_content);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(leftPart);
   layout->addLayout(right, 1);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("labScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(m_content);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
 
   connectParts();
   ruleChosen();
@@ -97,6 +110,15 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, FrameClock& clock, Q
 // The jobs cancel and wait for their threads; the clock is let go.
 LabWindow::~LabWindow() {
   followFrames(false);
+}
+
+QSize LabWindow::sizeHint() const {
+  return m_content->sizeHint();
+}
+
+QSize LabWindow::minimumSizeHint() const {
+  // Never more than the parts' least size, however small the screen.
+  return m_content->minimumSizeHint().boundedTo(QSize(320, 240));
 }
 
 QTabWidget* LabWindow::makeResultTabs() {

@@ -69,6 +69,11 @@ class LabWindow : public QWidget {
   const std::vector<LabPlan>& plans() const { return m_plans; }
   const std::vector<LabResults>& results() const { return m_results; }
 
+  // The size its parts ask for; its least size is small, as its parts scroll when the screen
+  // is smaller than they are.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  Q_SIGNALS:
   // The window was shown or hidden.
   void shownChanged(bool shown);
@@ -112,6 +117,7 @@ class LabWindow : public QWidget {
   QProgressBar* m_progress;
   QTabWidget* m_tabs;
   HistogramView* m_histogram;
+  QWidget* m_content;  // every part of the window, in its scroll area
   QLabel* m_summary;
   StartList* m_list;
   StartStudyView* m_studyView;

@@ -20,6 +20,11 @@ using LabFitFixture = LabWindowFixture;
 
 void ExpectFits(const QWidget& window, const QSize& before, const char* state) {
   SCOPED_TRACE(state);
+  // Its parts fit the laptop's screen whole: no bar scrolls them there.
+  const auto* content = window.findChild<QWidget*>(QStringLiteral("labContent"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(content->minimumSizeHint().boundedTo(kScreen) == content->minimumSizeHint())
+      << content->minimumSizeHint().width() << " x " << content->minimumSizeHint().height();
   EXPECT_TRUE(window.sizeHint().boundedTo(kScreen) == window.sizeHint())
       << window.sizeHint().width() << " x " << window.sizeHint().height();
   EXPECT_TRUE(window.minimumSizeHint().boundedTo(kScreen) == window.minimumSizeHint())
@@ -29,8 +34,8 @@ void ExpectFits(const QWidget& window, const QSize& before, const char* state) {
 }
 
 TEST_F(LabFitFixture, TheWindowFitsTheScreenInEveryStateAndNeverGrowsItself) {
-  // At its least size: any part that asked for more room would grow it.
-  lab->resize(lab->minimumSizeHint());
+  // At its parts' least size: any part that asked for more room would grow it.
+  lab->resize(lab->findChild<QWidget*>(QStringLiteral("labContent"))->minimumSizeHint());
   QApplication::processEvents();
   const QSize least = lab->size();
   ExpectFits(*lab, least, "shown");
