@@ -173,6 +173,8 @@ void ErrorCurve::paintCurve(QPainter& painter, const QRectF& area) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setFont(font());
+  // English names and numbers, read from left to right in every locale: a stop stays at the end.
+  painter.setLayoutDirection(Qt::LeftToRight);
   painter.fillRect(area, palette().base());
   const Frame frame = frameOf(area);
   paintAxes(painter, area, frame);
