@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "commands/learnt.h"
+#include "ui/desktop/enter_presses_button.h"
 #include "ui/desktop/key_map.h"
 #include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
@@ -118,6 +119,9 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
               {tr("The curve was saved to %1."), tr("The curve was not saved to %1: %2."),
                tr("The curve was saved to %1. %2")}});
   connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
+  // Return and Enter press the focused button, as Space does, as in the main window.
+  auto* enter = new EnterPressesButton(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(enter);
 
   resize(760, 720);
   setMinimumSize(420, 420);

@@ -94,12 +94,14 @@ TEST_F(ControlsFixture, RunAndPauseFollowTheDocumentWhicheverWindowStartsOrStops
   EXPECT_EQ(run->text(), "Run");
   EXPECT_TRUE(once->isEnabled());
   EXPECT_EQ(indicator(), "Not training");
-  // Started there, its pace changed and paused here.
+  // Started there, its pace changed and paused here, from the keyboard.
   mainContinuous->click();
   EXPECT_EQ(run->text(), "Pause");
   choosePace(0);
   EXPECT_EQ(indicator(), "Running continuously as fast as it goes");
-  QTest::mouseClick(run, Qt::LeftButton);
+  activate();
+  run->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(run, Qt::Key_Return);
   EXPECT_FALSE(document.continuousRunning());
   EXPECT_EQ(mainContinuous->text(), "Continuous");
   EXPECT_EQ(run->text(), "Run");
@@ -284,6 +286,27 @@ TEST_F(ControlsFixture, TrainUntilLearntKeepsThePaceAndStopsAtOnce) {
   document.undo().undo();
   EXPECT_EQ(NetworkBits(document.session().net), before);
   EXPECT_FALSE(document.undo().canUndo());
+}
+
+// Closed between two beats, the program ends the series there and then: nothing waits for the
+// next beat, and nothing runs after the close.
+TEST_F(ControlsFixture, ClosingTheProgramEndsTrainUntilLearntAtThePaceAtOnce) {
+  choosePace(1);
+  std::vector<RunsOutcome> ended;
+  QObject::connect(&document, &Document::trainingEnded, window,
+                   [&](Training, const RunsOutcome& end) { ended.push_back(end); });
+  QTest::mouseClick(own<QPushButton>("learningUntil"), Qt::LeftButton);
+  ASSERT_EQ(document.series(), Training::UntilLearnt);
+  form.close();
+  EXPECT_TRUE(document.closing());
+  EXPECT_EQ(document.series(), std::nullopt);
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].end, RunsEnd::Closing);
+  EXPECT_EQ(ended[0].runs, program.counted.runs);
+  const auto runs = program.counted.runs;
+  QTest::qWait(1500);  // past the next beat
+  EXPECT_EQ(program.counted.runs, runs);
 }
 
 TEST_F(ControlsFixture, AtThePaceTrainUntilLearntEndsWhereTheBackToBackSeriesEnds) {
