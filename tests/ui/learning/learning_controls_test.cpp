@@ -2,11 +2,9 @@
 // of what runs, following the document whichever window started it; "Train until learnt" at the
 // pace; the program's keys and its menu from the window; its texts whole at its least size and
 // read from left to right under a right-to-left layout; a focus frame on every tab stop.
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
-#include <QLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTimer>
 #include <functional>
@@ -59,7 +57,7 @@ struct ControlsFixture : ShownFormFixture {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
-  // What one back-to-back run of the plan from the document's state now leaves.
+  // The document's session and texts as they are now, to train on a plain host beside it.
   struct Mirror {
     Session session;
     PlainPanel panel;
