@@ -81,6 +81,12 @@ struct RunsOutcome {
 // it is learnt, broken down, or asked to stop (Panel::StopAsked).
 RunsOutcome TrainRuns(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan);
 
+// The next run of a series that `outcome` counts so far, for a host that spaces the runs out
+// (TrainRuns makes them back to back): nothing when the series goes on, otherwise why it ended,
+// by the same rule, a stop asked before the run making none.
+std::optional<RunsEnd> TrainNextRun(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan,
+                                    RunsOutcome& outcome);
+
 // Reset Weights: rate 0, deltas 0, new random weights, shown and drawn.
 void ResetWeightsCommand(Session& s, Panel& panel);
 

@@ -36,31 +36,28 @@ bool ContinuousTick(Session& s, Sheet& sheet, Panel& panel) {
   return stop;
 }
 
+std::optional<RunsEnd> TrainNextRun(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan,
+                                    RunsOutcome& outcome) {
+  if (panel.StopAsked()) return RunsEnd::Stopped;
+  if (outcome.runs >= plan.most) return RunsEnd::Done;  // no run left to make
+  if (!TrainCommand(s, sheet, panel)) return RunsEnd::Closing;
+  ++outcome.runs;
+  if (plan.untilLearnt && IsLearnt(sheet)) return RunsEnd::Learnt;
+  // As continuous training does: the runs after it could only spin on NaN.
+  if (plan.untilBroken && !IsFinite(s.net)) return RunsEnd::Broken;
+  // A stop asked during the last run still counts as a stop.
+  if (outcome.runs >= plan.most) return panel.StopAsked() ? RunsEnd::Stopped : RunsEnd::Done;
+  return std::nullopt;
+}
+
 RunsOutcome TrainRuns(Session& s, Sheet& sheet, Panel& panel, const RunPlan& plan) {
   RunsOutcome outcome;
-  while (outcome.runs < plan.most) {
-    if (panel.StopAsked()) {
-      outcome.end = RunsEnd::Stopped;
-      return outcome;
-    }
-    if (!TrainCommand(s, sheet, panel)) {
-      outcome.end = RunsEnd::Closing;
-      return outcome;
-    }
-    ++outcome.runs;
-    if (plan.untilLearnt && IsLearnt(sheet)) {
-      outcome.end = RunsEnd::Learnt;
-      return outcome;
-    }
-    // As continuous training does: the runs after it could only spin on NaN.
-    if (plan.untilBroken && !IsFinite(s.net)) {
-      outcome.end = RunsEnd::Broken;
+  for (;;) {
+    if (const std::optional<RunsEnd> end = TrainNextRun(s, sheet, panel, plan, outcome)) {
+      outcome.end = *end;
       return outcome;
     }
   }
-  // A stop asked during the last run still counts as a stop.
-  outcome.end = panel.StopAsked() ? RunsEnd::Stopped : RunsEnd::Done;
-  return outcome;
 }
 
 }  // namespace quillmere

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <tuple>
 
 #include "commands/commands.h"
 #include "fake_panel.h"
@@ -215,27 +217,55 @@ TEST(TrainRuns, EndsForTheFirstReasonThatArisesAndCountsTheRunsThatReachedTheirE
                 2,
                 {2, RunsEnd::Learnt}},
        }) {
+    // Back to back, and one run at a time as a host that spaces the runs out makes them.
+    for (const bool oneAtATime : {false, true}) {
+      SCOPED_TRACE(oneAtATime ? "one run at a time" : "back to back");
+      Session session;
+      FakePanel panel;
+      ApplyPreset(panel.sheet(), Preset::Xor);
+      int yields = 0;
+      bool closing = false;
+      panel.onYield = [&] {
+        if (++yields == c.in) {
+          if (c.arises == Arises::Stop) panel.stopAsked = true;
+          if (c.arises == Arises::Close) closing = true;
+          if (c.arises == Arises::Broken) session.net.ON.Bias = kNaN;
+          // Targets the all-zero network meets: the next Test finds the table learnt.
+          if (c.arises == Arises::Learnt) {
+            session.net = Network{};
+            for (int cell : {2, 5, 8, 11}) panel.sheet().SetCell(cell, "0.5");
+          }
+        }
+        return !closing;
+      };
+      RunsOutcome outcome;
+      if (oneAtATime) {
+        std::optional<RunsEnd> end;
+        while (!end) end = TrainNextRun(session, panel.sheet(), panel, c.plan, outcome);
+        outcome.end = *end;
+      } else {
+        outcome = TrainRuns(session, panel.sheet(), panel, c.plan);
+      }
+      EXPECT_EQ(outcome.runs, c.outcome.runs) << c.what;
+      EXPECT_EQ(outcome.end, c.outcome.end) << c.what;
+      EXPECT_EQ(panel.count("DrawError"), outcome.runs) << c.what;  // each run to its end
+    }
+  }
+}
+
+TEST(TrainNextRun, MakesNoRunWhenAStopIsAskedOrNoneIsLeft) {
+  for (const auto& [what, stop, made, says] :
+       {std::tuple{"a stop asked", true, 0, RunsEnd::Stopped},
+        std::tuple{"no run left", false, 3, RunsEnd::Done}}) {
     Session session;
     FakePanel panel;
     ApplyPreset(panel.sheet(), Preset::Xor);
-    int yields = 0;
-    bool closing = false;
-    panel.onYield = [&] {
-      if (++yields == c.in) {
-        if (c.arises == Arises::Stop) panel.stopAsked = true;
-        if (c.arises == Arises::Close) closing = true;
-        if (c.arises == Arises::Broken) session.net.ON.Bias = kNaN;
-        // Targets the all-zero network meets: the next Test finds the table learnt.
-        if (c.arises == Arises::Learnt) {
-          session.net = Network{};
-          for (int cell : {2, 5, 8, 11}) panel.sheet().SetCell(cell, "0.5");
-        }
-      }
-      return !closing;
-    };
-    const RunsOutcome outcome = TrainRuns(session, panel.sheet(), panel, c.plan);
-    EXPECT_EQ(outcome.runs, c.outcome.runs) << c.what;
-    EXPECT_EQ(outcome.end, c.outcome.end) << c.what;
+    panel.stopAsked = stop;
+    RunsOutcome outcome{made, RunsEnd::Done};
+    EXPECT_EQ(TrainNextRun(session, panel.sheet(), panel, RunPlan{3, true, true}, outcome), says)
+        << what;
+    EXPECT_EQ(outcome.runs, made) << what;
+    EXPECT_EQ(panel.count("DrawError"), 0) << what;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/desktop/key_map.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace quillmere {
 namespace {
@@ -102,10 +103,22 @@ QAction* NewKeyAction(KeyCommand command, QObject* parent) {
 
 QString KeyTip(KeyCommand command) {
   const KeyBinding& binding = KeyOf(command);
-  const QList<QKeySequence> keys = KeySequences(binding);
   const QString tip = QString::fromUtf8(binding.tip ? binding.tip : binding.text);
-  if (keys.isEmpty()) return tip;
-  return QStringLiteral("%1 (%2)").arg(tip, keys.front().toString(QKeySequence::NativeText));
+  const QString keys = KeyText(command);
+  return keys.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, keys);
+}
+
+QString KeyText(KeyCommand command) {
+  const QList<QKeySequence> keys = KeySequences(KeyOf(command));
+  return keys.isEmpty() ? QString() : keys.front().toString(QKeySequence::NativeText);
+}
+
+void ShowActionsMenu(QWidget& window, QPoint globalPos) {
+  auto* menu = new QMenu(&window);
+  menu->setObjectName(QStringLiteral("contextMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addActions(window.actions());
+  menu->popup(globalPos);
 }
 
 }  // namespace quillmere

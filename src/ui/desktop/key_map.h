@@ -17,6 +17,7 @@
 #include <vector>
 
 class QObject;
+class QWidget;
 
 namespace quillmere {
 
@@ -103,5 +104,11 @@ void AddKeyActions(Window& window,
 
 // The tooltip of a button that does `command`: "Train once (Ctrl+T)".
 QString KeyTip(KeyCommand command);
+
+// The first of `command`'s keys as a menu shows it ("Ctrl+T"); empty when it has none.
+QString KeyText(KeyCommand command);
+
+// Opens at `globalPos` the context menu of `window`: its actions, each with its keys.
+void ShowActionsMenu(QWidget& window, QPoint globalPos);
 
 }  // namespace quillmere

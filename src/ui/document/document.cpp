@@ -1,6 +1,7 @@
 #include "ui/document/document.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "commands/restore_command.h"
 #include "commands/training_row.h"
@@ -22,6 +23,9 @@ Document::Document(QObject* parent) : QObject(parent) {
   m_tmrContinuous.setObjectName(QStringLiteral("tmrContinuous"));
   m_tmrContinuous.setInterval(1);
   connect(&m_tmrContinuous, &PeriodicTimer::timeout, this, &Document::tick);
+  m_tmrSeries.setObjectName(QStringLiteral("tmrSeries"));
+  m_tmrSeries.setInterval(1);
+  connect(&m_tmrSeries, &PeriodicTimer::timeout, this, &Document::seriesBeat);
   m_sheet.SetListener([this](const SheetChange& change) { Q_EMIT sheetChanged(change); });
   // An undo or a redo that changed the network marks the record: the run after it does not
   // follow from the run before.
@@ -64,6 +68,10 @@ void Document::trainBatch() {
 }
 
 void Document::trainUntilLearnt() {
+  if (m_pace > 0) {
+    startPacedSeries(Training::UntilLearnt, kUntilLearntPlan);
+    return;
+  }
   m_undo->record(QStringLiteral("Train until learnt"),
                  [this] { runSeries(Training::UntilLearnt, kUntilLearntPlan); });
 }
@@ -79,6 +87,42 @@ void Document::runSeries(Training kind, const RunPlan& plan) {
   m_series.reset();
   Q_EMIT runningChanged();
   Q_EMIT trainingEnded(kind, outcome);
+}
+
+void Document::startPacedSeries(Training kind, const RunPlan& plan) {
+  if (m_series || m_closing) return;
+  m_series = kind;
+  m_seriesPlan = plan;
+  m_seriesOutcome = {};
+  m_stopAsked = false;
+  // The series from its start to its end is one change, as a stretch of continuous training is.
+  m_undo->open(QStringLiteral("Train until learnt"));
+  m_tmrSeries.start();
+  Q_EMIT runningChanged();
+}
+
+void Document::seriesBeat() {
+  // A beat that falls due while the series' run is yielding starts nothing: its runs never nest.
+  if (!m_tmrSeries.isActive() || m_seriesRunUnderWay) return;
+  m_seriesRunUnderWay = true;
+  std::optional<RunsEnd> end =
+      TrainNextRun(m_session, m_sheet, *this, m_seriesPlan, m_seriesOutcome);
+  m_seriesRunUnderWay = false;
+  // A stop asked during the run ends the series after it, as it ends a batch.
+  if (!end && m_stopAsked) end = RunsEnd::Stopped;
+  if (end) endPacedSeries(*end);
+}
+
+void Document::endPacedSeries(RunsEnd end) {
+  if (!m_tmrSeries.isActive()) return;
+  m_tmrSeries.stop();
+  const Training kind = *m_series;
+  m_series.reset();
+  m_seriesOutcome.end = end;
+  Q_EMIT runningChanged();
+  Q_EMIT trainingEnded(kind, m_seriesOutcome);
+  // Last, as a recorded series closes its change: an undo asked meanwhile comes now.
+  m_undo->close();
 }
 
 void Document::toggleContinuous() {
@@ -174,11 +218,17 @@ void Document::setWeight(Parameter p, double value) {
 void Document::stopRuns() {
   if (continuousRunning()) ContinuousClick(*this);
   m_stopAsked = true;
+  // A series at the pace stops at once between two runs, and after its run during one.
+  if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Stopped);
 }
 
 void Document::setPace(int runsPerSecond) {
-  m_tmrContinuous.setInterval(runsPerSecond <= 0 ? 1 : 1000 / runsPerSecond);
-  if (m_tmrContinuous.isActive()) m_tmrContinuous.start();  // the new beat from now on
+  m_pace = std::max(0, runsPerSecond);
+  const int interval = m_pace == 0 ? 1 : 1000 / m_pace;
+  for (PeriodicTimer* timer : {&m_tmrContinuous, &m_tmrSeries}) {
+    timer->setInterval(interval);
+    if (timer->isActive()) timer->start();  // the new beat from now on
+  }
   Q_EMIT runningChanged();
 }
 
@@ -191,6 +241,8 @@ void Document::close() {
   // Whatever is under way stops where it is: every run checks this after its yield.
   m_closing = true;
   m_tmrContinuous.stop();
+  // A series at the pace between two runs ends here; one whose run yields ends at its yield.
+  if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Closing);
   Q_EMIT runningChanged();
   Q_EMIT closed();
 }

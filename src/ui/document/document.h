@@ -22,6 +22,10 @@
 // ticks never nest, a series of runs (a batch, "Train until learnt") never runs inside another,
 // a stop request ends the runs under way at their next run's end, and once closing nothing
 // starts and every run stops at its yield.
+//
+// The pace: continuous training makes a run every 1000/pace ms, and so does "Train until learnt"
+// at any pace but 0, one run a beat of its own timer, the series one change from its start to its
+// end; at 0 (as fast as it goes) it makes its runs back to back, as a batch does.
 
 #include <QObject>
 #include <QString>
@@ -105,8 +109,10 @@ class Document : public QObject, public Panel {
   void setWeight(Parameter p, double value);
   // Stops continuous training, and the series of runs under way at its next run's end.
   void stopRuns();
-  // The pace of continuous training in runs a second; 0 is as fast as it goes (the 1 ms timer).
+  // The pace of continuous training and of "Train until learnt" in runs a second; 0 is as fast
+  // as it goes (continuous training on the 1 ms timer, "Train until learnt" back to back).
   void setPace(int runsPerSecond);
+  int pace() const { return m_pace; }
   // Keeps each run's steps in lastRun() while at least one follower asks for them.
   void followSteps(bool on);
   // The program is closing: whatever runs stops at its next yield, and nothing new starts.
@@ -120,6 +126,8 @@ class Document : public QObject, public Panel {
   const QString& continuousCaption() const { return m_caption; }
   // The series of runs under way (Train 400 times, Train until learnt), if any.
   std::optional<Training> series() const { return m_series; }
+  // Whether the series under way makes its runs at the pace, one a beat, rather than back to back.
+  bool seriesPaced() const { return m_tmrSeries.isActive(); }
   // How many runs are yielding to the event loop now, one inside another's yield.
   int yieldDepth() const { return m_yieldDepth; }
   bool closing() const { return m_closing; }
@@ -174,6 +182,10 @@ class Document : public QObject, public Panel {
  private:
   void tick();
   void runSeries(Training kind, const RunPlan& plan);
+  // A series at the pace: started here, a run each beat of tmrSeries, and ended with `end`.
+  void startPacedSeries(Training kind, const RunPlan& plan);
+  void seriesBeat();
+  void endPacedSeries(RunsEnd end);
   void stepOn(int row);
   void restart(Restart why);
   void mark(MarkKind kind, const QString& label);
@@ -183,6 +195,8 @@ class Document : public QObject, public Panel {
   std::unique_ptr<UndoHistory> m_undo;
   FrameClock m_clock;
   PeriodicTimer m_tmrContinuous;
+  PeriodicTimer m_tmrSeries;  // the beat of a series at the pace
+  int m_pace = 0;
   RunHistory m_history;
   RunSteps m_lastRun;
   QString m_caption = QStringLiteral("Continuous");
@@ -190,6 +204,9 @@ class Document : public QObject, public Panel {
   int m_yieldDepth = 0;              // runs yielding now, nested
   bool m_tickUnderWay = false;       // a continuous-training tick is running
   std::optional<Training> m_series;  // the series of runs under way
+  RunPlan m_seriesPlan;              // a series at the pace: its plan,
+  RunsOutcome m_seriesOutcome;       // the runs it made so far,
+  bool m_seriesRunUnderWay = false;  // and whether one of them is running
   bool m_stopAsked = false;          // the runs under way stop at their next run's end
   bool m_closing = false;            // nothing new starts; every run stops at its yield
   int m_stepFollowers = 0;           // who asked for each run's steps

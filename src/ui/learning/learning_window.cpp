@@ -5,25 +5,31 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <array>
 #include <sstream>
 #include <utility>
 
 #include "commands/learnt.h"
+#include "ui/desktop/enter_presses_button.h"
 #include "ui/desktop/key_map.h"
 #include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
+#include "ui/widgets/left_to_right_combo_box.h"
 #include "ui/widgets/read_outs.h"
+#include "ui/widgets/wrapped_label.h"
 
 namespace quillmere {
 namespace {
@@ -34,6 +40,31 @@ QString paceText(int runsPerSecond) {
                             : QStringLiteral("%1 runs a second").arg(runsPerSecond);
 }
 
+// "at 10 runs a second", or "as fast as it goes".
+QString atPace(int runsPerSecond) {
+  return runsPerSecond == 0 ? paceText(0) : QStringLiteral("at ") + paceText(runsPerSecond);
+}
+
+// The steps' scroll area, a tab stop of its own so that the keys scroll it: its frame says when
+// it has the focus, as every other control's does.
+class StepsScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+      QPainter painter(this);
+      QStyleOptionFocusRect option;
+      option.initFrom(this);
+      option.backgroundColor = palette().color(QPalette::Window);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+    return handled;
+  }
+};
+
 }  // namespace
 
 LearningWindow::LearningWindow(Document& document, QWidget* parent)
@@ -42,20 +73,21 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   setWindowTitle(QStringLiteral("Quillmere: how it learns"));
   setAccessibleName(windowTitle());
   setAccessibleDescription(
-      tr("The run counter, the error curve of every run, the pace of "
-         "continuous training and the last run step by step"));
+      tr("The run counter, Run and Pause, one run, Train until learnt, their pace and what runs "
+         "now, the error curve of every run and the last run step by step. The context menu "
+         "lists every command with its shortcut."));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(createTop());
-  m_outcome = new QLabel(this);
+  m_outcome = new WrappedLabel(QString(), this);
   m_outcome->setObjectName("learningUntilOutcome");
-  m_outcome->setTextFormat(Qt::PlainText);
   m_outcome->setAccessibleName(tr("Outcome of Train until learnt"));
   layout->addWidget(m_outcome);
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(createCurveBox(split));
-  auto* scroll = new QScrollArea(split);
+  auto* scroll = new StepsScrollArea(split);
+  scroll->setObjectName("learningStepsArea");
   scroll->setWidgetResizable(true);
   m_steps = new StepView(scroll);
   scroll->setWidget(m_steps);
@@ -65,6 +97,8 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   layout->addWidget(split, 1);
 
   connect(m_pace, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT paceChanged(pace()); });
+  connect(m_run, &QPushButton::clicked, this, &LearningWindow::continuousToggleRequested);
+  connect(m_oneRun, &QPushButton::clicked, this, &LearningWindow::oneRunRequested);
   connect(m_until, &QPushButton::clicked, this, [this] {
     if (m_untilRunning) {
       Q_EMIT stopRequested();
@@ -85,43 +119,73 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
               {tr("The curve was saved to %1."), tr("The curve was not saved to %1: %2."),
                tr("The curve was saved to %1. %2")}});
   connect(m_save, &SaveFlow::finished, this, &LearningWindow::tellSaved);
+  // Return and Enter press the focused button, as Space does, as in the main window.
+  auto* enter = new EnterPressesButton(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(enter);
 
   resize(760, 720);  // the size it asks for; opened, it is made no larger than the screen
   setMinimumSize(420, 420);
   setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
   historyChanged();
+  runningChanged();
   showMarkStatus();
 }
 
 QLayout* LearningWindow::createTop() {
-  auto* top = new QHBoxLayout;
-  m_runs = new QLabel(this);
+  // The counter on a line of its own, the buttons under it, then the pace and what runs: at the
+  // window's least width every text stays whole, the counter and the indicator wrapping.
+  auto* top = new QVBoxLayout;
+  m_runs = new WrappedLabel(QString(), this);
   m_runs->setObjectName("learningRuns");
-  m_runs->setTextFormat(Qt::PlainText);
   m_runs->setAccessibleName(tr("Run counter"));
   QFont bold = m_runs->font();
   bold.setBold(true);
   m_runs->setFont(bold);
-  top->addWidget(m_runs, 1);
+  top->addWidget(m_runs);
+  top->addLayout(createButtons());
 
-  top->addWidget(new QLabel(tr("Pace:"), this));
-  m_pace = new QComboBox(this);
+  auto* paceRow = new QHBoxLayout;
+  auto* paceLabel = new QLabel(tr("Pace:"), this);
+  paceRow->addWidget(paceLabel);
+  m_pace = new LeftToRightComboBox(this);
   m_pace->setObjectName("learningPace");
-  m_pace->setAccessibleName(tr("Pace of continuous training"));
+  m_pace->setAccessibleName(tr("Pace of continuous training and Train until learnt"));
+  m_pace->setToolTip(tr("The runs a second that continuous training and Train until learnt make"));
   for (int pace : kPaces) m_pace->addItem(paceText(pace), pace);
-  top->addWidget(m_pace);
+  paceLabel->setBuddy(m_pace);
+  paceRow->addWidget(m_pace);
+  m_running = new WrappedLabel(QString(), this);
+  m_running->setObjectName("learningRunning");
+  m_running->setAccessibleName(tr("What runs now"));
+  paceRow->addWidget(m_running, 1);
+  top->addLayout(paceRow);
+  return top;
+}
 
+QLayout* LearningWindow::createButtons() {
+  auto* buttons = new QHBoxLayout;
+  m_run = new QPushButton(tr("Pause"), this);
+  m_run->setObjectName("learningRun");
+  m_run->setToolTip(tr("Run or pause continuous training at the pace chosen (%1)")
+                        .arg(KeyText(KeyCommand::Continuous)));
+  // As wide reading "Run" as "Pause": the buttons beside it stay where they are.
+  m_run->setMinimumWidth(m_run->sizeHint().width());
+  buttons->addWidget(m_run);
+  m_oneRun = new QPushButton(tr("One run"), this);
+  m_oneRun->setObjectName("learningOneStep");
+  m_oneRun->setToolTip(
+      tr("Train one run, as Train in the main window does (%1)").arg(KeyText(KeyCommand::Train)));
+  buttons->addWidget(m_oneRun);
   m_until = new QPushButton(tr("Train until learnt"), this);
   m_until->setObjectName("learningUntil");
   m_until->setToolTip(
-      tr("Train run after run until the largest row error is below %1, or "
+      tr("Train run after run at the pace chosen until the largest row error is below %1, or "
          "10,000 runs have passed (%2)")
-          .arg(ToQString(kLearntLimitText), KeySequences(KeyOf(KeyCommand::TrainUntilLearnt))
-                                                .front()
-                                                .toString(QKeySequence::NativeText)));
+          .arg(ToQString(kLearntLimitText), KeyText(KeyCommand::TrainUntilLearnt)));
   m_until->setShortcut(KeySequences(KeyOf(KeyCommand::TrainUntilLearnt)).front());
-  top->addWidget(m_until);
-  return top;
+  buttons->addWidget(m_until);
+  buttons->addStretch(1);
+  return buttons;
 }
 
 QWidget* LearningWindow::createCurveBox(QWidget* parent) {
@@ -131,9 +195,8 @@ QWidget* LearningWindow::createCurveBox(QWidget* parent) {
   m_curve = new ErrorCurve(m_history, curveBox);
   curveLayout->addWidget(m_curve, 1);
   auto* under = new QHBoxLayout;
-  m_readOut = new QLabel(curveBox);
+  m_readOut = new WrappedLabel(QString(), curveBox);
   m_readOut->setObjectName("learningReadOut");
-  m_readOut->setTextFormat(Qt::PlainText);
   m_readOut->setText(tr("Point at the curve, or give it the focus and use the arrow keys."));
   under->addWidget(m_readOut, 1);
   m_logarithmic = new QCheckBox(tr("Logarithmic error scale"), curveBox);
@@ -151,12 +214,17 @@ void LearningWindow::createActions() {
   AddKeyActions(*this, {{KeyCommand::SaveCurve, &LearningWindow::save},
                         {KeyCommand::CopyCurve, &LearningWindow::copyPicture},
                         {KeyCommand::CloseLearning, &LearningWindow::hide}});
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LearningWindow::contextMenuEvent(QContextMenuEvent* event) {
+  ShowActionsMenu(*this, event->globalPos());
 }
 
 void LearningWindow::connectDocument() {
   Document& d = m_document;
   connect(this, &LearningWindow::paceChanged, &d, &Document::setPace);
+  connect(this, &LearningWindow::continuousToggleRequested, &d, &Document::toggleContinuous);
+  connect(this, &LearningWindow::oneRunRequested, &d, &Document::train);
   connect(this, &LearningWindow::untilLearntRequested, &d, &Document::trainUntilLearnt);
   connect(this, &LearningWindow::stopRequested, &d, &Document::stopRuns);
   connect(this, &LearningWindow::oneStepRequested, &d, &Document::oneStep);
@@ -178,13 +246,7 @@ void LearningWindow::connectDocument() {
   connect(&d, &Document::sheetChanged, this, [this](const SheetChange& change) {
     if (change.parts.has(SheetPart::Cells)) counterDue();
   });
-  connect(&d, &Document::runningChanged, this, [this] {
-    setUntilRunning(m_document.series() == Training::UntilLearnt);
-    const std::optional<Training> series = m_document.series();
-    if (m_document.continuousRunning() || (series && *series != Training::UntilLearnt)) {
-      showMarkStatus();
-    }
-  });
+  connect(&d, &Document::runningChanged, this, &LearningWindow::runningChanged);
   connect(&d, &Document::trainingEnded, this, [this](Training kind, const RunsOutcome& outcome) {
     if (kind == Training::UntilLearnt) trainingEnded(outcome.runs, outcome.end);
   });
@@ -326,6 +388,31 @@ QString LearningWindow::markText() const {
       break;
   }
   return {};
+}
+
+QString LearningWindow::runningText() const {
+  const Document& d = m_document;
+  QStringList running;
+  if (d.continuousRunning()) running << tr("Running continuously %1").arg(atPace(d.pace()));
+  if (d.series() == Training::UntilLearnt) {
+    running << tr("Training until learnt %1").arg(d.seriesPaced() ? atPace(d.pace()) : paceText(0));
+  }
+  if (d.series() == Training::Batch) running << tr("Training %1 runs").arg(kBatchPlan.most);
+  return running.isEmpty() ? tr("Not training") : running.join(QStringLiteral(" \u00b7 "));
+}
+
+void LearningWindow::runningChanged() {
+  const bool continuous = m_document.continuousRunning();
+  m_run->setText(continuous ? tr("Pause") : tr("Run"));
+  const bool training = continuous || m_document.series();
+  // A disabled button passes the focus on: Pause takes it, rather than the next command along.
+  if (training && m_oneRun->hasFocus()) m_run->setFocus(Qt::OtherFocusReason);
+  m_oneRun->setEnabled(!training);
+  m_running->setText(runningText());
+  m_running->setAccessibleDescription(m_running->text());
+  setUntilRunning(m_document.series() == Training::UntilLearnt);
+  const std::optional<Training> series = m_document.series();
+  if (continuous || (series && *series != Training::UntilLearnt)) showMarkStatus();
 }
 
 void LearningWindow::historyChanged() {

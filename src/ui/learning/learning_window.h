@@ -21,16 +21,18 @@ class ErrorCurve;
 class StepView;
 
 // The window of how the network learns: the run counter with the problem, the error curve of
-// every run since the counter's start, the pace of continuous training, "Train until learnt",
-// and the last run step by step. A view of the document: it shows what the document keeps (the
-// history and the last run's steps), following it on the frame clock (the counter and the curve
-// at most 15 times a second, the steps' many lines four times), and its controls ask the
-// document, through the signals below, for what changes the network.
+// every run since the counter's start, Run and Pause of continuous training, one run, "Train
+// until learnt", the pace they keep and what runs now, and the last run step by step. A view of the
+// document: it shows what the document keeps (the history and the last run's steps), following it
+// on the frame clock (the counter and the curve at most 15 times a second, the steps' many lines
+// four times), and its controls ask the document, through the signals below, for what changes the
+// network.
 class LearningWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // The paces of continuous training it offers, in runs a second; 0 is as fast as it goes.
+  // The paces of continuous training and "Train until learnt" it offers, in runs a second; 0 is
+  // as fast as it goes.
   static constexpr int kPaces[4] = {0, 100, 10, 1};
 
   // The counter and the curve follow at most once in this many milliseconds, the steps once in
@@ -69,11 +71,16 @@ class LearningWindow : public QWidget {
   // The status line's words for that mark: "Reset Weights drew new weights after run 37.";
   // empty before any such mark.
   QString markText() const;
+  // What runs now, as the indicator says it: "Running continuously at 10 runs a second",
+  // "Training until learnt as fast as it goes", "Training 400 runs", or "Not training".
+  QString runningText() const;
 
  Q_SIGNALS:
-  // What its controls ask of the document: a pace of continuous training, "Train until learnt"
-  // or its stop, one step by hand on a row.
+  // What its controls ask of the document: a pace, continuous training on or off, one run,
+  // "Train until learnt" or its stop, one step by hand on a row.
   void paceChanged(int runsPerSecond);
+  void continuousToggleRequested();
+  void oneRunRequested();
   void untilLearntRequested();
   void stopRequested();
   void oneStepRequested(int row);
@@ -81,9 +88,13 @@ class LearningWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QLayout* createTop();
+  QLayout* createButtons();
+  // Run or Pause, One run enabled or not, and the indicator, as the document runs now.
+  void runningChanged();
   QWidget* createCurveBox(QWidget* parent);
   void createActions();
   void connectDocument();
@@ -113,7 +124,10 @@ class LearningWindow : public QWidget {
   QLabel* m_readOut = nullptr;
   QCheckBox* m_logarithmic = nullptr;
   QComboBox* m_pace = nullptr;
+  QPushButton* m_run = nullptr;
+  QPushButton* m_oneRun = nullptr;
   QPushButton* m_until = nullptr;
+  QLabel* m_running = nullptr;
   QLabel* m_outcome = nullptr;
   StepView* m_steps = nullptr;
   bool m_untilRunning = false;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/learning/step_texts.h"
+#include "ui/widgets/left_to_right_combo_box.h"
 #include "ui/widgets/wrapped_label.h"
 
 namespace quillmere {
@@ -62,7 +63,7 @@ StepView::StepView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(explanation);
 
   auto* once = new QHBoxLayout;
-  m_row = new QComboBox(this);
+  m_row = new LeftToRightComboBox(this);
   m_row->setObjectName("learningStepRow");
   m_row->setAccessibleName(tr("Row for one step"));
   for (int row = 0; row < 4; ++row) m_row->addItem(tr("row %1 (Train %2)").arg(row).arg(row + 1));

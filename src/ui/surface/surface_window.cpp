@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -186,11 +185,7 @@ void SurfaceWindow::createActions() {
 }
 
 void SurfaceWindow::contextMenuEvent(QContextMenuEvent* event) {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("contextMenu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addActions(actions());
-  menu->popup(event->globalPos());
+  ShowActionsMenu(*this, event->globalPos());
 }
 
 SurfaceMapView* SurfaceWindow::map(NodeId node) const {

@@ -108,6 +108,11 @@ TEST(KeyMap, AnActionTakesItsKeysTextAndReachFromTheMap) {
   EXPECT_EQ(own->shortcutContext(), Qt::WindowShortcut);
   EXPECT_EQ(own->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
   EXPECT_EQ(KeyTip(C::Batch), "Train 400 times (Ctrl+B)");
+  // The first of the keys, as a menu shows it.
+  EXPECT_EQ(KeyText(C::Redo), "Ctrl+Shift+Z");
+  EXPECT_EQ(KeyText(C::ResetWeights), "F5");
+  EXPECT_EQ(KeyText(C::SaveCurve),
+            QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
 }
 
 }  // namespace

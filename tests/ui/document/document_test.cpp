@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/restore_command.h"
+#include "fixtures/network_fixtures.h"
 #include "text/report.h"
 #include "ui/history/undo_history.h"
 
@@ -264,6 +265,81 @@ TEST_F(DocumentFixture, FramesComeBetweenRunsNeverInsideOne) {
   clock.release();
   EXPECT_EQ(framesInsideARun, 0);
   EXPECT_EQ(deepest, 1);  // no tick inside another's yield
+}
+
+// At any pace but 0, "Train until learnt" makes one run a beat of its own timer, the series one
+// change: a stop, a close or an undo between two runs ends it at once, and one during a run
+// after that run (a close at its yield); nothing runs after it, and no series starts inside it.
+TEST(PacedSeries, EndsAtOnceBetweenTwoRunsAndAfterTheRunDuringOne) {
+  enum class End { Stop, Close, Undo };
+  enum class When { BetweenRuns, DuringARun };
+  struct Case {
+    const char* what;
+    End end;
+    When when;
+    RunsEnd says;
+  };
+  const auto endIt = [](Document& d, End end) {
+    if (end == End::Stop) d.stopRuns();
+    if (end == End::Close) d.close();
+    if (end == End::Undo) d.undo().undo();
+  };
+  for (const Case& c : {
+           Case{"a stop between two runs", End::Stop, When::BetweenRuns, RunsEnd::Stopped},
+           Case{"a close between two runs", End::Close, When::BetweenRuns, RunsEnd::Closing},
+           Case{"an undo between two runs", End::Undo, When::BetweenRuns, RunsEnd::Stopped},
+           Case{"a stop during a run", End::Stop, When::DuringARun, RunsEnd::Stopped},
+           Case{"a close during a run", End::Close, When::DuringARun, RunsEnd::Closing},
+           Case{"an undo during a run", End::Undo, When::DuringARun, RunsEnd::Stopped},
+       }) {
+    SCOPED_TRACE(c.what);
+    Document d;
+    d.startUp();
+    d.setPace(100);
+    const auto before = fixtures::NetworkBits(d.session().net);
+    int runs = 0;
+    std::vector<RunsOutcome> ended;
+    QObject::connect(&d, &Document::runEnded, &d, [&] { ++runs; });
+    QObject::connect(&d, &Document::trainingEnded, &d,
+                     [&](Training kind, const RunsOutcome& outcome) {
+                       EXPECT_EQ(kind, Training::UntilLearnt);
+                       ended.push_back(outcome);
+                     });
+    QObject::connect(&d, &Document::yielding, &d, [&] {
+      if (c.when == When::DuringARun && runs == 2) endIt(d, c.end);
+    });
+    d.trainUntilLearnt();
+    EXPECT_EQ(d.series(), Training::UntilLearnt);
+    EXPECT_TRUE(d.seriesPaced());
+    EXPECT_EQ(runs, 0);  // the first run comes at the first beat
+    d.trainBatch();
+    d.trainUntilLearnt();
+    EXPECT_EQ(runs, 0);  // no series inside it
+    if (c.when == When::BetweenRuns) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return runs >= 3; }, 10000));
+      endIt(d, c.end);
+      EXPECT_EQ(d.series(), std::nullopt);
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !d.series(); }, 10000));
+    }
+    EXPECT_FALSE(d.seriesPaced());
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].end, c.says);
+    EXPECT_EQ(ended[0].runs, runs);
+    if (c.when == When::DuringARun) {
+      EXPECT_EQ(runs, c.says == RunsEnd::Closing ? 2 : 3);
+    }
+    const int made = runs;
+    QTest::qWait(100);
+    EXPECT_EQ(runs, made);
+    if (c.end == End::Undo) {
+      EXPECT_EQ(fixtures::NetworkBits(d.session().net), before);
+      EXPECT_FALSE(d.undo().canUndo());
+    } else {
+      EXPECT_EQ(d.undo().undoName(), "Train until learnt");  // one step, closed
+      EXPECT_EQ(d.undo().steps(), 1);
+    }
+  }
 }
 
 }  // namespace
