@@ -123,18 +123,6 @@ void CompanionPlacement::setGeometry(const QRect& geometry) {
   m_known = m_companion.geometry();
 }
 
-void CompanionPlacement::grow() {
-  const QScreen* screen = screenOf(m_companion);
-  if (!screen) return;
-  const QSize wanted = m_companion.size().expandedTo(m_companion.sizeHint());
-  if (wanted == m_companion.size() &&
-      screen->availableGeometry().contains(m_companion.frameGeometry())) {
-    return;
-  }
-  setGeometry(KeptOnScreen(m_companion.frameGeometry().topLeft(), wanted,
-                           companionFrame(m_companion, m_main), screen->availableGeometry()));
-}
-
 void CompanionPlacement::bringOnScreen() {
   const QRect frame = m_companion.frameGeometry();
   const QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -156,10 +144,6 @@ bool CompanionPlacement::eventFilter(QObject* watched, QEvent* event) {
         m_userPlaced = true;
       }
       m_known = m_companion.geometry();
-      break;
-    case QEvent::LayoutRequest:
-      // The layout has taken its new hints by now: the window may want more room.
-      if (!m_placing && !m_userPlaced && m_companion.isVisible()) grow();
       break;
     default:
       break;

@@ -29,9 +29,9 @@ QRect KeptOnScreen(QPoint frameTopLeft, QSize wanted, QMargins frame, const QRec
 void PlaceCompanion(QWidget& companion, const QWidget& main);
 
 // Keeps a companion window on its main window's screen, from the moment it is made. Each time
-// it is about to be shown (place()) it goes beside the main window, at the size it chose itself,
-// and while it is shown it grows when it asks for more room (its size hint grows), never beyond
-// the screen's available area, until the user moves or resizes it. From then on it is left where
+// it is about to be shown (place()) it goes beside the main window, at the size it chose itself
+// (as it asks for it then, never beyond the screen's available area), until the user moves or
+// resizes it; while it is shown it never resizes itself, whatever its texts ask for. From then on it is left where
 // the user put it, at the user's size, and only brought back onto the screen when it would be
 // shown where it is not wholly on one (the screens changed meanwhile).
 //
@@ -54,8 +54,6 @@ class CompanionPlacement : public QObject {
  private:
   // The companion's geometry as the program sets it.
   void setGeometry(const QRect& geometry);
-  // The companion as large as it asks to be, within its screen.
-  void grow();
   // The companion wholly on the screen it is mostly on (the main window's when on none).
   void bringOnScreen();
 

@@ -222,6 +222,12 @@ void Document::stopRuns() {
   if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Stopped);
 }
 
+void Document::stopSeries(Training kind) {
+  if (m_series != kind) return;
+  m_stopAsked = true;
+  if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Stopped);
+}
+
 void Document::setPace(int runsPerSecond) {
   m_pace = std::max(0, runsPerSecond);
   const int interval = m_pace == 0 ? 1 : 1000 / m_pace;

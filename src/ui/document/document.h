@@ -109,6 +109,9 @@ class Document : public QObject, public Panel {
   void setWeight(Parameter p, double value);
   // Stops continuous training, and the series of runs under way at its next run's end.
   void stopRuns();
+  // Stops the series of that kind, if one is under way, as stopRuns() does; continuous training
+  // goes on.
+  void stopSeries(Training kind);
   // The pace of continuous training and of "Train until learnt" in runs a second; 0 is as fast
   // as it goes (continuous training on the 1 ms timer, "Train until learnt" back to back).
   void setPace(int runsPerSecond);

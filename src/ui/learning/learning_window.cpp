@@ -324,6 +324,9 @@ void LearningWindow::showEvent(QShowEvent* event) {
 void LearningWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   m_document.followSteps(false);
+  // Train until learnt is started, paced and stopped here: closed, the window takes it along,
+  // rather than leave a run a second going on where nothing shows it.
+  m_document.stopSeries(Training::UntilLearnt);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // A companion window opens wholly on the main window's screen, never larger than it, beside the
 // main window where there is room: the main window at either edge of the screen, filling it,
 // partly off it, on a second screen, and a companion larger than the screen.
-// Kept so, it grows within the screen when it asks for more room until the user resizes it,
-// and a companion whose least size is larger than the screen keeps its corner on the screen.
+// Kept so, it never resizes itself while shown, takes the room it asks for when it opens again
+// until the user resizes it, and a companion whose least size is larger than the screen keeps
+// its corner on the screen.
 #include "ui/desktop/window_placement.h"
 
 #include <gtest/gtest.h>
@@ -162,15 +163,22 @@ struct KeptCompanion : ::testing::Test {
   }
 };
 
-TEST_F(KeptCompanion, GrowsWithinTheScreenWhenItAsksForMoreRoomUntilTheUserResizesIt) {
+TEST_F(KeptCompanion, TakesTheRoomItAsksForWhenItOpensUntilTheUserResizesIt) {
   open();
   EXPECT_EQ(companion.size(), QSize(300, 200));
   EXPECT_EQ(companion.frameGeometry().left(), main.frameGeometry().right() + 1 + 8);
 
+  // Shown, it never grows itself: a longer text does not make the window jump.
   part->want(QSize(420, 330));
+  EXPECT_EQ(companion.size(), QSize(300, 200));
+  // Opened again, it takes the room it asks for, within the screen.
+  companion.hide();
+  open();
   EXPECT_EQ(companion.size(), QSize(420, 330));
   expectOnScreen();
   part->want(QSize(5000, 4000));  // more than any screen
+  companion.hide();
+  open();
   EXPECT_EQ(companion.size(), room());
   expectOnScreen();
   EXPECT_FALSE(placement->userPlaced());  // the program's own resizes, as the window system told

@@ -286,6 +286,30 @@ TEST_F(ControlsFixture, TrainUntilLearntKeepsThePaceAndStopsAtOnce) {
   EXPECT_FALSE(document.undo().canUndo());
 }
 
+// Train until learnt is started, paced and stopped in the window: closing the window stops it
+// too, and leaves continuous training, which the main window also runs, going.
+TEST_F(ControlsFixture, ClosingTheWindowStopsTrainUntilLearntButNotContinuousTraining) {
+  choosePace(1);
+  QTest::mouseClick(own<QPushButton>("learningUntil"), Qt::LeftButton);
+  ASSERT_EQ(document.series(), Training::UntilLearnt);
+  window->close();
+  EXPECT_EQ(document.series(), std::nullopt);
+  const auto runs = program.counted.runs;
+  QTest::qWait(1500);  // past the next beat
+  EXPECT_EQ(program.counted.runs, runs);
+
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(own<QLabel>("learningUntilOutcome")->text(),
+            QString("stopped after %1 runs, not learnt yet").arg(runs));
+  document.toggleContinuous();
+  window->close();
+  EXPECT_TRUE(document.continuousRunning());
+  document.toggleContinuous();
+}
+
 // Closed between two beats, the program ends the series there and then: nothing waits for the
 // next beat, and nothing runs after the close.
 TEST_F(ControlsFixture, ClosingTheProgramEndsTrainUntilLearntAtThePaceAtOnce) {
