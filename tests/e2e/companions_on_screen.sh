@@ -28,10 +28,7 @@ open_from_main() {
 close_with() {
   xdotool windowfocus --sync "$3"
   xdotool key "$1"
-  for _ in $(seq 100); do
-    x11_window find "$2" 0 >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
+  wait_gone "$2" && return 0
   echo "$1 did not close \"$2\""
   exit 1
 }

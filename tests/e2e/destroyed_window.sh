@@ -38,10 +38,7 @@ open_window() {
 # again: its command follows the window that it showed last.
 closes_again() {
   xdotool key "$1"
-  for _ in $(seq 100); do
-    x11_window find "$2" 0 >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
+  wait_gone "$2" && return 0
   echo "$1 did not close \"$2\" again"
   return 1
 }

@@ -60,6 +60,16 @@ close_app() {
   wait "$APP_PID" || APP_STATUS=$?
 }
 
+# wait_gone TITLE: waits up to ten seconds until no window is titled TITLE; fails when one still
+# is.
+wait_gone() {
+  for _ in $(seq 100); do
+    x11_window find "$1" 0 >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 stop_session() {
   [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null || true
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
