@@ -175,7 +175,13 @@ double InkUnder(const QRectF& rect, const std::vector<QPolygonF>& lines) {
   double ink = 0;
   for (const QPolygonF& line : lines) {
     if (line.size() == 1 && rect.contains(line.front())) ink += kDotInk;
-    for (qsizetype i = 0; i + 1 < line.size(); ++i) ink += lengthInside(rect, line[i], line[i + 1]);
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+      const QPointF& a = line[i];
+      const QPointF& b = line[i + 1];
+      // Most of a curve's stretches lie wholly beside the rectangle: two comparisons tell.
+      if (std::max(a.x(), b.x()) < rect.left() || std::min(a.x(), b.x()) > rect.right()) continue;
+      ink += lengthInside(rect, a, b);
+    }
   }
   return ink;
 }
@@ -188,7 +194,7 @@ QRectF PlaceLegend(const QRectF& plot, QSizeF size, const std::vector<QPolygonF>
                              QRectF(inner.topLeft(), size), QRectF(QPointF(right, bottom), size),
                              QRectF(QPointF(inner.left(), bottom), size)};
   QRectF best = corners[0];
-  double least = InkUnder(best, lines);
+  double least = std::numeric_limits<double>::infinity();
   for (const QRectF& corner : corners) {
     const double ink = InkUnder(corner, lines);
     if (ink < least - 1e-9) {
