@@ -26,6 +26,7 @@
 #include "ui/lab/lab_texts.h"
 #include "ui/lab/start_study_view.h"
 #include "ui/widgets/read_outs.h"
+#include "ui/widgets/scrolled_parts.h"
 
 namespace quillmere {
 namespace {
@@ -84,23 +85,15 @@ LabWindow::LabWindow(TableSource table, StartOpener opener, FrameClock& clock, Q
   auto* right = new QVBoxLayout;
   right->addWidget(tabs, 1);
   right->addWidget(m_studyView);
-  // On a screen smaller than the window's least size (a laptop at scale 2) the window stays
-  // within the screen and its parts scroll; elsewhere the scroll area shows no bar.
+  // On a screen smaller than the parts' least size their scroll area lets the window stay within
+  // it.
   m_content = new QWidget(this);
   m_content->setObjectName(QStringLiteral("labContent"));
   auto* layout = new QHBoxLayout(m_content);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(leftPart);
   layout->addLayout(right, 1);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("labScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(m_content);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  PutPartsInScrollArea(*this, *m_content)->setObjectName(QStringLiteral("labScroll"));
 
   connectParts();
   ruleChosen();
@@ -117,8 +110,7 @@ QSize LabWindow::sizeHint() const {
 }
 
 QSize LabWindow::minimumSizeHint() const {
-  // Never more than the parts' least size, however small the screen.
-  return m_content->minimumSizeHint().boundedTo(QSize(320, 240));
+  return ScrolledLeastSize(*m_content);
 }
 
 QTabWidget* LabWindow::makeResultTabs() {
