@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Companions, CompanionPlacementTest, ::testing::ValuesIn
                          });
 
 // The lab after Compare: the four tables' histograms and lists, and their studies, in a window
-// still wholly on the screen.
+// still wholly on the screen, also on one smaller than its parts, which then scroll.
 class LabPlacementTest : public CompanionPlacementTest {};
 
 TEST_P(LabPlacementTest, TheLabStaysOnTheScreenAfterCompare) {
@@ -212,6 +212,8 @@ TEST_P(LabPlacementTest, TheLabStaysOnTheScreenAfterCompare) {
   ASSERT_TRUE(ended.wait(60000));
   QApplication::processEvents();
   expectOnScreen(*lab);
+  EXPECT_TRUE(available().contains(lab->frameGeometry()))
+      << lab->frameGeometry() << " on " << available();
   closeWith(lab);
 }
 

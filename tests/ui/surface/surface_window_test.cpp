@@ -144,26 +144,34 @@ TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePix
     ASSERT_GE(side, 40);
     const double expected = side / 2.0;  // x1 = 0.5 is halfway across -0.5 to 1.5
     // Row by row: the dark line's middle (in device pixels from the square's left edge) lies
-    // within one device pixel of x1 = 0.5.
+    // within one device pixel of x1 = 0.5. Of the dark runs of a row, the line is the one nearest
+    // to it: a dash of another line may cross the row beside it.
     int rowsWithLine = 0;
     for (int r = 0; r < side; ++r) {
-      double sum = 0;
-      int count = 0;
-      for (int c = side / 2 - side / 8; c <= side / 2 + side / 8; ++c) {
+      std::optional<double> nearest;
+      std::optional<int> runStart;
+      for (int c = side / 2 - side / 8; c <= side / 2 + side / 8 + 1; ++c) {
         const QRgb pixel = image.pixel(area.left() + c, area.top() + r);
-        if (qRed(pixel) < 70 && qGreen(pixel) < 70 && qBlue(pixel) < 70) {
-          sum += c + 0.5;
-          ++count;
+        const bool dark = c <= side / 2 + side / 8 && qRed(pixel) < 70 && qGreen(pixel) < 70 &&
+                          qBlue(pixel) < 70;
+        if (dark && !runStart) runStart = c;
+        if (!dark && runStart) {
+          const double middle = (*runStart + c) / 2.0;
+          if (!nearest || std::fabs(middle - expected) < std::fabs(*nearest - expected)) {
+            nearest = middle;
+          }
+          runStart.reset();
         }
       }
-      if (count == 0) continue;
+      if (!nearest) continue;
       ++rowsWithLine;
-      EXPECT_LE(std::fabs(sum / count - expected), 1.0) << "row " << r;
+      EXPECT_LE(std::fabs(*nearest - expected), 1.0) << "row " << r;
     }
     EXPECT_GE(rowsWithLine, side - 2);
     // Every pixel of the colour map: blue where the node's output is below 0.5, red where above,
     // away from the line, the points and the dashed unit square.
     int checked = 0;
+    int candidates = 0;  // the pixels away from the line and the points
     for (int r = 0; r < side; ++r) {
       for (int c = 0; c < side; ++c) {
         const double x1 = ColumnInput1(c, side);
@@ -178,15 +186,18 @@ TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePix
                                  9 * view->devicePixelRatioF();
           }
         }
+        if (nearPoint) continue;
+        ++candidates;
         const QRgb pixel = image.pixel(area.left() + c, area.top() + r);
         const bool grey =
             std::abs(qRed(pixel) - qBlue(pixel)) < 3 && std::abs(qGreen(pixel) - qBlue(pixel)) < 3;
-        if (nearPoint || grey) continue;
+        if (grey) continue;
         ASSERT_EQ(red(pixel) > blue(pixel), out > 0.5) << "at " << c << "," << r << " out " << out;
         ++checked;
       }
     }
-    EXPECT_GT(checked, side * side / 2);
+    // Most of what is left is colour: the dashed square and the marks are a few lines.
+    EXPECT_GT(checked, candidates * 3 / 4) << checked << " of " << candidates;
   }
 }
 
