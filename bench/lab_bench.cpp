@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/lab_run.h"
+#include "rate_reporter.h"
 #include "string_panel.h"
 #include "text/number_text.h"
 
@@ -140,36 +140,6 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
   b->Arg(cores);
 }
 BENCHMARK(BM_Lab)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The console table, plus the starts per second of every benchmark kept by name (the median
-// when there are repetitions).
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations <= 0 || run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const auto items = run.counters.find("items_per_second");
-      if (items == run.counters.end()) continue;
-      const std::string name = run.run_name.str();
-      if (median || !m_median[name]) {
-        m_rate[name] = items->second.value;
-        if (median) m_median[name] = true;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double rate(const std::string& name) const {
-    const auto it = m_rate.find(name);
-    return it == m_rate.end() ? -1.0 : it->second;
-  }
-  const std::map<std::string, double>& rates() const { return m_rate; }
-
- private:
-  std::map<std::string, double> m_rate;
-  std::map<std::string, bool> m_median;
-};
 
 }  // namespace
 

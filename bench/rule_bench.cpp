@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "lab/lab_options.h"
 #include "lab/rule.h"
 #include "lab/start.h"
+#include "rate_reporter.h"
 
 namespace {
 
@@ -175,35 +175,6 @@ BENCHMARK_CAPTURE(BM_FannTrainer, rprop, Rule::FannRprop)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_FannDirect, rprop, FANN_TRAIN_RPROP)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FannTrainer, quickprop, Rule::FannQuickprop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FannDirect, quickprop, FANN_TRAIN_QUICKPROP)->Unit(benchmark::kMillisecond);
-
-// The console table, plus the epochs per second of every benchmark by name (the median when
-// there are repetitions).
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations <= 0 || run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const auto items = run.counters.find("items_per_second");
-      if (items == run.counters.end()) continue;
-      const std::string name = run.run_name.str();
-      if (median || !m_median[name]) {
-        m_rate[name] = items->second.value;
-        if (median) m_median[name] = true;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double rate(const std::string& name) const {
-    const auto it = m_rate.find(name);
-    return it == m_rate.end() ? -1.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> m_rate;
-  std::map<std::string, bool> m_median;
-};
 
 void printRatio(const RateReporter& reporter, const char* what, const std::string& trainer,
                 const std::string& direct, double target) {

@@ -8,7 +8,7 @@ version=$2
 report=$3  # a report whose table the lab can train
 work="$(mktemp -d)"
 trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
 
 # run ARGS...: sets STATUS, OUT and ERR.
 run() {
@@ -16,18 +16,6 @@ run() {
   "$lab" "$@" >"$work/out" 2>"$work/err" || STATUS=$?
   OUT="$(cat "$work/out")"
   ERR="$(cat "$work/err")"
-}
-
-# expect WHAT CONDITION...: counts a failure when the condition does not hold.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what (status $STATUS, stdout '$OUT', stderr '$ERR')"
-    failures=$((failures + 1))
-  fi
 }
 
 # The lines of a CSV after its header, sorted by start.
@@ -299,8 +287,4 @@ expect "SIGTERM exits 143" test "$STATUS" -eq 143
 expect "within a few seconds, even on a busy machine" test $(((ended - started) / 1000000)) -lt 5000
 expect "the CSV of no start finished is its header" test "$(wc -l <"$work/term.csv")" -eq 1
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every check passed"
+end_checks

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "fixtures/lab_fixtures.h"
 #include "lab/histogram.h"
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
@@ -14,33 +15,9 @@
 namespace quillmere {
 namespace {
 
-StartOutcome Learnt(std::uint64_t index, long long runs) {
-  StartOutcome r;
-  r.index = index;
-  r.learnt = true;
-  r.units = runs;
-  r.steps = runs * kStepsPerRun;
-  r.errorText = ".0999";
-  return r;
-}
-
-StartOutcome NotLearnt(std::uint64_t index, FailureClass failure) {
-  StartOutcome r;
-  r.index = index;
-  r.units = 500;
-  r.steps = 500 * kStepsPerRun;
-  r.failure = failure;
-  r.errorText = "1.0500";
-  return r;
-}
-
-LabResults ResultsOf(const std::vector<StartOutcome>& outcomes, std::size_t planned) {
-  LabResults results;
-  for (const StartOutcome& outcome : outcomes) results.add(outcome);
-  results.planned = planned;
-  results.complete = results.finished == planned;
-  return results;
-}
+using fixtures::LearntOutcome;
+using fixtures::NotLearntOutcome;
+using fixtures::ResultsOf;
 
 std::map<long long, std::uint64_t> CountsOf(const std::vector<long long>& values) {
   std::map<long long, std::uint64_t> counts;
@@ -67,10 +44,10 @@ TEST(LabSummary, NearestRankPercentiles) {
 
 TEST(LabSummary, FiguresOfLearntAndClassesOfTheOthers) {
   std::vector<StartOutcome> outcomes;
-  for (long long runs : {300, 100, 200, 400}) outcomes.push_back(Learnt(outcomes.size(), runs));
-  outcomes.push_back(NotLearnt(4, FailureClass::Plateau));
-  outcomes.push_back(NotLearnt(5, FailureClass::Plateau));
-  outcomes.push_back(NotLearnt(6, FailureClass::BlownUp));
+  for (long long runs : {300, 100, 200, 400}) outcomes.push_back(LearntOutcome(outcomes.size(), runs));
+  outcomes.push_back(NotLearntOutcome(4, FailureClass::Plateau));
+  outcomes.push_back(NotLearntOutcome(5, FailureClass::Plateau));
+  outcomes.push_back(NotLearntOutcome(6, FailureClass::BlownUp));
   const LabSummary s = Summarize(ResultsOf(outcomes, 10));
   EXPECT_EQ(s.starts, 7u);
   EXPECT_EQ(s.learnt, 4u);
@@ -98,14 +75,14 @@ TEST(LabSummary, FiguresOfLearntAndClassesOfTheOthers) {
 
 TEST(LabSummary, AllButOneIsNotAHundredPerCent) {
   std::vector<StartOutcome> outcomes;
-  for (std::uint64_t i = 0; i < 9999; ++i) outcomes.push_back(Learnt(i, 10));
-  outcomes.push_back(NotLearnt(9999, FailureClass::Slow));
+  for (std::uint64_t i = 0; i < 9999; ++i) outcomes.push_back(LearntOutcome(i, 10));
+  outcomes.push_back(NotLearntOutcome(9999, FailureClass::Slow));
   const std::string text = SummaryText("AND", Summarize(ResultsOf(outcomes, 10000)));
   EXPECT_NE(text.find("learnt         9999 (99.99 %)"), std::string::npos) << text;
 }
 
 TEST(LabSummary, NothingLearntHasNoRunFigures) {
-  const LabSummary s = Summarize(ResultsOf({NotLearnt(0, FailureClass::Slow)}, 1));
+  const LabSummary s = Summarize(ResultsOf({NotLearntOutcome(0, FailureClass::Slow)}, 1));
   EXPECT_EQ(s.learnt, 0u);
   EXPECT_EQ(s.units.median, 0);
   const std::string text = SummaryText("AND", s);
@@ -133,9 +110,9 @@ TEST(LabSummary, TheTitleNamesTheRuleAndTheSettingsItUses) {
 TEST(LabResults, KeepTheFirstOfEachClassAndTheSlowestLearnt) {
   LabResults results;
   for (std::uint64_t i = 0; i < 3 * kKeptPerClass; ++i) {
-    results.add(i % 3 == 0 ? NotLearnt(i, FailureClass::Slow) : Learnt(i, long(i % 50)));
+    results.add(i % 3 == 0 ? NotLearntOutcome(i, FailureClass::Slow) : LearntOutcome(i, long(i % 50)));
   }
-  results.add(NotLearnt(3 * kKeptPerClass, FailureClass::Saturated));  // the one rare start
+  results.add(NotLearntOutcome(3 * kKeptPerClass, FailureClass::Saturated));  // the one rare start
   const auto& slow = results.failures[3];
   ASSERT_EQ(slow.size(), kKeptPerClass);
   EXPECT_EQ(slow.front().index, 0u);
@@ -161,8 +138,8 @@ TEST(LabCsv, HeaderAndLines) {
             "ON.Bias\n");
   std::string values;
   for (double v : DrawStart(plan, 12)) values += "," + RoundTripText(v);
-  EXPECT_EQ(CsvLine(plan, Learnt(12, 250)), "12,1,250,14000,.0999," + values + "\n");
-  StartOutcome failed = NotLearnt(12, FailureClass::Saturated);
+  EXPECT_EQ(CsvLine(plan, LearntOutcome(12, 250)), "12,1,250,14000,.0999," + values + "\n");
+  StartOutcome failed = NotLearntOutcome(12, FailureClass::Saturated);
   failed.steps = 27000;
   EXPECT_EQ(CsvLine(plan, failed), "12,0,500,27000,1.0500,saturated" + values + "\n");
   plan.rule.rule = Rule::Batch;
@@ -172,9 +149,9 @@ TEST(LabCsv, HeaderAndLines) {
 TEST(LabHistogram, TenBinsPerDecadeUpToTheCap) {
   std::vector<StartOutcome> outcomes;
   for (long long runs : {1, 1, 4, 7, 8, 12, 13, 99, 100, 1000}) {
-    outcomes.push_back(Learnt(outcomes.size(), runs));
+    outcomes.push_back(LearntOutcome(outcomes.size(), runs));
   }
-  outcomes.push_back(NotLearnt(10, FailureClass::Slow));
+  outcomes.push_back(NotLearntOutcome(10, FailureClass::Slow));
   const LabResults results = ResultsOf(outcomes, outcomes.size());
   const Histogram h =
       MakeHistogram(results.tally.learntUnits, results.tally.unlearnt, 1000, "runs to learn");
@@ -288,7 +265,7 @@ TEST(LabHistogram, ASmallPanelNumbersFewerTicksAndSetsALongTitleSmaller) {
 
 TEST(LabHistogram, SvgHoldsTheTitleAndTheBars) {
   const LabResults results =
-      ResultsOf({Learnt(0, 3), Learnt(1, 30), NotLearnt(2, FailureClass::Slow)}, 3);
+      ResultsOf({LearntOutcome(0, 3), LearntOutcome(1, 30), NotLearntOutcome(2, FailureClass::Slow)}, 3);
   const std::string svg = SceneSvg(HistogramScene(
       {{"XOR: 3 starts, seed 1, cap 100 <&>",
         MakeHistogram(results.tally.learntUnits, results.tally.unlearnt, 100, "runs to learn")}}));

@@ -3,6 +3,8 @@
 // What the main window shows, captured whole, and a session of actions to drive it through: for
 // the tests that open another window beside it and find the main window unchanged.
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +102,30 @@ inline void drive(MainForm& form) {
   click("btnReset");
   click("btnOR");
   for (int run = 0; run < 20; ++run) click("btnTrain");
+}
+
+// The main window after drive() in a program of its own with no other window open: what a test
+// holds the main window against, driven so with another window beside it.
+inline MainWindowState DrivenAlone() {
+  Program program;
+  MainForm& form = program.form;
+  form.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  drive(form);
+  return capture(program);
+}
+
+// The main window shows the same as it did alone: every text, scroll position and pixel, and the
+// network and its runs behind them.
+inline void ExpectSameMainWindow(const MainWindowState& open, const MainWindowState& alone) {
+  EXPECT_EQ(open.texts, alone.texts);
+  EXPECT_EQ(open.positions, alone.positions);
+  EXPECT_EQ(open.positions.size(), 9);
+  EXPECT_TRUE(open.diagram == alone.diagram);
+  EXPECT_TRUE(open.chart == alone.chart);
+  EXPECT_EQ(open.bits, alone.bits);
+  EXPECT_EQ(open.runs, alone.runs);
+  EXPECT_EQ(open.learnRate, alone.learnRate);
 }
 
 }  // namespace quillmere

@@ -186,19 +186,18 @@ void Document::stepOn(int row) {
 void Document::restore(const ReportContents& contents, const QString& what) {
   if (m_closing) return;
   m_undo->record(what, [&] {
-    m_restoring = what;
+    m_restoring = RestoreUnderWay{Restart::Restored, what};
     RestoreCommand(m_session, m_sheet, *this, contents);
-    m_restoring.clear();
+    m_restoring.reset();
   });
 }
 
 void Document::openStart(const ReportContents& start, const QString& name) {
   if (m_closing) return;
   m_undo->record(QStringLiteral("Open the lab's start"), [&] {
-    m_openingStart = true;
-    m_startName = name;
+    m_restoring = RestoreUnderWay{Restart::LabStart, name};
     RestoreCommand(m_session, m_sheet, *this, start);
-    m_openingStart = false;
+    m_restoring.reset();
     // What the window shows of a start before its first run, as its report has it: no row
     // errors, the labels' own names, no ranking.
     for (int row = 0; row < 4; ++row) {
@@ -217,14 +216,16 @@ void Document::setWeight(Parameter p, double value) {
 
 void Document::stopRuns() {
   if (continuousRunning()) ContinuousClick(*this);
-  m_stopAsked = true;
-  // A series at the pace stops at once between two runs, and after its run during one.
-  if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Stopped);
+  stopSeriesUnderWay();
 }
 
 void Document::stopSeries(Training kind) {
-  if (m_series != kind) return;
+  if (m_series == kind) stopSeriesUnderWay();
+}
+
+void Document::stopSeriesUnderWay() {
   m_stopAsked = true;
+  // A series at the pace stops at once between two runs, and after its run during one.
   if (!m_seriesRunUnderWay) endPacedSeries(RunsEnd::Stopped);
 }
 
@@ -254,15 +255,15 @@ void Document::close() {
 }
 
 void Document::restart(Restart why) {
-  if (why != Restart::LabStart) m_startName.clear();
+  const QString label = m_restoring ? m_restoring->label : QString();
+  m_startName = why == Restart::LabStart ? label : QString();
   m_lastRun = RunSteps{};
   switch (why) {
     case Restart::ResetWeights:
       mark(MarkKind::ResetWeights, QStringLiteral("Reset Weights"));
       break;
     case Restart::Restored:
-      mark(MarkKind::RestoredReport,
-           m_restoring.isEmpty() ? QStringLiteral("Restored report") : m_restoring);
+      mark(MarkKind::RestoredReport, label.isEmpty() ? QStringLiteral("Restored report") : label);
       break;
     case Restart::LabStart:
       mark(MarkKind::LabStart, m_startName);
@@ -314,7 +315,7 @@ void Document::RunEnded() {
 }
 
 void Document::Restored() {
-  restart(m_openingStart ? Restart::LabStart : Restart::Restored);
+  restart(m_restoring ? m_restoring->why : Restart::Restored);
 }
 
 void Document::PressPreset(Preset preset) {

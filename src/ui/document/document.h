@@ -192,6 +192,9 @@ class Document : public QObject, public Panel {
   void stepOn(int row);
   void restart(Restart why);
   void mark(MarkKind kind, const QString& label);
+  // The runs under way stop at their next run's end; a series at the pace at once when between
+  // two runs.
+  void stopSeriesUnderWay();
 
   Session m_session;
   Sheet m_sheet;
@@ -213,8 +216,12 @@ class Document : public QObject, public Panel {
   bool m_stopAsked = false;          // the runs under way stop at their next run's end
   bool m_closing = false;            // nothing new starts; every run stops at its yield
   int m_stepFollowers = 0;           // who asked for each run's steps
-  bool m_openingStart = false;       // the restore under way is a start of the lab's
-  QString m_restoring;               // the name of the restore under way ("Paste report")
+  // The restore under way: a report ("Paste report") or a start of the lab, by its name.
+  struct RestoreUnderWay {
+    Restart why;
+    QString label;
+  };
+  std::optional<RestoreUnderWay> m_restoring;
   QString m_startName;               // the lab's start the network last started from
 };
 

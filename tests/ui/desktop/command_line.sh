@@ -11,7 +11,7 @@ report=$3  # a report the program reads
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=no-such-platform
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../expect.sh"
 
 # run ARGS...: sets STATUS, OUT and ERR.
 run() {
@@ -19,18 +19,6 @@ run() {
   { "$app" "$@" >"$work/out" 2>"$work/err"; } 2>/dev/null || STATUS=$?  # quiet about an abort
   OUT="$(cat "$work/out")"
   ERR="$(cat "$work/err")"
-}
-
-# expect WHAT CONDITION...: counts a failure when the condition does not hold.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what (status $STATUS, stdout '$OUT', stderr '$ERR')"
-    failures=$((failures + 1))
-  fi
 }
 
 lines() { [[ -z "$1" ]] && echo 0 || printf '%s\n' "$1" | wc -l; }
@@ -139,4 +127,4 @@ for args in "$work/kept.txt" "-platform no-such-plugin $work/kept.txt" "-- $work
   expect "'$args' reaches the window system" grep -q "platform plugin" "$work/err"
 done
 
-((failures == 0)) || { echo "$failures checks failed"; exit 1; }
+end_checks

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
+#include "fixtures/lab_fixtures.h"
 #include "lab/failure_class.h"
 #include "ui/lab/lab_texts.h"
 #include "ui/lab/start_list.h"
@@ -16,32 +17,12 @@
 namespace quillmere {
 namespace {
 
-StartOutcome NotLearnt(std::uint64_t index, FailureClass failure) {
-  StartOutcome r;
-  r.index = index;
-  r.units = 300;
-  r.steps = 300 * kStepsPerRun;
-  r.failure = failure;
-  r.errorText = ".9871";
-  return r;
-}
-
-StartOutcome Learnt(std::uint64_t index, long long runs) {
-  StartOutcome r;
-  r.index = index;
-  r.learnt = true;
-  r.units = runs;
-  r.steps = runs * kStepsPerRun;
-  r.errorText = ".0999";
-  return r;
-}
+using fixtures::LearntOutcome;
+using fixtures::NotLearntOutcome;
 
 // What a run of the outcomes, in start order, keeps.
 LabResults Kept(const std::vector<StartOutcome>& outcomes) {
-  LabResults results;
-  for (const StartOutcome& outcome : outcomes) results.add(outcome);
-  results.planned = outcomes.size();
-  return results;
+  return fixtures::ResultsOf(outcomes, outcomes.size());
 }
 
 // 948 slow starts, one saturated start after the first 200 of them, and 52 learnt.
@@ -49,11 +30,11 @@ LabResults RareClassRun() {
   std::vector<StartOutcome> outcomes;
   for (std::uint64_t i = 0; i < 1001; ++i) {
     if (i == 700) {
-      outcomes.push_back(NotLearnt(i, FailureClass::Saturated));
+      outcomes.push_back(NotLearntOutcome(i, FailureClass::Saturated));
     } else if (i >= 900 && i < 952) {
-      outcomes.push_back(Learnt(i, 100 + static_cast<long long>(i)));
+      outcomes.push_back(LearntOutcome(i, 100 + static_cast<long long>(i)));
     } else {
-      outcomes.push_back(NotLearnt(i, FailureClass::Slow));
+      outcomes.push_back(NotLearntOutcome(i, FailureClass::Slow));
     }
   }
   return Kept(outcomes);
@@ -135,10 +116,10 @@ TEST_F(StartListFixture, TheFilterReachesARareClassThatAllDoesNotShow) {
 TEST_F(StartListFixture, TheHeadingsCountEachPlanAndWhatIsShown) {
   // Each plan its headings, in the order of the plans; no heading over nothing.
   const LabResults fewLearnt =
-      Kept({NotLearnt(0, FailureClass::Plateau), Learnt(1, 40), Learnt(2, 90),
-            NotLearnt(3, FailureClass::Oscillating), Learnt(4, 60)});
-  const LabResults allLearnt = Kept({Learnt(0, 12), Learnt(1, 30)});
-  const LabResults noneLearnt = Kept({NotLearnt(0, FailureClass::BlownUp)});
+      Kept({NotLearntOutcome(0, FailureClass::Plateau), LearntOutcome(1, 40), LearntOutcome(2, 90),
+            NotLearntOutcome(3, FailureClass::Oscillating), LearntOutcome(4, 60)});
+  const LabResults allLearnt = Kept({LearntOutcome(0, 12), LearntOutcome(1, 30)});
+  const LabResults noneLearnt = Kept({NotLearntOutcome(0, FailureClass::BlownUp)});
   list.setPlans({{QStringLiteral("AND"), Rule::Online, fewLearnt},
                  {QStringLiteral("OR"), Rule::FannRprop, allLearnt},
                  {QStringLiteral("XOR"), Rule::Batch, noneLearnt}});

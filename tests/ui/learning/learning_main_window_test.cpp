@@ -207,15 +207,7 @@ TEST_F(LearningFixture, ThePaceSetsTheContinuousTimersBeat) {
 }
 
 TEST(LearningMainWindow, TheSameActionsWithItOpenOrClosedLeaveTheMainWindowTheSame) {
-  MainWindowState closed;
-  {
-    Program program;
-    MainForm& form = program.form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    drive(form);
-    closed = capture(program);
-  }
+  const MainWindowState closed = DrivenAlone();
   MainWindowState open;
   {
     Program program;
@@ -232,14 +224,7 @@ TEST(LearningMainWindow, TheSameActionsWithItOpenOrClosedLeaveTheMainWindowTheSa
     EXPECT_EQ(program.app.learningWindow()->counterText(),
               "20 runs since Reset Weights \u00b7 823 in all \u00b7 OR \u00b7 1 problem learnt");
   }
-  EXPECT_EQ(open.texts, closed.texts);
-  EXPECT_EQ(open.positions, closed.positions);
-  EXPECT_EQ(open.positions.size(), 9);
-  EXPECT_TRUE(open.diagram == closed.diagram);
-  EXPECT_TRUE(open.chart == closed.chart);
-  EXPECT_EQ(open.bits, closed.bits);
-  EXPECT_EQ(open.runs, closed.runs);
-  EXPECT_EQ(open.learnRate, closed.learnRate);
+  ExpectSameMainWindow(open, closed);
 }
 
 }  // namespace

@@ -202,15 +202,7 @@ TEST_F(SurfaceFixture, AHandSetHiddenLineLiesWhereItsSumIsZeroWithinOneDevicePix
 }
 
 TEST(SurfaceMainWindow, TheSameActionsWithTheViewOpenOrClosedLeaveTheMainWindowTheSame) {
-  MainWindowState closed;
-  {
-    Program program;
-    MainForm& form = program.form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    drive(form);
-    closed = capture(program);
-  }
+  const MainWindowState closed = DrivenAlone();
   MainWindowState open;
   long long frames = 0;
   {
@@ -230,14 +222,7 @@ TEST(SurfaceMainWindow, TheSameActionsWithTheViewOpenOrClosedLeaveTheMainWindowT
     open = capture(program);
   }
   EXPECT_GE(frames, 10);  // the view was live all along
-  EXPECT_EQ(open.texts, closed.texts);
-  EXPECT_EQ(open.positions, closed.positions);
-  EXPECT_EQ(open.positions.size(), 9);
-  EXPECT_TRUE(open.diagram == closed.diagram);
-  EXPECT_TRUE(open.chart == closed.chart);
-  EXPECT_EQ(open.bits, closed.bits);
-  EXPECT_EQ(open.runs, closed.runs);
-  EXPECT_EQ(open.learnRate, closed.learnRate);
+  ExpectSameMainWindow(open, closed);
   EXPECT_EQ(open.meanError, closed.meanError);
 }
 
