@@ -158,9 +158,11 @@ constexpr std::array<ValuedOption, 14> kValuedOptions{{
      }},
     {"--range",
      [](const std::string& v, LabOptions& o) {
+       // The range is kept as a float: a number so small that it becomes 0 there is refused.
        const auto x = NumberWithin(v, 0, 1e6, true);
-       if (x) o.range = static_cast<float>(*x);
-       return std::string(x ? "" : "a number above 0 and at most 1000000 is needed");
+       const bool taken = x && static_cast<float>(*x) > 0.0f;
+       if (taken) o.range = static_cast<float>(*x);
+       return std::string(taken ? "" : "a number above 0 and at most 1000000 is needed");
      }},
     {"--threads",
      [](const std::string& v, LabOptions& o) {

@@ -137,7 +137,10 @@ TEST(LabCsv, HeaderAndLines) {
             "HN(2).Weight(1),HN(2).Weight(2),ON.Weight(1),ON.Weight(2),HN(1).Bias,HN(2).Bias,"
             "ON.Bias\n");
   std::string values;
-  for (double v : DrawStart(plan, 12)) values += "," + RoundTripText(v);
+  for (double v : DrawStart(plan, 12)) {
+    values += ',';
+    values += RoundTripText(v);
+  }
   EXPECT_EQ(CsvLine(plan, LearntOutcome(12, 250)), "12,1,250,14000,.0999," + values + "\n");
   StartOutcome failed = NotLearntOutcome(12, FailureClass::Saturated);
   failed.steps = 27000;
@@ -368,6 +371,7 @@ TEST(LabOptions, BadOptionsSayWhatIsWrong) {
       {{"--momentum", "inf"}, "--momentum inf: a number from 0 to below 1 is needed"},
       {{"--range", "0"}, "--range 0: a number above 0 and at most 1000000 is needed"},
       {{"--range", "nan"}, "--range nan: a number above 0 and at most 1000000 is needed"},
+      {{"--range", "1e-50"}, "--range 1e-50: a number above 0 and at most 1000000 is needed"},
       {{"--threads", "0"}, "--threads 0: a whole number from 1 to 1024 is needed"},
       {{"--shard", "3/2"}, "--shard 3/2: K/M with K from 1 to M and M at most 100000000 is needed"},
       {{"--shard", "0/2"}, "--shard 0/2: K/M with K from 1 to M and M at most 100000000 is needed"},
