@@ -5,22 +5,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <fstream>
-#include <string>
 
+#include "process_memory.h"
 #include "ui/program.h"
 
 namespace {
 
-// A line of /proc/self/status ("VmHWM", "VmRSS") in megabytes.
-double statusMegabytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return 0;
-}
+using quillmere::bench::StatusMegabytes;
 
 void BM_HundredThousandRuns(benchmark::State& state) {
   constexpr int kRuns = 100000;
@@ -32,8 +23,8 @@ void BM_HundredThousandRuns(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto* train = form.findChild<QPushButton*>(QStringLiteral("btnTrain"));
     for (int i = 0; i < 100; ++i) train->click();  // the first runs fill the chart and caches
-    const double peakAtStart = statusMegabytes("VmHWM");
-    const double residentAtStart = statusMegabytes("VmRSS");
+    const double peakAtStart = StatusMegabytes("VmHWM");
+    const double residentAtStart = StatusMegabytes("VmRSS");
 
     QElapsedTimer clock;
     clock.start();
@@ -45,8 +36,8 @@ void BM_HundredThousandRuns(benchmark::State& state) {
     const double lastMicros = static_cast<double>(clock.nsecsElapsed()) / 1e3 / kSample;
 
     state.counters["peak_MB_after_start"] = peakAtStart;
-    state.counters["peak_MB_after_100k_runs"] = statusMegabytes("VmHWM");
-    state.counters["resident_growth_MB"] = statusMegabytes("VmRSS") - residentAtStart;
+    state.counters["peak_MB_after_100k_runs"] = StatusMegabytes("VmHWM");
+    state.counters["resident_growth_MB"] = StatusMegabytes("VmRSS") - residentAtStart;
     state.counters["us_per_run_first_2000"] = firstMicros;
     state.counters["us_per_run_last_2000"] = lastMicros;
     state.counters["last_over_first"] = lastMicros / firstMicros;

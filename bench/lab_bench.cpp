@@ -16,6 +16,7 @@
 #include "lab/lab_csv.h"
 #include "lab/lab_options.h"
 #include "lab/lab_run.h"
+#include "process_memory.h"
 #include "rate_reporter.h"
 #include "string_panel.h"
 #include "text/number_text.h"
@@ -86,17 +87,7 @@ void BM_Lab(benchmark::State& state) {
 }
 
 // The process's resident memory now, in bytes.
-double ResidentBytes() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  double kib = 0;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
-  }
-  std::fclose(status);
-  return kib * 1024;
-}
+double ResidentBytes() { return bench::StatusMegabytes("VmRSS") * 1024 * 1024; }
 
 // What a run of many starts keeps: every start trained one run (so that the starts are many and
 // quick) and handed on as a CSV line, as quillmere-lab writes them. The memory the run adds at its

@@ -1,6 +1,6 @@
 // The lab window beside the main window: continuous training's runs per second while the lab
 // runs a long plan on every core at its lower priority, beside the same with the lab idle, in
-// one run.
+// one run; and how long the program takes to close after a Compare of a million starts a table.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
 
+#include "process_memory.h"
 #include "ui/lab/lab_window.h"
 #include "ui/program.h"
 #include "window_driving.h"
@@ -58,5 +60,41 @@ BENCHMARK(BM_ContinuousWithTheLabRunningAndIdle)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A Compare of the four tables, a million starts each at a cap of 10 runs (most of them not
+// learnt, so the kept failures are as many as they can be), then the main window closed: the
+// time from the close to the program's end (`close_s`), and the memory the whole took.
+void BM_CloseAfterACompareOfAMillionStarts(benchmark::State& state) {
+  for (auto _ : state) {
+    std::optional<Program> program(std::in_place);
+    MainForm& form = program->form;
+    settle(form);
+    LabWindow* lab = openLab(form);
+    if (lab == nullptr) {
+      state.SkipWithError("no lab window");
+      return;
+    }
+    settle(*lab);
+    lab->findChild<QSpinBox*>(QStringLiteral("starts"))->setValue(1'000'000);
+    lab->findChild<QSpinBox*>(QStringLiteral("cap"))->setValue(10);
+    QElapsedTimer comparing;
+    comparing.start();
+    lab->compare();
+    while (lab->running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double compareSeconds = double(comparing.elapsed()) / 1000.0;
+    QElapsedTimer closing;
+    closing.start();
+    form.close();
+    QCoreApplication::processEvents();
+    program.reset();
+    state.counters["close_s"] = double(closing.nsecsElapsed()) / 1e9;
+    state.counters["compare_s"] = compareSeconds;
+    state.counters["peak_rss_mb"] = bench::StatusMegabytes("VmHWM");
+  }
+}
+BENCHMARK(BM_CloseAfterACompareOfAMillionStarts)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
