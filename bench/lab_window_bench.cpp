@@ -23,26 +23,28 @@ using namespace quillmere;
 using bench::continuousRate;
 using bench::settle;
 
+// Shows the main window, opens the lab window from it and lets both settle.
 LabWindow* openLab(MainForm& form) {
+  settle(form);
   for (QAction* action : form.actions()) {
     if (action->text() == QStringLiteral("The lab")) action->trigger();
   }
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* lab = qobject_cast<LabWindow*>(widget)) return lab;
+    if (auto* lab = qobject_cast<LabWindow*>(widget)) {
+      settle(*lab);
+      return lab;
+    }
   }
   return nullptr;
 }
 
 void BM_ContinuousWithTheLabRunningAndIdle(benchmark::State& state) {
   Program program;
-  MainForm& form = program.form;
-  settle(form);
-  LabWindow* lab = openLab(form);
+  LabWindow* lab = openLab(program.form);
   if (lab == nullptr) {
     state.SkipWithError("no lab window");
     return;
   }
-  settle(*lab);
   // XOR, a million starts of at most 10,000 runs: far more than the measurement lasts.
   lab->findChild<QComboBox*>(QStringLiteral("tableChoice"))->setCurrentIndex(3);
   lab->findChild<QSpinBox*>(QStringLiteral("starts"))->setValue(1'000'000);
@@ -67,14 +69,11 @@ BENCHMARK(BM_ContinuousWithTheLabRunningAndIdle)
 void BM_CloseAfterACompareOfAMillionStarts(benchmark::State& state) {
   for (auto _ : state) {
     std::optional<Program> program(std::in_place);
-    MainForm& form = program->form;
-    settle(form);
-    LabWindow* lab = openLab(form);
+    LabWindow* lab = openLab(program->form);
     if (lab == nullptr) {
       state.SkipWithError("no lab window");
       return;
     }
-    settle(*lab);
     lab->findChild<QSpinBox*>(QStringLiteral("starts"))->setValue(1'000'000);
     lab->findChild<QSpinBox*>(QStringLiteral("cap"))->setValue(10);
     QElapsedTimer comparing;
@@ -84,7 +83,7 @@ void BM_CloseAfterACompareOfAMillionStarts(benchmark::State& state) {
     const double compareSeconds = double(comparing.elapsed()) / 1000.0;
     QElapsedTimer closing;
     closing.start();
-    form.close();
+    program->form.close();
     QCoreApplication::processEvents();
     program.reset();
     state.counters["close_s"] = double(closing.nsecsElapsed()) / 1e9;
