@@ -2,7 +2,9 @@
 
 #include <doublefann.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <span>
@@ -130,7 +132,7 @@ class FannTrainer final : public EpochTrainer {
     fann_set_training_algorithm(m_ann.get(), algorithmOf(settings.rule));
     // FANN keeps both as floats; the rules that do not use them ignore them.
     fann_set_learning_rate(m_ann.get(), static_cast<float>(settings.eta));
-    fann_set_learning_momentum(m_ann.get(), static_cast<float>(settings.momentum));
+    fann_set_learning_momentum(m_ann.get(), FannMomentum(settings.momentum));
     SetFannWeights(m_ann.get(), start);
     // No data set of no rows: FANN's batch rules would divide by their number.
     if (!rows.empty()) m_data = makeData(rows);
@@ -174,6 +176,10 @@ Network ReadFannWeights(fann* ann) {
   std::array<double, kNoSlot + 1> v;
   for (const fann_connection& c : connections) v[slotOf(c)] = c.weight;
   return NetworkOf(std::span<const double, kParameterCount>(v.data(), kParameterCount));
+}
+
+float FannMomentum(double momentum) {
+  return std::min(static_cast<float>(momentum), std::nextafter(1.0f, 0.0f));
 }
 
 }  // namespace quillmere

@@ -24,4 +24,8 @@ void SetFannWeights(fann* ann, const std::array<double, kParameterCount>& values
 // The nine connection weights of a 2-2-1 FANN network, as the lab's network (Output and Delta 0).
 Network ReadFannWeights(fann* ann);
 
+// A momentum below 1 as the float FANN keeps it in, still below 1: the nearest float below 1 for
+// a momentum that would round up to 1 there.
+float FannMomentum(double momentum);
+
 }  // namespace quillmere

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/network_fixtures.h"
@@ -155,6 +157,22 @@ std::vector<Case> cases() {
     all.push_back({"row 1 skipped", rule, algorithm, 0.9, 0.3, skipped, skippedRows});
   }
   return all;
+}
+
+// The momentum the options promise below 1 stays below 1 as FANN's float; the others are the
+// float nearest them.
+TEST(FannRules, AMomentumBelowOneStaysBelowOneAsAFloat) {
+  const std::vector<std::pair<double, float>> cases{
+      {0.0, 0.0f},
+      {0.5, 0.5f},
+      {0.9, 0.9f},
+      {std::nextafter(1.0, 0.0), std::nextafter(1.0f, 0.0f)},
+      {1.0 - 1e-9, std::nextafter(1.0f, 0.0f)},
+  };
+  for (const auto& [momentum, kept] : cases) {
+    EXPECT_EQ(FannMomentum(momentum), kept) << momentum;
+    EXPECT_LT(FannMomentum(momentum), 1.0f) << momentum;
+  }
 }
 
 TEST(FannRules, TrainAsFannCalledDirectlyEveryEpoch) {
