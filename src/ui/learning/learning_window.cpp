@@ -29,6 +29,7 @@
 #include "ui/learning/step_view.h"
 #include "ui/widgets/left_to_right_combo_box.h"
 #include "ui/widgets/read_outs.h"
+#include "ui/widgets/scrolled_parts.h"
 #include "ui/widgets/wrapped_label.h"
 
 namespace quillmere {
@@ -67,6 +68,10 @@ class StepsScrollArea : public QScrollArea {
 
 }  // namespace
 
+QSize LearningWindow::sizeHint() const { return m_parts->sizeHint(); }
+
+QSize LearningWindow::minimumSizeHint() const { return ScrolledLeastSize(*m_parts); }
+
 LearningWindow::LearningWindow(Document& document, QWidget* parent)
     : QWidget(parent, Qt::Window), m_document(document), m_history(document.history()) {
   setObjectName("learningWindow");
@@ -77,7 +82,11 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
          "now, the error curve of every run and the last run step by step. The context menu "
          "lists every command with its shortcut."));
 
-  auto* layout = new QVBoxLayout(this);
+  // Everything the window shows, in a scroll area that shows no bar while the window is at least
+  // as large as the parts' least size: on a screen smaller than that the window stays within it.
+  m_parts = new ScrolledParts(this);
+  m_parts->setObjectName("learningParts");
+  auto* layout = new QVBoxLayout(m_parts);
   layout->addLayout(createTop());
   m_outcome = new WrappedLabel(QString(), this);
   m_outcome->setObjectName("learningUntilOutcome");
@@ -123,8 +132,9 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
   auto* enter = new EnterPressesButton(this);
   for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(enter);
 
+  m_parts->setMinimumSize(420, 420);
+  PutPartsInScrollArea(*this, *m_parts)->setObjectName("learningScroll");
   resize(760, 720);  // the size it asks for; opened, it is made no larger than the screen
-  setMinimumSize(420, 420);
   setProblem(QString::fromStdString(ProblemName(document.sheet().Cells())));
   historyChanged();
   runningChanged();

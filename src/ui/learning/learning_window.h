@@ -61,6 +61,10 @@ class LearningWindow : public QWidget {
   // The pace chosen, in runs a second; 0 is as fast as it goes.
   int pace() const;
 
+  // The parts' size hints: the window asks for their room, and may be smaller (they scroll).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   ErrorCurve* curve() const { return m_curve; }
   StepView* steps() const { return m_steps; }
 
@@ -119,6 +123,7 @@ class LearningWindow : public QWidget {
   QElapsedTimer m_counterShown;  // when the counter and the curve last followed
   QElapsedTimer m_stepsShown;    // when the step view last followed
   QString m_problem;
+  QWidget* m_parts = nullptr;  // everything the window shows, in its scroll area
   QLabel* m_runs = nullptr;
   ErrorCurve* m_curve = nullptr;
   QLabel* m_readOut = nullptr;

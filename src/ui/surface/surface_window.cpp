@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "ui/surface/surface_legend.h"
 #include "ui/surface/surface_map_view.h"
 #include "ui/widgets/notice.h"
+#include "ui/widgets/scrolled_parts.h"
 
 namespace quillmere {
 namespace {
@@ -114,7 +116,11 @@ SurfaceWindow::SurfaceWindow(Document& document, QWidget* parent)
 }
 
 void SurfaceWindow::createParts() {
-  m_maps = new QWidget(this);
+  // Everything the window shows, in a scroll area that shows no bar while the window is at least
+  // as large as the parts' least size: on a screen smaller than that the window stays within it.
+  m_parts = new QWidget(this);
+  m_parts->setObjectName(QStringLiteral("surfaceParts"));
+  m_maps = new QWidget(m_parts);
   m_maps->setObjectName(QStringLiteral("surfaceMaps"));
   for (const NodeInfo& node : kNodes) {
     auto* view = new SurfaceMapView(node.id, node.id == NodeId::Output, m_maps);
@@ -129,8 +135,8 @@ void SurfaceWindow::createParts() {
   m_space = new HiddenSpaceView(m_maps);
   m_legend = new SurfaceLegend(m_maps);
   m_key = wrappedText(kKey, "surfaceKey", "Key to the maps", m_maps);
-  m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", this);
-  m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", this);
+  m_readOut = wrappedText(kNoPoint, "surfaceReadOut", "Read-out", m_parts);
+  m_keys = wrappedText(kKeys, "surfaceKeys", "Keys", m_parts);
 }
 
 void SurfaceWindow::layOut() {
@@ -150,11 +156,13 @@ void SurfaceWindow::layOut() {
   grid->setRowStretch(0, 1);
   grid->setRowStretch(1, 1);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(m_parts);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_maps, 1);
   layout->addWidget(m_readOut);
   layout->addWidget(m_keys);
+  m_scroll = PutPartsInScrollArea(*this, *m_parts);
+  m_scroll->setObjectName(QStringLiteral("surfaceScroll"));
   setTabOrder(map(NodeId::Output), map(NodeId::Hidden1));
   setTabOrder(map(NodeId::Hidden1), map(NodeId::Hidden2));
   setTabOrder(map(NodeId::Hidden2), m_space);
@@ -168,9 +176,23 @@ void SurfaceWindow::fitFirstSize() {
     label->setFixedHeight(wrappedHeight(label, width));
     label->installEventFilter(this);
   }
+  // The parts are not shown yet, so their layouts have not heard of the texts' new heights.
+  m_maps->layout()->invalidate();
+  m_maps->updateGeometry();
+  m_parts->layout()->invalidate();
   m_baseSize = sizeHint();
   resize(m_baseSize);
 }
+
+QSize SurfaceWindow::sizeHint() const {
+  // The maps are as high as they are wide: the parts' height follows from their width.
+  QSize hint = m_parts->sizeHint();
+  if (m_parts->hasHeightForWidth())
+    hint.setHeight(std::max(hint.height(), m_parts->heightForWidth(hint.width())));
+  return hint;
+}
+
+QSize SurfaceWindow::minimumSizeHint() const { return ScrolledLeastSize(*m_parts); }
 
 SurfaceWindow::~SurfaceWindow() {
   // The maps lose the focus as the widget below this one deletes them: nothing of this window
@@ -342,7 +364,10 @@ int SurfaceWindow::wrappedHeight(QLabel* label, int width) const {
 }
 
 void SurfaceWindow::tell(const QString& text, int timeout) {
-  m_notice->showAt(text, m_readOut->geometry().topLeft(), timeout);
+  // Over the read-out, where it covers no map: on a window smaller than its parts, once the
+  // read-out has been scrolled into sight.
+  m_scroll->ensureWidgetVisible(m_readOut, 0, 0);
+  m_notice->showAt(text, m_readOut->mapTo(this, QPoint(0, 0)), timeout);
 }
 
 void SurfaceWindow::showEvent(QShowEvent* event) {
@@ -351,6 +376,7 @@ void SurfaceWindow::showEvent(QShowEvent* event) {
   // sizes from what is left now, so that the first maps are drawn once, at the size they keep.
   fitWrappedTexts();
   layout()->activate();
+  m_parts->layout()->activate();
   // The maps come from the renderer's thread; until the first arrive, the views say that they
   // are being computed, and afterwards they show the last maps until newer ones come.
   poll();

@@ -9,6 +9,7 @@
 #include "ui/surface/surface_renderer.h"
 
 class QLabel;
+class QScrollArea;
 
 namespace quillmere {
 
@@ -64,6 +65,10 @@ class SurfaceWindow : public QWidget {
   // True while the maps are being encoded and written on the saver's thread.
   bool saving() const;
 
+  // The parts' size hints: the window asks for their room, and may be smaller (they scroll).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  Q_SIGNALS:
   // The window was shown or hidden.
   void shownChanged(bool shown);
@@ -114,7 +119,9 @@ class SurfaceWindow : public QWidget {
   bool m_lookDue = false;  // a change waits for the next frame
   long long m_lookedAtFrame = -2;  // the frame of the clock at which it last looked
 
-  QWidget* m_maps = nullptr;  // the three maps and the scale, as saved
+  QScrollArea* m_scroll = nullptr;
+  QWidget* m_parts = nullptr;  // everything the window shows, in the scroll area
+  QWidget* m_maps = nullptr;   // the three maps and the scale, as saved
   std::array<SurfaceMapView*, 3> m_views{};
   SurfaceLegend* m_legend = nullptr;
   HiddenSpaceView* m_space = nullptr;

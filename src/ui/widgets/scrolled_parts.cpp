@@ -1,11 +1,19 @@
 #include "ui/widgets/scrolled_parts.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QSize>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace quillmere {
+
+int ScrolledParts::heightForWidth(int width) const {
+  const QLayout* parts = layout();
+  if (parts == nullptr || !parts->hasHeightForWidth()) return QWidget::heightForWidth(width);
+  return std::max(minimumHeight(), parts->totalMinimumHeightForWidth(width));
+}
 
 QScrollArea* PutPartsInScrollArea(QWidget& window, QWidget& parts) {
   auto* scroll = new QScrollArea(&window);

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QWidget>
+
 class QScrollArea;
 class QSize;
-class QWidget;
 
 namespace quillmere {
+
+// A widget to hold a window's parts in its scroll area when their layout's height follows its
+// width (a wrapped text). A scroll area takes what the parts answer to heightForWidth as their
+// least height; the layout's answer is the height it would like, so the parts would scroll on a
+// window that has room for them. This one answers the least height at that width instead (never
+// below its own least height), so that they scroll only when they are pressed below it.
+class ScrolledParts : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int heightForWidth(int width) const override;
+};
 
 // Fills `window` with a scroll area that holds `parts`, the widget that lays out everything the
 // window shows: no frame, no margin, no tab stop of its own, and no bar while the window is at

@@ -134,6 +134,9 @@ TEST_P(CompanionPlacementTest, OpensWhollyOnTheMainWindowsScreenBesideIt) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->screen(), form.screen());
     expectOnScreen(*window);
+    // Each can be smaller than its parts (they scroll), so it fits wholly on any screen.
+    EXPECT_TRUE(available().contains(window->frameGeometry()))
+        << window->frameGeometry() << " on " << available();
     expectBesideWhereThereIsRoom(*window);
     // The size it asks for (the window of how it learns 760 x 720 at least), where the screen
     // has room for it.

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <functional>
@@ -377,8 +379,20 @@ void expectWhole(QWidget* window) {
 }
 
 TEST_F(ControlsFixture, AtItsLeastSizeNoTextIsCut) {
+  // The window may be smaller than its parts, which then scroll; they are never below 420 by 420.
   window->resize(window->minimumSize());
-  EXPECT_EQ(window->size(), QSize(420, 420));
+  const QWidget* parts = own<QWidget>("learningParts");
+  const auto* scroll = own<QScrollArea>("learningScroll");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_LT(window->width(), 420);
+  EXPECT_EQ(parts->size(), QSize(420, 420));
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  window->resize(420, 420);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(parts->size(), QSize(420, 420));
+  // As large as its parts' least size, the window shows them with no scroll bar.
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
   // The longest texts each place shows.
   for (int run = 0; run < 12345; ++run) document.history().addRun(0.5, 0.25f);
   window->setProblem("your own table");
@@ -392,7 +406,7 @@ TEST_F(ControlsFixture, AtItsLeastSizeNoTextIsCut) {
   window->setUntilOutcome("Row 3 has a cell that is not a number: no step was made.");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   expectWhole(window);
-  EXPECT_EQ(window->size(), QSize(420, 420));
+  EXPECT_EQ(parts->size(), QSize(420, 420));
   document.stopRuns();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   expectWhole(window);

@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -124,13 +126,23 @@ TEST_P(SurfaceLook, EveryTextFitsNoneCoversAnotherAndEveryAxisIsNumbered) {
   window.resize(look.asked);
   settleLayout();
   EXPECT_EQ(window.layoutDirection(), look.direction);
-  // Never below its least size, at which everything fits.
-  EXPECT_GE(window.width(), window.minimumWidth());
-  EXPECT_GE(window.height(), window.minimumHeight());
   EXPECT_EQ(window.size(), look.asked.expandedTo(window.minimumSize()));
+  // The parts are never below their least size, at which everything fits: on a window smaller
+  // than that they scroll, and on one as large they fill it with no scroll bar.
+  const QWidget* parts = window.findChild<QWidget*>(QStringLiteral("surfaceParts"));
+  const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("surfaceScroll"));
+  ASSERT_TRUE(parts && scroll);
+  const QSize least = parts->minimumSizeHint();
+  EXPECT_GE(parts->width(), least.width());
+  EXPECT_GE(parts->height(), least.height());
+  if (window.width() >= least.width() && window.height() >= least.height()) {
+    EXPECT_EQ(parts->size(), window.size());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  }
 
   const std::vector<ShownText> texts = shownTexts(window);
-  const QRectF inside(QPointF(0, 0), QSizeF(window.size()));
+  const QRectF inside(QPointF(parts->mapTo(&window, QPoint(0, 0))), QSizeF(parts->size()));
   const double slack = 0.01;
   for (const ShownText& t : texts) {
     SCOPED_TRACE(t.where.toStdString() + " \"" + t.text.toStdString() + "\"");
