@@ -11,11 +11,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSplitter>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <array>
 #include <sstream>
@@ -27,6 +24,7 @@
 #include "ui/document/document.h"
 #include "ui/learning/error_curve.h"
 #include "ui/learning/step_view.h"
+#include "ui/widgets/focus_framed_scroll_area.h"
 #include "ui/widgets/left_to_right_combo_box.h"
 #include "ui/widgets/read_outs.h"
 #include "ui/widgets/scrolled_parts.h"
@@ -46,25 +44,6 @@ QString atPace(int runsPerSecond) {
   return runsPerSecond == 0 ? paceText(0) : QStringLiteral("at ") + paceText(runsPerSecond);
 }
 
-// The steps' scroll area, a tab stop of its own so that the keys scroll it: its frame says when
-// it has the focus, as every other control's does.
-class StepsScrollArea : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
- protected:
-  bool event(QEvent* event) override {
-    const bool handled = QScrollArea::event(event);
-    if (event->type() == QEvent::Paint && hasFocus()) {
-      QPainter painter(this);
-      QStyleOptionFocusRect option;
-      option.initFrom(this);
-      option.backgroundColor = palette().color(QPalette::Window);
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-    return handled;
-  }
-};
 
 }  // namespace
 
@@ -95,7 +74,7 @@ LearningWindow::LearningWindow(Document& document, QWidget* parent)
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(createCurveBox(split));
-  auto* scroll = new StepsScrollArea(split);
+  auto* scroll = new FocusFramedScrollArea(split);
   scroll->setObjectName("learningStepsArea");
   scroll->setWidgetResizable(true);
   m_steps = new StepView(scroll);
