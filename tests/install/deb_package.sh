@@ -91,4 +91,4 @@ lintian --fail-on error,warning --display-info "$deb" >"$WORK/lintian.txt" 2>&1 
 grep -v 'with root privileges' "$WORK/lintian.txt" || true
 ((lintian_status == 0)) || fail "lintian found an error or a warning"
 
-finish "package $(basename "$deb") is complete"
+end_checks "package $(basename "$deb") is complete"

@@ -63,4 +63,4 @@ install_under() {
 install_under /usr
 install_under /opt/quillmere
 
-finish "all installed files are in place"
+end_checks "all installed files are in place"

@@ -43,9 +43,22 @@ bool dotAt(const QImage& image, QPointF p) {
   return true;
 }
 
+// A record's shape: its name, and the largest row error of each run.
+struct CurveShape {
+  const char* name;
+  double (*largest)(int);
+};
+
 class CurvePictureTest : public testing::Test {
  protected:
   void changed() { curve.historyChanged(); }
+  // The curve's drawing of a record of `runs` runs of that shape, and nothing before them.
+  ErrorCurve::Drawing drawnAfter(int runs, const CurveShape& shape) {
+    history.clear();
+    AddRuns(history, runs, shape.largest);
+    changed();
+    return curve.drawingOf(kArea);
+  }
   RunHistory history;
   ErrorCurve curve{history};
 };
@@ -181,20 +194,13 @@ TEST_F(CurvePictureTest, TheEmptyCurveSaysSoBetweenItsLines) {
 
 // The caption "learnt below 0.1" stands beside its line where no curve passes.
 TEST_F(CurvePictureTest, TheLearntCaptionStandsWhereTheCurveIsNot) {
-  struct Case {
-    const char* name;
-    double (*largest)(int);
-  };
-  const Case cases[] = {
+  const CurveShape cases[] = {
       {"falls across the line early", [](int r) { return 0.05 + 1.45 * std::exp(-r / 60.0); }},
       {"rises across the line at once", [](int r) { return 1.5 - 1.45 * std::exp(-r / 60.0); }},
       {"falls late", [](int r) { return r < 900 ? 0.6 - r * 0.0005 : 0.02; }}};
-  for (const Case& c : cases) {
+  for (const CurveShape& c : cases) {
     SCOPED_TRACE(c.name);
-    history.clear();
-    AddRuns(history, 1000, c.largest);
-    changed();
-    const ErrorCurve::Drawing d = curve.drawingOf(kArea);
+    const ErrorCurve::Drawing d = drawnAfter(1000, c);
     EXPECT_EQ(InkUnder(d.caption, allLines(d.series)), 0);
     EXPECT_FALSE(d.caption.intersects(d.legend));
     const double y = d.layout.frame.yOf(0.1);
@@ -246,23 +252,16 @@ TEST_F(CurvePictureTest, TheLegendHidesWhatPassesBehindItAndNamesTheProblem) {
 // The legend goes to the corner with nothing of the curves under it, the same on screen, in the
 // PNG and in the SVG.
 TEST_F(CurvePictureTest, TheLegendTakesTheCornerWhereTheCurvesAreNot) {
-  struct Case {
-    const char* name;
-    double (*largest)(int);
-  };
-  const Case cases[] = {{"falls", [](int r) { return 0.05 + 1.45 * std::exp(-r / 60.0); }},
+  const CurveShape cases[] = {{"falls", [](int r) { return 0.05 + 1.45 * std::exp(-r / 60.0); }},
                         {"falls, then a spike at the end",
                          [](int r) { return r > 390 ? 1.5 : 0.05 + std::exp(-r / 30.0); }},
                         {"rises", [](int r) { return 1.5 - 1.45 * std::exp(-r / 60.0); }},
                         {"high, then low at the start", [](int r) {
                            return r < 40 ? 0.03 : r < 80 ? 1.4 : 0.05;
                          }}};
-  for (const Case& c : cases) {
+  for (const CurveShape& c : cases) {
     SCOPED_TRACE(c.name);
-    history.clear();
-    AddRuns(history, 400, c.largest);
-    changed();
-    const ErrorCurve::Drawing d = curve.drawingOf(kArea);
+    const ErrorCurve::Drawing d = drawnAfter(400, c);
     EXPECT_EQ(InkUnder(d.legend, allLines(d.series)), 0);
     const QImage picture = curve.picture(kSize, 1);
     EXPECT_EQ(onScreen(curve, kSize), picture);

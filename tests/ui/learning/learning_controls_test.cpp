@@ -55,6 +55,12 @@ struct ControlsFixture : ShownFormFixture {
     pace->setCurrentIndex(pace->findData(runsPerSecond));
     ASSERT_EQ(document.pace(), runsPerSecond);
   }
+  // One run, so that the step scrubber takes the focus too, then the window has the keyboard.
+  void trainOnceAndActivate() {
+    control<QPushButton>("btnTrain")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
+    activate();
+  }
   void activate() {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -191,9 +197,7 @@ std::vector<QWidget*> tabStops(QWidget* window) {
 }
 
 TEST_F(ControlsFixture, EveryProgramWideKeyWorksOnceWhereverTheWindowHasTheKeyboard) {
-  control<QPushButton>("btnTrain")->click();  // a run, so that the step scrubber takes the focus
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
-  activate();
+  trainOnceAndActivate();
   const std::vector<QWidget*> stops = tabStops(window);
   ASSERT_GE(stops.size(), 8u);
   struct Key {
@@ -445,9 +449,7 @@ TEST_F(ControlsFixture, UnderARightToLeftLayoutTheTextsReadFromLeftToRight) {
 }
 
 TEST_F(ControlsFixture, EveryTabStopShowsThatItHasTheFocus) {
-  control<QPushButton>("btnTrain")->click();  // a run, so that the step scrubber takes the focus
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->steps()->stepCount() == 56; }, 5000));
-  activate();
+  trainOnceAndActivate();
   const std::vector<QWidget*> stops = tabStops(window);
   ASSERT_GE(stops.size(), 8u);
   QStringList reached;
