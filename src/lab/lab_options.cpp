@@ -160,9 +160,9 @@ constexpr std::array<ValuedOption, 14> kValuedOptions{{
      [](const std::string& v, LabOptions& o) {
        // The range is kept as a float: a number so small that it becomes 0 there is refused.
        const auto x = NumberWithin(v, 0, 1e6, true);
-       const bool taken = x && static_cast<float>(*x) > 0.0f;
-       if (taken) o.range = static_cast<float>(*x);
-       return std::string(taken ? "" : "a number above 0 and at most 1000000 is needed");
+       const float range = x ? static_cast<float>(*x) : 0.0f;
+       if (range > 0) o.range = range;
+       return std::string(range > 0 ? "" : "a number above 0 and at most 1000000 is needed");
      }},
     {"--threads",
      [](const std::string& v, LabOptions& o) {

@@ -44,7 +44,6 @@ QString atPace(int runsPerSecond) {
   return runsPerSecond == 0 ? paceText(0) : QStringLiteral("at ") + paceText(runsPerSecond);
 }
 
-
 }  // namespace
 
 QSize LearningWindow::sizeHint() const { return m_parts->sizeHint(); }

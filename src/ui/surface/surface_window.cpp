@@ -184,13 +184,7 @@ void SurfaceWindow::fitFirstSize() {
   resize(m_baseSize);
 }
 
-QSize SurfaceWindow::sizeHint() const {
-  // The maps are as high as they are wide: the parts' height follows from their width.
-  QSize hint = m_parts->sizeHint();
-  if (m_parts->hasHeightForWidth())
-    hint.setHeight(std::max(hint.height(), m_parts->heightForWidth(hint.width())));
-  return hint;
-}
+QSize SurfaceWindow::sizeHint() const { return m_parts->sizeHint(); }
 
 QSize SurfaceWindow::minimumSizeHint() const { return ScrolledLeastSize(*m_parts); }
 
